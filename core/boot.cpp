@@ -1,0 +1,25 @@
+#include "core/boot.h"
+
+#include "core/toolkit.h"
+#include "core/widgets.h"
+#include "platform/templates.h"
+
+void 初始化游戏::onCreate() { 方法::单例().初始化游戏(); }
+
+namespace {
+template <class T>
+void 登记(const char* type) {
+  plat::Templates::instance().registerBehaviour(type, [](plat::Node& n) { n.add<T>(); });
+}
+}  // namespace
+
+void 注册核心行为() {
+  登记<弹条>("弹条");
+  登记<弹条脚本>("弹条脚本");
+  登记<图标移动>("图标移动");
+  登记<检测报错>("检测报错");
+  登记<游戏信息>("游戏信息");
+  登记<分辨率显示>("分辨率显示");
+  登记<广告次数显示>("广告次数显示");
+  登记<初始化游戏>("初始化游戏");
+}

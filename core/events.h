@@ -1,0 +1,195 @@
+#pragma once
+// The event center: screens and records notify each other by event name without holding
+// references to each other.
+//
+//   事件::单例().添加监听事件("更新生命UI", this, &游戏主页::更新生命UI);
+//   事件::单例().移除监听事件("更新生命UI", this, &游戏主页::更新生命UI);
+//   事件::单例().触发事件("弹条", std::string("负重已满"));
+//
+// A name is bound to the argument signature of its first listener (0 to 3 arguments, compared
+// after decay, so `void f(const std::string&)` and `void f(std::string)` are one signature and a
+// string literal fires as std::string). Using the name with another signature throws
+// std::logic_error and changes nothing.
+//
+// A listener is identified by its receiver and its operation, so withdrawing builds the same
+// pair again instead of keeping the callback. Free callables need an explicit key:
+//   事件::单例().添加监听事件<std::string>("弹条", 监听键{this, "创建弹条"}, [this](const std::string& s) {...});
+//
+// Firing walks a snapshot of the list: listeners added or removed during a firing only affect
+// later firings. An exception from a listener stops that firing and reaches the caller.
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "core/plain_singleton.h"
+
+// Receiver plus operation. For member functions the operation is the member pointer's bytes
+// tagged with its type; for free callables it is the caller's own name for it.
+struct 监听键 {
+  const void* 接收者 = nullptr;
+  std::string 操作;
+
+  监听键() = default;
+  监听键(const void* r, std::string op) : 接收者(r), 操作(std::move(op)) {}
+  template <class R, class F>
+    requires std::is_member_function_pointer_v<F>
+  static 监听键 成员(const R* r, F f) {
+    std::string op(typeid(F).name());
+    op.push_back('#');
+    op.append(reinterpret_cast<const char*>(&f), sizeof f);
+    return {static_cast<const void*>(r), std::move(op)};
+  }
+  bool operator==(const 监听键&) const = default;
+};
+
+// Signature of an argument as the center sees it: decayed, C strings as std::string.
+template <class T>
+struct 事件参数 {
+  using type = std::decay_t<T>;
+};
+template <>
+struct 事件参数<const char*> {
+  using type = std::string;
+};
+template <>
+struct 事件参数<char*> {
+  using type = std::string;
+};
+template <class T>
+using 事件参数_t = typename 事件参数<std::decay_t<T>>::type;
+
+class 接口之事件 {
+ public:
+  virtual ~接口之事件() = default;
+  virtual std::type_index 签名() const = 0;
+  virtual std::string 签名文本() const = 0;
+  virtual std::size_t 数量() const = 0;
+};
+
+template <class... A>
+class 事件单位 final : public 接口之事件 {
+  static_assert(sizeof...(A) <= 3, "events carry at most three arguments");
+
+ public:
+  using 回调 = std::function<void(const A&...)>;
+  struct 监听 {
+    监听键 键;
+    回调 函数;
+  };
+
+  explicit 事件单位(监听 first) { 函数.push_back(std::move(first)); }
+
+  std::type_index 签名() const override { return typeid(事件单位); }
+  std::string 签名文本() const override { return 签名名(); }
+  std::size_t 数量() const override { return 函数.size(); }
+  static std::string 签名名();
+
+  std::vector<监听> 函数;
+};
+
+namespace hf::detail {
+std::string 类型名(const std::type_info&);
+[[noreturn]] void 签名不符(std::string_view 名称, const 接口之事件& 已有, const std::string& 用的);
+}  // namespace hf::detail
+
+template <class... A>
+std::string 事件单位<A...>::签名名() {
+  std::string s = "(";
+  bool first = true;
+  ((s += (first ? "" : ", "), s += hf::detail::类型名(typeid(A)), first = false), ...);
+  return s + ")";
+}
+
+class 事件 : public 普通单例<事件> {
+ public:
+  template <class... A>
+  void 添加监听事件(std::string_view 名称, 监听键 键, std::type_identity_t<std::function<void(const A&...)>> 函数) {
+    using 单位 = 事件单位<A...>;
+    auto it = 事件字典.find(std::string(名称));
+    if (it == 事件字典.end()) {
+      事件字典.emplace(std::string(名称), std::make_unique<单位>(typename 单位::监听{std::move(键), std::move(函数)}));
+      return;
+    }
+    持有者<A...>(名称, *it->second).函数.push_back({std::move(键), std::move(函数)});
+  }
+
+  template <class R, class Rr, class... P>
+    requires std::is_class_v<R>
+  void 添加监听事件(std::string_view 名称, R* 接收者, Rr (R::*操作)(P...)) {
+    添加监听事件<事件参数_t<P>...>(名称, 监听键::成员(接收者, 操作), 绑定<事件参数_t<P>...>(接收者, 操作));
+  }
+  template <class R, class Rr, class... P>
+    requires std::is_class_v<R>
+  void 添加监听事件(std::string_view 名称, const R* 接收者, Rr (R::*操作)(P...) const) {
+    添加监听事件<事件参数_t<P>...>(名称, 监听键::成员(接收者, 操作), 绑定<事件参数_t<P>...>(接收者, 操作));
+  }
+
+  // Removes the last listener with this key. Absent name or key: nothing.
+  template <class... A>
+  void 移除监听事件(std::string_view 名称, const 监听键& 键) {
+    auto it = 事件字典.find(std::string(名称));
+    if (it == 事件字典.end()) return;
+    auto& list = 持有者<A...>(名称, *it->second).函数;
+    for (auto i = list.size(); i-- > 0;) {
+      if (list[i].键 == 键) {
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+      }
+    }
+  }
+  template <class R, class Rr, class... P>
+    requires std::is_class_v<R>
+  void 移除监听事件(std::string_view 名称, R* 接收者, Rr (R::*操作)(P...)) {
+    移除监听事件<事件参数_t<P>...>(名称, 监听键::成员(接收者, 操作));
+  }
+  template <class R, class Rr, class... P>
+    requires std::is_class_v<R>
+  void 移除监听事件(std::string_view 名称, const R* 接收者, Rr (R::*操作)(P...) const) {
+    移除监听事件<事件参数_t<P>...>(名称, 监听键::成员(接收者, 操作));
+  }
+
+  template <class... B>
+  void 触发事件(std::string_view 名称, B&&... 参数) {
+    static_assert(sizeof...(B) <= 3, "events carry at most three arguments");
+    using 单位 = 事件单位<事件参数_t<B>...>;
+    auto it = 事件字典.find(std::string(名称));
+    if (it == 事件字典.end()) return;
+    auto& 单 = 持有者<事件参数_t<B>...>(名称, *it->second);
+    if (单.函数.empty()) return;
+    // Converted once, so a literal is not turned into a string per listener.
+    std::tuple<事件参数_t<B>...> args{事件参数_t<B>(std::forward<B>(参数))...};
+    std::vector<typename 单位::回调> 快照;
+    快照.reserve(单.函数.size());
+    for (const auto& l : 单.函数) 快照.push_back(l.函数);
+    for (const auto& f : 快照) std::apply(f, args);
+  }
+
+  // Number of listeners under the name (0 when absent); for tests and diagnostics.
+  std::size_t 监听数量(std::string_view 名称) const;
+  bool 有名称(std::string_view 名称) const { return 事件字典.count(std::string(名称)) != 0; }
+
+  void 清空事件中心() { 事件字典.clear(); }
+
+  std::unordered_map<std::string, std::unique_ptr<接口之事件>> 事件字典;
+
+ private:
+  template <class... A>
+  static 事件单位<A...>& 持有者(std::string_view 名称, 接口之事件& h) {
+    if (h.签名() != typeid(事件单位<A...>)) hf::detail::签名不符(名称, h, 事件单位<A...>::签名名());
+    return static_cast<事件单位<A...>&>(h);
+  }
+
+  template <class... A, class R, class F>
+  static std::function<void(const A&...)> 绑定(R* r, F f) {
+    return [r, f](const A&... a) { (r->*f)(a...); };
+  }
+};

@@ -1,0 +1,97 @@
+#include "core/panel.h"
+
+#include <algorithm>
+
+#include "core/toolkit.h"
+#include "platform/button.h"
+
+plat::Component* 面板::组件项::存活() const {
+  plat::Node* n = 节点.get();
+  if (!n) return nullptr;
+  // A component can be removed while its node lives on; only trust one still listed.
+  auto list = n->components();
+  return std::find(list.begin(), list.end(), 组件) != list.end() ? 组件 : nullptr;
+}
+
+面板::~面板() { *自身_ = nullptr; }
+
+void 面板::onCreate() {
+  t = &node();
+  rt = &node().rect();
+  g = &node();
+  分类子元素组件(node());
+  分类子元素对象(node());
+}
+
+void 面板::分类子元素组件(plat::Node& n) {
+  if (!n.activeSelf() || n.isGone()) return;
+  for (auto* c : n.components()) {
+    UI组件[n.name()].push_back({n.ref(), c});
+    auto* button = dynamic_cast<plat::Button*>(c);
+    if (!button) continue;
+    std::weak_ptr<面板*> self = 自身_;
+    button->onClick([self, name = n.name()] {
+      auto p = self.lock();
+      if (p && *p) (*p)->点击(name);
+    });
+  }
+  for (auto& child : n.children()) 分类子元素组件(*child);
+}
+
+void 面板::分类子元素对象(plat::Node& n) {
+  if (!n.activeSelf() || n.isGone()) return;
+  UI对象.try_emplace(n.name(), n.ref());
+  for (auto& child : n.children()) 分类子元素对象(*child);
+}
+
+const std::vector<面板::组件项>& 面板::组件列表(const std::string& 名称) const {
+  auto it = UI组件.find(名称);
+  if (it == UI组件.end())
+    throw 界面名称错误("面板 \"" + (g ? g->name() : std::string("?")) + "\": no widget named \"" + 名称 + "\"");
+  return it->second;
+}
+
+plat::Node& 面板::获取对象(const std::string& 名称) const {
+  auto it = UI对象.find(名称);
+  const std::string panel = g ? g->name() : std::string("?");
+  if (it == UI对象.end()) throw 界面名称错误("面板 \"" + panel + "\": no object named \"" + 名称 + "\"");
+  plat::Node* n = it->second.get();
+  if (!n) throw 界面名称错误("面板 \"" + panel + "\": object \"" + 名称 + "\" was destroyed");
+  return *n;
+}
+
+void 面板::隐藏() { node().rect().anchoredPosition = 隐藏位置; }
+
+void 面板::显示() { node().rect().anchoredPosition = 显示位置; }
+
+void 面板::关闭() { node().destroy(); }
+
+namespace {
+void 贴合(plat::Node& n, plat::Node& 父级) {
+  n.setParent(&父级);
+  auto& r = n.rect();
+  r.anchoredPosition = {0, 0};
+  r.setOffsetMin({0, 0});
+  r.setOffsetMax({0, 0});
+  r.localScale = {1, 1};
+}
+}  // namespace
+
+plat::NodePtr 实例化到(const std::string& 模板, plat::Node& 父级) {
+  auto node = 方法::单例().加载<plat::NodePtr>(模板);
+  if (!node) throw std::runtime_error("template \"" + 模板 + "\" not found under the resource folders");
+  贴合(*node, 父级);
+  return node;
+}
+
+void 异步实例化到(const std::string& 模板, plat::Node& 父级, std::function<void(plat::Node*)> 回调) {
+  方法::单例().加载<plat::NodePtr>(模板, [parent = 父级.ref(), 回调 = std::move(回调)](plat::NodePtr node) {
+    plat::Node* p = parent.get();
+    if (!node || !p) {
+      if (回调) 回调(nullptr);
+      return;
+    }
+    贴合(*node, *p);
+    if (回调) 回调(node.get());
+  });
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Which panel class goes with which template, so screen libraries that do not link to each
+// other can still open each other's screens by template path:
+//
+//   // in the library that owns the screen, from its registration function:
+//   面板注册表::登记<背包>("预制体/背包/背包", [](背包& p) { p.初始化(); });
+//   // anywhere above core:
+//   面板注册表::打开("预制体/背包/背包", 父级);
+//
+// Every screen library has one registration function (e.g. 注册玩家界面()) that the app calls
+// at start-up, before the first screen opens; registering from static initialisers would be
+// dropped by the linker with static libraries. The optional initialiser runs right after the
+// panel is attached, as the opener of a known type would call it; arguments it needs come from
+// the shared context. Registering a template twice replaces the earlier entry.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/panel.h"
+
+class 面板注册表 {
+ public:
+  using 工厂 = std::function<面板*(plat::Node& 实例)>;
+
+  static void 登记(const std::string& 模板, 工厂 f);
+  template <class T>
+  static void 登记(const std::string& 模板, std::function<void(T&)> 初始化 = {}) {
+    登记(模板, [初始化 = std::move(初始化)](plat::Node& n) -> 面板* {
+      T* p = n.template add<T>();
+      if (初始化) 初始化(*p);
+      return p;
+    });
+  }
+  static bool 已登记(const std::string& 模板);
+  static std::vector<std::string> 全部模板();  // sorted, for registry tests
+
+  // The template under 父级 by the opening convention, with its registered panel. Throws
+  // std::logic_error for an unregistered template (before loading anything).
+  static 面板* 打开(const std::string& 模板, plat::Node& 父级);
+  // Same in the background; 回调 gets nullptr when the template is missing or 父级 went away.
+  static void 打开(const std::string& 模板, plat::Node& 父级, std::function<void(面板*)> 回调);
+
+ private:
+  static const 工厂& 查(const std::string& 模板);
+};

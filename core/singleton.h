@@ -1,0 +1,51 @@
+#pragma once
+// The two singleton bases of the game's services.
+//
+// 普通单例<T>: created on first use, never torn down (事件, 资源, UI, 对象池).
+// 继承单例<T>: a behaviour on a scene node of its own, named after the type ("方法"), marked to
+// survive scene changes. If that node is destroyed, the next 单例() builds a new one. A T
+// attached to some other node is never adopted. Main thread only.
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <string>
+#include <typeinfo>
+
+#include "core/plain_singleton.h"
+#include "platform/behaviour.h"
+#include "platform/node.h"
+
+namespace hf::detail {
+// "方法" for the type 方法: the demangled name, without namespaces or template arguments.
+inline std::string 单例节点名(const std::type_info& t) {
+  int status = 0;
+  char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
+  std::string name = (status == 0 && d) ? d : t.name();
+  std::free(d);
+  if (auto lt = name.find('<'); lt != std::string::npos) name.resize(lt);
+  if (auto colon = name.rfind("::"); colon != std::string::npos) name.erase(0, colon + 2);
+  return name;
+}
+}  // namespace hf::detail
+
+template <class T>
+class 继承单例 : public plat::Behaviour {
+ public:
+  static T& 单例() {
+    if (!节点_.alive() || 实例_ == nullptr) {
+      auto node = plat::Node::create(hf::detail::单例节点名(typeid(T)));
+      node->dontDestroyOnLoad = true;
+      node->setParent(nullptr);
+      实例_ = node->template add<T>();
+      节点_ = node->ref();
+    }
+    return *实例_;
+  }
+  // True while the service's node is alive (tests, shutdown paths that must not create it).
+  static bool 已创建() { return 节点_.alive() && 实例_ != nullptr; }
+
+ private:
+  static inline plat::NodeRef 节点_{};
+  static inline T* 实例_ = nullptr;
+};

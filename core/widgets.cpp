@@ -1,0 +1,212 @@
+#include "core/widgets.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/events.h"
+#include "core/format.h"
+#include "core/sound.h"
+#include "core/toolkit.h"
+#include "platform/app_services.h"
+#include "platform/button.h"
+#include "platform/graphics.h"
+#include "platform/input_field.h"
+#include "platform/layout_group.h"
+#include "platform/log.h"
+#include "platform/settings.h"
+
+// ---- 弹条 ----
+
+弹条* 弹条::创建容器(plat::Node& 父级) {
+  auto n = plat::Node::create("弹条");
+  n->setParent(&父级);
+  n->rect().stretch();
+  auto* layout = n->add<plat::VerticalLayout>();
+  layout->childAlignment = plat::Alignment::MiddleCenter;
+  layout->spacing = 18;
+  layout->forceExpandWidth = false;
+  layout->forceExpandHeight = false;
+  return n->add<弹条>();
+}
+
+void 弹条::onStart() {
+  事件::单例().添加监听事件("弹条", this, &弹条::创建弹条);
+  已监听_ = true;
+}
+
+// Withdrawn although the game's host lives for the whole run: a host that goes (tests, a
+// rebuilt canvas) must not leave a dangling listener behind.
+void 弹条::onDestroy() {
+  if (已监听_) 事件::单例().移除监听事件("弹条", this, &弹条::创建弹条);
+}
+
+void 弹条::创建弹条(const std::string& str) {
+  auto toast = 方法::单例().加载<plat::NodePtr>("预制体/弹条");
+  if (!toast) throw std::runtime_error("template \"预制体/弹条\" not found under the resource folders");
+  toast->setParent(&node());
+  toast->rect().localScale = {1, 1};
+  plat::Node* label = toast->find("文本");
+  if (!label) label = toast->findDeep("文本");
+  if (auto* text = label ? label->get<plat::Text>() : nullptr) text->setText(str);
+  toast->add<弹条脚本>()->b = true;
+}
+
+void 弹条脚本::onUpdate(float dt) {
+  if (!b) return;
+  if (f <= 2.5f) {
+    f += dt;
+    return;
+  }
+  node().destroy();
+}
+
+// ---- 操作数量 ----
+
+void 操作数量::初始化(std::function<void(int)> 确定, int 最高值) {
+  确定_ = std::move(确定);
+  最高 = 最高值;
+}
+
+void 操作数量::onStart() {
+  最低 = 0;
+  // Starts at one unit, or none when none is available: the picker never offers more than 最高.
+  当前 = std::min(1, std::max(最高, 0));
+  auto* field = 获取组件<plat::InputField>("输入框");
+  if (!field) return;
+  field->setTextWithoutNotify(文本(当前));
+  field->onValueChanged([this](const std::string& s) { 输入框更新(s); });
+}
+
+void 操作数量::输入框更新(const std::string& f) {
+  if (方法::单例().判断数字(f)) {
+    当前 = std::clamp(std::stoi(f), 最低, std::max(最低, 最高));
+  } else {
+    当前 = 0;
+  }
+  显示当前();
+}
+
+void 操作数量::显示当前() {
+  if (auto* field = 获取组件<plat::InputField>("输入框")) field->setTextWithoutNotify(文本(当前));
+}
+
+void 操作数量::点击(const std::string& 名称) {
+  if (名称 == node().name()) {  // the backdrop
+    关闭();
+    return;
+  }
+  音效::单例().播放音效("按钮音效/按钮");
+  if (名称 == "取消") {
+    关闭();
+  } else if (名称 == "确定") {
+    if (当前 > 0 && 确定_) 确定_(当前);
+    关闭();
+  } else if (名称 == "最低") {
+    当前 = 最低;
+  } else if (名称 == "拉满") {
+    当前 = 最高;
+  } else if (名称 == "减一") {
+    if (当前 > 0) 当前 -= 1;
+  } else if (名称 == "加一") {
+    if (当前 < 最高) 当前 += 1;
+  }
+  显示当前();
+}
+
+// ---- 图标移动 ----
+
+void 图标移动::onUpdate(float dt) {
+  if (!开始移动) return;
+  auto& r = node().rect();
+  const plat::Vec2 to_target = plat::Vec2{0, 0} - r.anchoredPosition;
+  const float dist = to_target.length();
+  const float step = 速度 * dt;
+  r.anchoredPosition = dist <= step || dist == 0 ? plat::Vec2{0, 0} : r.anchoredPosition + to_target * (step / dist);
+  if (r.anchoredPosition.sqrLength() < 1e-10f) node().destroy();
+}
+
+// ---- 检测报错 ----
+
+void 检测报错::onCreate() {
+  b1 = false;
+  rt = &node().rect();
+  debug_text = node().getInChildren<plat::Text>();
+  if (auto* button = node().get<plat::Button>()) button->onClick([this] { 切换大小(); });
+  钩子_ = plat::Log::addHook([this](plat::LogKind kind, const std::string& msg, const std::string& trace) {
+    if (kind != plat::LogKind::Error && kind != plat::LogKind::Exception) return;
+    std::lock_guard lock(锁_);
+    待显示_.push_back(msg + "\n" + trace + "\n\n");
+  });
+}
+
+void 检测报错::切换大小() {
+  b1 = !b1;
+  if (b1) {
+    rt->setOffsetMin({0, 0});
+    rt->setOffsetMax({0, 0});
+  } else {
+    rt->setOffsetMin({0, 2100});
+    rt->setOffsetMax({-910, 0});
+  }
+  plat::Log::info("1");
+}
+
+void 检测报错::收下待显示() {
+  std::vector<std::string> lines;
+  {
+    std::lock_guard lock(锁_);
+    lines.swap(待显示_);
+  }
+  if (!debug_text) return;
+  for (auto& l : lines) debug_text->text += l;
+}
+
+void 检测报错::onUpdate(float) { 收下待显示(); }
+
+void 检测报错::onDestroy() {
+  if (钩子_) plat::Log::removeHook(钩子_);
+  钩子_ = 0;
+}
+
+// ---- labels ----
+
+void 游戏信息::onStart() {
+  版本 = plat::AppServices::versionText();
+  帧率 = 0;
+}
+
+std::string 游戏信息::文本() const {
+  return 格式化("版本v{0}　FPS:{1}", 版本, static_cast<int>(std::ceil(帧率)));
+}
+
+void 游戏信息::onUpdate(float dt) {
+  count += 1;
+  deltaTime += dt;
+  if (deltaTime >= 0.5f) {
+    帧率 = static_cast<float>(count) / deltaTime;
+    count = 0;
+    deltaTime = 0;
+  }
+  if (auto* text = node().get<plat::Text>()) text->setText(文本());
+}
+
+void 分辨率显示::onStart() {
+  t = node().get<plat::Text>();
+  if (!t) return;
+  auto size = plat::Graphics::instance().outputSize();
+  t->setText(格式化("分辨率:{0}×{1}　版本：{2}　帧率：300", size.w, size.h, plat::AppServices::versionText()));
+}
+
+void 广告次数显示::onStart() {
+  t = node().get<plat::Text>();
+  事件::单例().添加监听事件("更新广告播放次数", this, &广告次数显示::更新);
+  更新();
+}
+
+void 广告次数显示::onDestroy() {
+  if (started()) 事件::单例().移除监听事件("更新广告播放次数", this, &广告次数显示::更新);
+}
+
+void 广告次数显示::更新() {
+  if (t) t->setText(文本(plat::Settings::getInt("广告播放次数", 0)));
+}

@@ -1,0 +1,110 @@
+#pragma once
+// Small behaviours shared by the screens: toasts, the quantity picker, the gliding icon, the
+// on-screen error log and three labels.
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/panel.h"
+#include "platform/behaviour.h"
+#include "platform/text.h"
+
+// The toast host: every "弹条" event puts a toast ("预制体/弹条") under its node. Stacks the
+// toasts of one moment top to bottom.
+class 弹条 : public 面板 {
+ public:
+  // A full-screen host under 父级 that does not catch presses (boot puts it on "弹层").
+  static 弹条* 创建容器(plat::Node& 父级);
+
+  void onStart() override;
+  void onDestroy() override;
+  void 创建弹条(const std::string& str);
+
+ private:
+  bool 已监听_ = false;
+};
+
+// Removes its toast once it has been shown for 2.5 s.
+class 弹条脚本 : public plat::Behaviour {
+ public:
+  bool b = false;  // counting
+  float f = 0;     // seconds shown
+  void 初始化() { b = true; }
+  void onUpdate(float dt) override;
+};
+
+// Quantity picker ("预制体/数量面板"): how many units to trade, use or drop.
+class 操作数量 : public 面板 {
+ public:
+  int 最低 = 0;
+  int 最高 = 0;
+  int 当前 = 0;
+
+  // 确定 gets the chosen count (> 0) when "确定" is pressed.
+  void 初始化(std::function<void(int)> 确定, int 最高);
+  void onStart() override;
+  void 输入框更新(const std::string& f);
+  void 点击(const std::string& 名称) override;
+
+ private:
+  void 显示当前();
+  std::function<void(int)> 确定_;
+};
+
+// An icon gliding to its anchor at 800 units/s, removed on arrival.
+class 图标移动 : public 面板 {
+ public:
+  bool 开始移动 = false;
+  static constexpr float 速度 = 800;
+  void 初始化() { 开始移动 = true; }
+  void onUpdate(float dt) override;
+};
+
+// On-screen log of errors and exceptions with their traces; its button toggles its size.
+class 检测报错 : public plat::Behaviour {
+ public:
+  plat::Text* debug_text = nullptr;
+  bool b1 = false;  // expanded
+  plat::RectTransform* rt = nullptr;
+
+  void onCreate() override;
+  void onUpdate(float dt) override;
+  void onDestroy() override;
+  void 切换大小();
+
+ private:
+  void 收下待显示();
+  int 钩子_ = 0;
+  std::mutex 锁_;
+  std::vector<std::string> 待显示_;  // log hooks may run on other threads
+};
+
+// "版本v{0}　FPS:{1}": the version and the frame rate measured over half-second windows.
+class 游戏信息 : public 面板 {
+ public:
+  std::string 版本;
+  float 帧率 = 0;
+  int count = 0;
+  float deltaTime = 0;
+  void onStart() override;
+  void onUpdate(float dt) override;
+  std::string 文本() const;
+};
+
+// "分辨率:{0}×{1}　版本：{2}　帧率：300"
+class 分辨率显示 : public plat::Behaviour {
+ public:
+  plat::Text* t = nullptr;
+  void onStart() override;
+};
+
+// The number of rewarded adverts watched (stored "广告播放次数").
+class 广告次数显示 : public plat::Behaviour {
+ public:
+  plat::Text* t = nullptr;
+  void onStart() override;
+  void onDestroy() override;
+  void 更新();
+};

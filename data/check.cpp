@@ -1,0 +1,270 @@
+#include "data/check.h"
+
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "core/format.h"
+#include "core/xml.h"
+#include "data/context.h"
+
+namespace {
+
+constexpr int32_t 工作台最高等级 = 10;
+constexpr int32_t 主角最高等级 = 100;
+
+struct 固定道具 {
+  int32_t 索引;
+  const char* 用途;
+};
+
+// Items the rules name by key.
+constexpr 固定道具 固定道具表[] = {
+    {0, "随机道具的保底、雨水"}, {3, "菜肴"},       {15, "菜肴"},      {16, "菜肴"},
+    {17, "菜肴"},               {18, "菜肴"},       {30, "酒"},        {301, "默认武器"},
+    {501, "默认防具"},           {601, "厨房食材"},  {602, "厨房食材、种植产出"},
+    {603, "厨房食材"},           {604, "厨房食材"},  {701, "载具零件"}, {702, "武器零件"},
+    {703, "防具零件"},           {704, "燃油"},      {705, "建材"},     {706, "药品材料"},
+    {4, "礼物"},                 {35, "礼物"},       {36, "礼物"},      {38, "礼物"},
+    {50, "礼物"},                {51, "礼物"},       {60, "礼物"},      {61, "礼物"},
+    {102, "礼物"},               {105, "礼物"},      {206, "礼物"},     {316, "礼物"},
+    {407, "礼物"},               {509, "礼物"},      {820, "礼物载具"},
+};
+
+class 检查器 {
+ public:
+  explicit 检查器(const 资源& r) : r_(r) {
+    for (const auto& [k, d] : r_.道具字典) 类别_.insert(d->类别);
+  }
+
+  std::vector<std::string> 运行() {
+    检查固定道具();
+    检查地图();
+    if (!r_.家)
+      问题("家.xml: 没有家的据点规则");
+    else
+      检查据点规则("家.xml: 家", *r_.家);
+    检查尸潮();
+    检查npc规则();
+    检查主角等级();
+    检查开局礼包();
+    return std::move(问题_);
+  }
+
+ private:
+  void 问题(std::string s) { 问题_.push_back(std::move(s)); }
+
+  // The two numbers of a range text, or a problem naming where it stands.
+  std::optional<范围> 范围值(const std::string& 位置, const char* 字段, const std::string& 文本) {
+    try {
+      范围 v = 解析范围(文本);
+      if (v.最小 > v.最大) {
+        问题(格式化("{0}: {1} \"{2}\" 的下限大于上限", 位置, 字段, 文本));
+        return std::nullopt;
+      }
+      return v;
+    } catch (const 转换错误&) {
+      问题(格式化("{0}: {1} \"{2}\" 不是范围 a-b", 位置, 字段, 文本));
+      return std::nullopt;
+    }
+  }
+
+  bool 有道具(int32_t k) const { return r_.道具字典.contains(k); }
+
+  void 检查固定道具() {
+    for (const auto& f : 固定道具表)
+      if (!有道具(f.索引)) 问题(格式化("道具.xml: 缺少道具 {0}（{1}）", f.索引, f.用途));
+    if (auto it = r_.道具字典.find(820); it != r_.道具字典.end() && it->second->类别 != "载具")
+      问题(格式化("道具.xml: 道具 820 应当是载具，现在的类别是 \"{0}\"", it->second->类别));
+    for (const auto& [等级, 各个] : r_.等级_索引_僵尸)
+      if (!有道具(200 + 等级)) 问题(格式化("道具.xml: 缺少道具 {0}（{1}级僵尸的掉落）", 200 + 等级, 等级));
+  }
+
+  void 检查地图() {
+    bool 八张 = r_.地图字典.size() == 8;
+    for (int32_t i = 0; i < 8 && 八张; ++i) 八张 = r_.地图字典.contains(i);
+    if (!八张) {
+      std::string 键;
+      for (const auto& [k, m] : r_.地图字典) 键 += (键.empty() ? "" : ",") + 文本(k);
+      问题(格式化("据点.xml: 地图应当正好是索引 0 到 7 的八张，现在是 [{0}]", 键));
+    }
+    for (const auto& [k, m] : r_.地图字典) 检查一张地图(*m);
+  }
+
+  void 检查一张地图(const 地图& m) {
+    std::string 位置 = 格式化("据点.xml: 地图 {0}（{1}）", m.索引, m.名字);
+    范围值(位置, "载具价值", m.载具价值);
+    if (auto 级 = 范围值(位置, "尸潮等级", m.尸潮等级)) {
+      for (int32_t n = 级->最小; n <= 级->最大; ++n)
+        if (!r_.尸潮字典.contains(n - 1))
+          问题(格式化("{0}: 会出现 {1} 级尸潮，但尸潮分级里没有索引 {2}", 位置, n, n - 1));
+    }
+    for (int32_t 领主 : m.领主索引列表)
+      if (!r_.僵尸字典.contains(领主)) 问题(格式化("{0}: 领主 {1} 不在僵尸表里", 位置, 领主));
+    for (const auto& [名字, d] : m.据点字典) 检查据点规则(位置 + "/" + 名字, *d);
+  }
+
+  void 检查据点规则(const std::string& 位置, const 地图据点刷新规则& d) {
+    范围值(位置, "路程", d.路程);
+    范围值(位置, "层数", d.层数);
+    范围值(位置, "危险度", d.危险度);
+    if (d.npc数量 > 0 || !d.npc等级.empty()) {
+      if (auto 级 = 范围值(位置, "npc等级", d.npc等级)) 检查npc覆盖(位置, *级);
+    }
+    for (const auto& [名字, k] : d.据点规则字典) 检查卡牌规则(位置 + "/" + 名字, *k);
+  }
+
+  void 检查npc覆盖(const std::string& 位置, 范围 级) {
+    for (int32_t v = 级.最小; v <= 级.最大; ++v) {
+      bool 有 = false;
+      for (const auto& [k, n] : r_.npc生成规则字典) {
+        try {
+          auto 覆盖 = 解析范围(n->等级);
+          有 = 有 || (覆盖.最小 <= v && v <= 覆盖.最大);
+        } catch (const 转换错误&) {
+          // reported with the rule itself
+        }
+      }
+      if (!有) 问题(格式化("{0}: 会出现 {1} 级幸存者，但没有 npc 规则覆盖这个等级", 位置, v));
+    }
+  }
+
+  void 检查卡牌规则(const std::string& 位置, const 地图据点内卡牌刷新规则& k) {
+    switch (k.类型) {
+      case 0:
+        范围值(位置, "个数", k.个数);
+        范围值(位置, "物品价值范围", k.物品价值范围);
+        for (const auto& [分类, 概率] : *k.道具概率)
+          if (!类别_.contains(分类))
+            问题(格式化("{0}: 分类 \"{1}\" 不是任何道具的类别，这一类只会搜到道具 0", 位置, 分类));
+        return;
+      case 1:
+        范围值(位置, "数量", k.数量);
+        if (auto 级 = 范围值(位置, "僵尸等级", k.僵尸等级)) {
+          for (int32_t l = 级->最小; l <= 级->最大; ++l)
+            if (!r_.等级_索引_僵尸.contains(l)) 问题(格式化("{0}: 僵尸表里没有 {1} 级僵尸", 位置, l));
+        }
+        return;
+      case 2:
+        return;
+      default:
+        break;
+    }
+    if (k.类型 < 4 || k.类型 > 10) {
+      问题(格式化("{0}: 类型 {1} 不能由卡牌规则生成（可用 0、1、2、4 到 10）", 位置, k.类型));
+      return;
+    }
+    auto 类 = r_.工作台类型_等级_字典.find(k.类型);
+    if (类 == r_.工作台类型_等级_字典.end()) {
+      问题(格式化("{0}: 工作台等级表里没有类型 {1}", 位置, k.类型));
+      return;
+    }
+    if (!类->second.contains(k.初始等级)) 问题(格式化("{0}: 工作台类型 {1} 缺少等级 {2}", 位置, k.类型, k.初始等级));
+    // Upgrades walk one level at a time up to the top, and the card shows the next row.
+    for (int32_t l = k.初始等级 + 1; l <= 工作台最高等级; ++l)
+      if (!类->second.contains(l)) 问题(格式化("{0}: 工作台类型 {1} 缺少等级 {2}", 位置, k.类型, l));
+  }
+
+  void 检查尸潮() {
+    for (const auto& [k, h] : r_.尸潮字典) {
+      std::string 位置 = 格式化("尸潮分级.xml: 尸潮 {0}（{1}）", h->索引, h->名字);
+      for (const auto& [等级, 数量] : h->僵尸等级_僵尸数量_字典) {
+        范围值(位置, "数量", 数量);
+        if (!r_.等级_索引_僵尸.contains(等级)) 问题(格式化("{0}: 僵尸表里没有 {1} 级僵尸", 位置, 等级));
+      }
+    }
+  }
+
+  // What the survivor filters ask of the item table within a rule's value range.
+  void 检查npc规则() {
+    for (const auto& [k, n] : r_.npc生成规则字典) {
+      std::string 位置 = 格式化("npc.xml: npc规则 {0}（{1}）", n->索引, n->名称);
+      范围值(位置, "等级", n->等级);
+      范围值(位置, "血量", n->血量);
+      auto 值 = 范围值(位置, "价值范围", n->价值范围);
+      if (!值) continue;
+      int 消耗品 = 0, 武器 = 0, 防具 = 0;
+      for (const auto& [i, d] : r_.道具字典) {
+        if (d->价值 < 值->最小 || d->价值 > 值->最大) continue;
+        消耗品 += d->类别 == "消耗品";
+        武器 += d->类别 == "武器" && d->伤害 > 0;
+        防具 += d->类别 == "防具" && d->防御 > 0;
+      }
+      auto 缺 = [&](int 件数, const char* 什么) {
+        if (件数 == 0) 问题(格式化("{0}: 价值范围 {1} 里没有{2}", 位置, n->价值范围, 什么));
+      };
+      缺(消耗品, "消耗品");
+      缺(武器, "伤害大于 0 的武器");
+      缺(防具, "防御大于 0 的防具");
+    }
+  }
+
+  // Levelling walks 索引 + 1 from row 0 until a row of the top level.
+  void 检查主角等级() {
+    int32_t 索引 = 0;
+    for (std::size_t step = 0; step <= r_.主角等级字典.size(); ++step, ++索引) {
+      auto it = r_.主角等级字典.find(索引);
+      if (it == r_.主角等级字典.end()) {
+        问题(格式化("等级.xml: 缺少索引 {0} 的等级（从索引 0 起每级加 1，直到 {1} 级）", 索引, 主角最高等级));
+        return;
+      }
+      if (it->second->等级 == 主角最高等级) return;
+    }
+    问题(格式化("等级.xml: 没有 {0} 级", 主角最高等级));
+  }
+
+  // Free packs are always taken, so one of them must hold a vehicle.
+  void 检查开局礼包() {
+    for (const auto& 包 : r_.开局礼包列表) {
+      if (!包->免费) continue;
+      for (const auto& [i, n] : 包->道具索引_道具数量_字典)
+        if (auto it = r_.道具字典.find(i); it != r_.道具字典.end() && it->second->类别 == "载具") return;
+    }
+    问题("开局.xml: 没有含载具的免费礼包，新角色会没有载具");
+  }
+
+  const 资源& r_;
+  std::set<std::string> 类别_;
+  std::vector<std::string> 问题_;
+};
+
+std::size_t 卡牌规则数(const 地图据点刷新规则& d) {
+  return d.据点规则字典.size();
+}
+
+std::string 汇总(const 资源& r) {
+  std::size_t 据点规则 = r.家 ? 1 : 0, 卡牌规则 = r.家 ? 卡牌规则数(*r.家) : 0, 领主 = 0, 工作台行 = 0;
+  for (const auto& [k, m] : r.地图字典) {
+    据点规则 += m->据点字典.size();
+    领主 += m->领主索引列表.size();
+    for (const auto& [n, d] : m->据点字典) 卡牌规则 += 卡牌规则数(*d);
+  }
+  for (const auto& [k, 各级] : r.工作台类型_等级_字典) 工作台行 += 各级.size();
+  return 格式化(
+      "数据检查通过：道具 {0}，地图 {1}，据点规则 {2}，卡牌规则 {3}，领主 {4}，尸潮规则 {5}，僵尸 {6}，"
+      "npc规则 {7}，工作台 {8} 类 {9} 级，主角等级 {10}，开局礼包 {11}",
+      r.道具字典.size(), r.地图字典.size(), 据点规则, 卡牌规则, 领主, r.尸潮字典.size(), r.僵尸字典.size(),
+      r.npc生成规则字典.size(), r.工作台类型_等级_字典.size(), 工作台行, r.主角等级字典.size(),
+      r.开局礼包列表.size());
+}
+
+}  // namespace
+
+std::vector<std::string> 检查内容(const 资源& r) {
+  return 检查器(r).运行();
+}
+
+int 检查数据(std::ostream& out) {
+  auto& r = 资源::单例();
+  try {
+    r.读取表格();
+  } catch (const 表错误& e) {
+    out << e.what() << "\n";
+    return 1;
+  }
+  auto 问题 = 检查内容(r);
+  for (const auto& p : 问题) out << p << "\n";
+  if (!问题.empty()) return 1;
+  out << 汇总(r) << "\n";
+  return 0;
+}

@@ -1,0 +1,10 @@
+#include "data/levels.h"
+
+#include <cmath>
+
+#include "data/context.h"
+
+int32_t 工作台等级::计算后升级材料() const {
+  float r = static_cast<float>(资源::单例().研究());
+  return static_cast<int32_t>(std::floor((r / (r + 100.0f) * -0.5f + 1.0f) * static_cast<float>(升级)));
+}

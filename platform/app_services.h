@@ -1,0 +1,35 @@
+#pragma once
+// Application-level services: frame rate, multi-touch, quitting, opening links, version.
+
+#include <filesystem>
+#include <string>
+
+namespace plat {
+
+class AppServices {
+ public:
+  // Frames per second the loop aims for; 0 or less means as fast as possible. Default 60.
+  static void setTargetFrameRate(int fps);
+  static int targetFrameRate();
+  static double frameInterval();  // seconds per frame, 0 when unlimited
+
+  // With multi-touch off only the first finger down is reported. Default off.
+  static void setMultiTouch(bool on);
+  static bool multiTouch();
+
+  // The frame loop ends once a quit is requested (also set by the window's close button).
+  static void quit();
+  static bool quitRequested();
+  static void clearQuit();
+
+  // Hands `url` to the desktop's opener (xdg-open) as one argument, without a shell.
+  // Only "scheme:rest" text without spaces or control characters is accepted. Returns
+  // whether the opener started; failures are logged as warnings.
+  static bool openUrl(const std::string& url);
+  static void setUrlOpener(std::string program);  // tests point this at a script
+
+  static std::string versionText();  // the project version, e.g. "0.1.0"
+  static std::filesystem::path dataDir();
+};
+
+}  // namespace plat

@@ -1,0 +1,42 @@
+#pragma once
+// The persistent data directory and the few file operations the game needs.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+// Outcome of a file operation; `error` says what failed and where.
+struct FileResult {
+  bool ok = true;
+  std::string error;
+  explicit operator bool() const { return ok; }
+};
+
+class Files {
+ public:
+  // $XDG_DATA_HOME/hourfall, else ~/.local/share/hourfall, unless setDataDir chose another
+  // (the --data-dir option). Created on first use.
+  static std::filesystem::path dataDir();
+  static void setDataDir(std::filesystem::path dir);
+  static std::filesystem::path inDataDir(std::string_view utf8Name);
+
+  static bool exists(const std::filesystem::path& p);
+  static FileResult remove(const std::filesystem::path& p);            // missing file is fine
+  static FileResult move(const std::filesystem::path& from, const std::filesystem::path& to);  // replaces `to`
+  static std::optional<std::string> readAll(const std::filesystem::path& p);
+  static FileResult createDirectories(const std::filesystem::path& dir);
+
+  // Writes a sibling temporary file, fsyncs it, renames it over `p` and fsyncs the
+  // directory: afterwards `p` holds either the old bytes or all of the new ones.
+  static FileResult writeAtomic(const std::filesystem::path& p, std::string_view bytes);
+
+  // Tests make one step of the next atomic writes fail, to show the old file survives.
+  enum class Step { None, Write, Sync, Rename };
+  static void failStepForTest(Step step);
+};
+
+}  // namespace plat

@@ -1,0 +1,36 @@
+#pragma once
+// Where resource paths resolve. Roots are searched in order and the first root holding the
+// file wins, so hand-made files under resources/ win over generated ones in the build folder.
+
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+class Resources {
+ public:
+  static void setRoots(std::vector<std::filesystem::path> roots);
+  static std::vector<std::filesystem::path> roots();
+
+  // `rel` is a UTF-8 path relative to a root ("图片/卡牌/柜子"); `exts` are tried in order
+  // for each root, with or without the dot (".png" or "png"). An empty list, or a `rel`
+  // that already ends with one of them, also tries `rel` as given. Absolute paths and ".."
+  // components never resolve.
+  static std::optional<std::filesystem::path> find(std::string_view rel,
+                                                   std::initializer_list<const char*> exts);
+  static std::optional<std::filesystem::path> find(std::string_view rel,
+                                                   const std::vector<std::string>& exts);
+  // `relWithExt` as for find(), or a path find() returned (absolute, inside a root).
+  static std::optional<std::string> readText(std::string_view relWithExt);
+  static bool insideRoots(const std::filesystem::path& absolute);
+
+  // UTF-8 text to a path and back, whatever the locale.
+  static std::filesystem::path utf8Path(std::string_view text);
+  static std::string pathUtf8(const std::filesystem::path& p);
+};
+
+}  // namespace plat

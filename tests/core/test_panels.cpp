@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include "core/panel.h"
+#include "core/pool.h"
+#include "core/toolkit.h"
+#include "core/ui.h"
+#include "platform/button.h"
+#include "platform/image.h"
+#include "platform/text.h"
+#include "scene_fixture.h"
+
+namespace {
+
+class 记录面板 : public 面板 {
+ public:
+  std::vector<std::string> 按下;
+  void 点击(const std::string& 名称) override { 按下.push_back(名称); }
+};
+
+plat::Node& 子(plat::Node& parent, const std::string& name) {
+  auto n = plat::Node::create(name);
+  n->setParent(&parent);
+  return *n;
+}
+
+class 面板测试 : public 场景测试 {
+ protected:
+  // 根
+  //   甲 (text "文本" A inside)
+  //     文本 [Text A]
+  //   文本 [Text B, Button]
+  //   关 (inactive)
+  //     暗钮 [Button]
+  //   图 [Image]
+  plat::Node& 建树() {
+    auto root = plat::Node::create("根");
+    root->setParent(nullptr);
+    auto& 甲 = 子(*root, "甲");
+    auto& a = 子(甲, "文本");
+    a.add<plat::Text>()->text = "A";
+    auto& b = 子(*root, "文本");
+    b.add<plat::Text>()->text = "B";
+    b.add<plat::Button>();
+    auto& off = 子(*root, "关");
+    子(off, "暗钮").add<plat::Button>();
+    off.setActive(false);
+    子(*root, "图").add<plat::Image>();
+    根_ = root;
+    return *root;
+  }
+  plat::NodePtr 根_;
+};
+
+TEST_F(面板测试, 深度优先首个同名节点胜出_组件全收) {
+  auto& root = 建树();
+  auto* p = root.add<记录面板>();
+  EXPECT_EQ(&p->获取对象("文本"), root.find("甲/文本"));  // depth first: 甲's child comes first
+  EXPECT_EQ(&p->获取对象("根"), &root);                  // the panel's own node is indexed
+  ASSERT_EQ(p->UI组件.at("文本").size(), 3u);             // two texts and the button
+  EXPECT_EQ(p->获取组件<plat::Text>("文本")->text, "A");
+  EXPECT_EQ(p->t, &root);
+  EXPECT_EQ(p->rt, &root.rect());
+  root.find("文本")->get<plat::Button>()->click();
+  EXPECT_EQ(p->按下, (std::vector<std::string>{"文本"}));
+}
+
+TEST_F(面板测试, 未激活子树不被索引_其按钮按下无反应) {
+  auto& root = 建树();
+  auto* p = root.add<记录面板>();
+  EXPECT_FALSE(p->有对象("关"));
+  EXPECT_FALSE(p->有对象("暗钮"));
+  EXPECT_THROW(p->获取对象("暗钮"), 界面名称错误);
+  EXPECT_THROW(p->获取组件<plat::Button>("暗钮"), 界面名称错误);
+  root.find("关")->setActive(true);
+  root.find("关/暗钮")->get<plat::Button>()->click();
+  EXPECT_TRUE(p->按下.empty());
+}
+
+TEST_F(面板测试, 已销毁的图片取不到_名字仍在索引里) {
+  auto& root = 建树();
+  auto* p = root.add<记录面板>();
+  ASSERT_NE(p->获取组件<plat::Image>("图"), nullptr);
+  EXPECT_EQ(p->获取组件<plat::Text>("图"), nullptr);  // wrong type: nothing, no error
+  root.find("图")->destroy();
+  EXPECT_EQ(p->获取组件<plat::Image>("图"), nullptr);
+  走帧();  // memory released at the end of the frame: still nothing, still no crash
+  EXPECT_EQ(p->获取组件<plat::Image>("图"), nullptr);
+  EXPECT_THROW(p->获取对象("图"), 界面名称错误);
+}
+
+TEST_F(面板测试, 隐藏显示与关闭) {
+  auto& root = 建树();
+  auto* p = root.add<记录面板>();
+  p->隐藏();
+  EXPECT_EQ(root.rect().anchoredPosition, plat::Vec2(3000, 3000));
+  p->显示();
+  EXPECT_EQ(root.rect().anchoredPosition, plat::Vec2(0, 0));
+  auto* button = root.find("文本")->get<plat::Button>();
+  p->关闭();
+  EXPECT_TRUE(root.isGone());
+  button->click();  // the button is still in memory this frame; its press must not reach the panel
+  走帧();
+}
+
+TEST_F(面板测试, 清理只删孙辈或全部子节点) {
+  auto list = plat::Node::create("列表");
+  list->setParent(nullptr);
+  for (int i = 0; i < 3; ++i) 子(子(*list, "行"), "图标");
+  方法::单例().清理(*list, 1);
+  EXPECT_EQ(list->childCount(), 3);
+  for (auto& row : list->children()) EXPECT_EQ(row->childCount(), 0);
+  方法::单例().清理(*list, 0);
+  EXPECT_EQ(list->childCount(), 0);
+}
+
+TEST_F(面板测试, 服务节点被销毁后重建) {
+  方法& first = 方法::单例();
+  plat::Node* node = &first.node();
+  EXPECT_EQ(node->name(), "方法");
+  EXPECT_TRUE(node->dontDestroyOnLoad);
+  EXPECT_EQ(&方法::单例(), &first);
+  plat::Scene::current().unloadNonPersistent();
+  走帧();
+  EXPECT_EQ(&方法::单例().node(), node);  // survives a scene change
+  node->destroy();
+  方法& fresh = 方法::单例();
+  EXPECT_EQ(fresh.node().name(), "方法");
+  EXPECT_FALSE(fresh.node().isGone());
+  EXPECT_NE(&fresh.node(), node);
+}
+
+TEST_F(面板测试, 对象池先给存入的再给新的) {
+  auto stored = plat::Node::create("弹条");
+  stored->setParent(nullptr);
+  对象池::单例().存入对象("预制体/弹条", stored);
+  EXPECT_FALSE(stored->activeSelf());
+  EXPECT_EQ(stored->parent()->name(), "弹条");
+  EXPECT_EQ(stored->parent()->parent()->name(), "对象池");
+  auto first = 对象池::单例().取出对象("预制体/弹条");
+  auto second = 对象池::单例().取出对象("预制体/弹条");
+  EXPECT_EQ(first, stored);
+  EXPECT_TRUE(first->activeSelf());
+  EXPECT_EQ(first->parent(), nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, stored);
+  EXPECT_EQ(对象池::单例().取出对象("预制体/没有这个"), nullptr);
+
+  plat::NodePtr later;
+  对象池::单例().取出对象("预制体/弹条", [&](plat::NodePtr n) { later = n; });
+  EXPECT_EQ(later, nullptr);  // empty pool: arrives on a later frame
+  走帧(2);
+  ASSERT_NE(later, nullptr);
+  EXPECT_EQ(later->name(), "预制体/弹条");
+}
+
+TEST_F(面板测试, UI打开已开的面板直接回调同一个) {
+  int calls = 0;
+  记录面板* got = nullptr;
+  UI::单例().打开<记录面板>("预制体/弹条", 2, [&](记录面板* p) {
+    ++calls;
+    got = p;
+  });
+  EXPECT_EQ(calls, 0);
+  走帧(2);
+  ASSERT_EQ(calls, 1);
+  ASSERT_NE(got, nullptr);
+  EXPECT_EQ(got->node().name(), "预制体/弹条");
+  EXPECT_EQ(got->node().parent(), &UI::单例().层级(2));
+  EXPECT_EQ(UI::单例().调用<记录面板>("预制体/弹条"), got);
+
+  const int children = UI::单例().层级(2).childCount();
+  记录面板* again = nullptr;
+  UI::单例().打开<记录面板>("预制体/弹条", 2, [&](记录面板* p) { again = p; });
+  EXPECT_EQ(again, got);  // at once, nothing new
+  走帧(2);
+  EXPECT_EQ(UI::单例().层级(2).childCount(), children);
+
+  UI::单例().关闭("预制体/弹条");
+  EXPECT_EQ(UI::单例().调用<记录面板>("预制体/弹条"), nullptr);
+  EXPECT_TRUE(got->node().isGone());
+  EXPECT_THROW(UI::单例().层级(5), std::out_of_range);
+}
+
+TEST_F(面板测试, UI画布的五层) {
+  auto& canvas = UI::单例().画布();
+  EXPECT_TRUE(canvas.dontDestroyOnLoad);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(UI::单例().层级(i).name(), UI::层级名称[static_cast<std::size_t>(i)]);
+  // Later layers draw above earlier ones.
+  EXPECT_LT(UI::单例().层级(0).siblingIndex(), UI::单例().层级(4).siblingIndex());
+}
+
+}  // namespace

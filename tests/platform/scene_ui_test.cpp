@@ -1,0 +1,309 @@
+// Pointer routing, controls, input fields, toggles, scroll views.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "platform/button.h"
+#include "platform/driver.h"
+#include "platform/fade_group.h"
+#include "platform/image.h"
+#include "platform/input_field.h"
+#include "platform/mask.h"
+#include "platform/scroll_view.h"
+#include "platform/text.h"
+#include "platform/toggle.h"
+#include "scene_fixture.h"
+
+using namespace plat;
+using scenetest::SceneTest;
+
+namespace {
+
+struct UiTest : SceneTest {
+  int clicks = 0;
+  Node* button = nullptr;
+  Driver driver;
+
+  void SetUp() override {
+    SceneTest::SetUp();
+    button = box("确定", {300, 120});
+    button->add<Image>();
+    button->add<Button>()->onClick([this] { ++clicks; });
+  }
+  Vec2 centre() const { return button->rect().worldRect().center(); }
+  // A full-screen picture drawn above the button.
+  Node* cover() {
+    Node* c = box("遮挡", {});
+    c->rect().stretch();
+    c->add<Image>();
+    return c;
+  }
+};
+
+TEST_F(UiTest, ThePressGoesToTheTopmostThingThatCatchesThePointer) {
+  EXPECT_TRUE(driver.press("确定"));
+  EXPECT_EQ(clicks, 1);
+
+  Node* c = cover();
+  EXPECT_FALSE(driver.press("确定")) << "an image above swallows the press";
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(UiEvents::instance().raycast(centre()), c);
+  c->destroy();
+
+  struct Case {
+    const char* what;
+    std::function<void(Node&)> clear;
+  } cases[] = {
+      {"inactive cover", [](Node& n) { n.setActive(false); }},
+      {"faded out, not blocking", [](Node& n) {
+         auto* f = n.add<FadeGroup>();
+         f->alpha = 0;
+         f->blocksRaycasts = false;
+       }},
+      {"not a raycast target", [](Node& n) { n.get<Image>()->raycastTarget = false; }},
+      {"destroyed this frame", [](Node& n) { n.destroy(); }},
+  };
+  for (auto& k : cases) {
+    Node* again = cover();
+    NodeRef handle = again->ref();  // raw pointers do not outlive a destroy's frame
+    k.clear(*again);
+    int before = clicks;
+    EXPECT_TRUE(driver.press("确定")) << k.what;
+    EXPECT_EQ(clicks, before + 1) << k.what;
+    if (handle) handle->destroy();
+  }
+
+  Node* dim = cover();
+  dim->add<FadeGroup>()->alpha = 0;
+  EXPECT_FALSE(driver.press("确定")) << "alpha alone does not let the pointer through";
+}
+
+TEST_F(UiTest, DisabledControlsAndGroupsTakeThePressButDoNothing) {
+  button->get<Button>()->interactable = false;
+  EXPECT_FALSE(driver.enabled("确定"));
+  EXPECT_FALSE(driver.press("确定"));
+  EXPECT_EQ(clicks, 0);
+  button->get<Button>()->interactable = true;
+
+  Node* group = box("组", {});
+  group->rect().stretch();
+  button->setParent(group, true);
+  auto* fade = group->add<FadeGroup>();
+  fade->interactable = false;
+  EXPECT_FALSE(driver.enabled("确定"));
+  driver.press("确定");
+  EXPECT_EQ(clicks, 0);
+  fade->interactable = true;
+  driver.press("确定");
+  EXPECT_EQ(clicks, 1);
+  EXPECT_THROW(driver.press("没有这个"), DriverError);
+}
+
+TEST_F(UiTest, AClickNeedsTheReleaseOverTheSameControl) {
+  InputState& in = InputState::instance();
+  in.injectPointerDown(centre());
+  frames(1);
+  EXPECT_TRUE(button->get<Button>()->isPressed());
+  EXPECT_EQ(button->get<Button>()->stateColor(), button->get<Button>()->pressedColor);
+  in.injectPointerMove({5, 5});
+  in.injectPointerUp({5, 5});
+  frames(1);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_FALSE(button->get<Button>()->isPressed());
+}
+
+TEST_F(UiTest, MasksClipPointerHitsToTheirRect) {
+  Node* view = box("视口", {200, 200});
+  view->add<Image>();
+  view->add<Mask>();
+  Node* inside = box("内", {400, 50}, view);
+  inside->rect().anchoredPosition = {0, 300};  // outside the mask
+  inside->add<Image>();
+  inside->add<Button>()->onClick([this] { clicks += 10; });
+  Vec2 p = inside->rect().worldRect().center();
+  EXPECT_NE(UiEvents::instance().raycast(p), inside);
+  inside->rect().anchoredPosition = {0, 0};
+  EXPECT_EQ(UiEvents::instance().raycast(inside->rect().worldRect().center()), inside);
+}
+
+TEST_F(UiTest, PressingSelectsAndPressingElsewhereDeselects) {
+  Node* field = box("输入框", {500, 120});
+  field->rect().anchoredPosition = {0, 400};
+  field->add<Image>();
+  auto* in = field->add<InputField>();
+  Node* label = box("文本", {}, field);
+  label->rect().stretch();
+  label->add<Text>();
+  std::vector<std::string> ended;
+  in->onEndEdit([&](const std::string& s) { ended.push_back(s); });
+
+  driver.press("输入框");
+  EXPECT_EQ(UiEvents::instance().selected(), field);
+  EXPECT_TRUE(in->isFocused());
+  EXPECT_TRUE(InputState::instance().textInputActive()) << "SDL text input on, so an IME can compose";
+  driver.tap({20, 20});  // empty canvas
+  EXPECT_FALSE(UiEvents::instance().hasSelection());
+  EXPECT_FALSE(in->isFocused());
+  EXPECT_FALSE(InputState::instance().textInputActive());
+  EXPECT_EQ(ended, (std::vector<std::string>{""}));
+
+  driver.press("确定");
+  EXPECT_EQ(UiEvents::instance().selected(), button) << "buttons take the selection too";
+}
+
+TEST_F(UiTest, InputFieldEditsByCodePointAndNotifiesOnlyOnChange) {
+  Node* field = box("输入框", {600, 120});
+  auto* in = field->add<InputField>();
+  Node* label = box("文本", {}, field);
+  label->add<Text>();
+  std::vector<std::string> changes;
+  in->onValueChanged([&](const std::string& s) { changes.push_back(s); });
+
+  in->setTextWithoutNotify("旧");
+  EXPECT_TRUE(changes.empty());
+  EXPECT_EQ(label->get<Text>()->text, "旧");
+  driver.press("输入框");
+  driver.type("中文a");  // replaces the selected old text
+  EXPECT_EQ(in->text(), "中文a");
+  InputState::instance().injectKey(SDLK_BACKSPACE, true);
+  InputState::instance().injectKey(SDLK_BACKSPACE, false);
+  frames(1);
+  EXPECT_EQ(in->text(), "中文");
+  driver.key(SDLK_BACKSPACE);
+  EXPECT_EQ(in->text(), "中") << "a whole character goes, never half of one";
+  driver.key(SDLK_LEFT);
+  driver.type("一");
+  EXPECT_EQ(in->text(), "一中");
+  EXPECT_EQ(changes, (std::vector<std::string>{"中文a", "中文", "中", "一中"}));
+  EXPECT_EQ(label->get<Text>()->text, "一中");
+
+  in->setText("一中");
+  EXPECT_EQ(changes.size(), 4u) << "setting the same text is no change";
+  in->setText("三");
+  EXPECT_EQ(changes.back(), "三");
+}
+
+TEST_F(UiTest, InputFieldLimitsAndContentTypes) {
+  Node* field = box("数量", {600, 120});
+  field->add<Image>();
+  auto* in = field->add<InputField>();
+  in->characterLimit = 3;
+  in->setText("一二三四");
+  EXPECT_EQ(in->text(), "一二三");
+  in->characterLimit = 0;
+  in->contentType = InputField::ContentType::IntegerNumber;
+  in->setText("-12a3-");
+  EXPECT_EQ(in->text(), "-123");
+  driver.press("数量");
+  driver.type("9x9");
+  EXPECT_EQ(in->text(), "99");
+
+  // A change listener that rewrites the field (the quantity picker clamps) does not loop.
+  int calls = 0;
+  in->onValueChanged([&](const std::string& s) {
+    ++calls;
+    if (std::stoi(s) > 12) in->setText("12");
+  });
+  driver.type("9");
+  EXPECT_EQ(in->text(), "12");
+  EXPECT_EQ(calls, 2);
+}
+
+TEST_F(UiTest, TogglesInAGroupKeepExactlyOneOn) {
+  Node* bar = box("页签", {900, 120});
+  auto* group = bar->add<ToggleGroup>();
+  std::vector<Toggle*> tabs;
+  std::vector<std::string> events;
+  for (int i = 0; i < 3; ++i) {
+    Node* t = box(std::to_string(i), {300, 120}, bar);
+    t->rect().anchoredPosition = {float(i - 1) * 300, 0};
+    t->add<Image>();
+    Node* mark = box("选中", {}, t);
+    mark->add<Image>();
+    auto* tg = t->add<Toggle>();
+    tg->setGraphic(mark);
+    tg->setGroup(group);
+    tg->onValueChanged([&events, i](bool on) { events.push_back(std::to_string(i) + (on ? "+" : "-")); });
+    tabs.push_back(tg);
+  }
+  tabs[0]->setIsOn(true);
+  driver.press("2");
+  EXPECT_FALSE(tabs[0]->isOn());
+  EXPECT_TRUE(tabs[2]->isOn());
+  driver.press("2");
+  EXPECT_TRUE(tabs[2]->isOn()) << "the one that is on cannot be switched off";
+  EXPECT_EQ(events, (std::vector<std::string>{"0+", "0-", "2+"}));
+  EXPECT_EQ(tabs[0]->graphic()->get<Image>()->shownAlpha(), 0);
+  EXPECT_EQ(tabs[2]->graphic()->get<Image>()->shownAlpha(), 1);
+  tabs[1]->setIsOnWithoutNotify(true);
+  EXPECT_EQ(events.size(), 3u);
+  EXPECT_FALSE(tabs[2]->isOn());
+}
+
+struct ScrollTest : SceneTest {
+  Node* view = nullptr;
+  Node* content = nullptr;
+  ScrollView* scroll = nullptr;
+  Driver driver;
+  int clicks = 0;
+
+  // A 400-tall view over 1000-tall content hung from its top edge.
+  void SetUp() override {
+    SceneTest::SetUp();
+    view = box("视口", {600, 400});
+    view->add<Image>();
+    view->add<Mask>();
+    scroll = view->add<ScrollView>();
+    content = box("内容", {}, view);
+    content->rect().setAnchors({0, 1}, {1, 1});
+    content->rect().pivot = {0.5f, 1};
+    content->rect().sizeDelta = {0, 1000};
+    scroll->setContent(content);
+    Node* row = box("行", {600, 100}, content);
+    row->rect().setAnchors({0.5f, 1}, {0.5f, 1});
+    row->rect().anchoredPosition = {0, -50};
+    row->add<Image>();
+    row->add<Button>()->onClick([this] { ++clicks; });
+    frames(1);
+  }
+  float top() const { return content->rect().anchoredPosition.y; }
+};
+
+TEST_F(ScrollTest, DraggingScrollsAndCancelsTheClickUnderThePointer) {
+  EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1, 1e-3) << "starts at the top";
+  Vec2 c = content->find("行")->rect().worldRect().center();
+  driver.drag(c, c + Vec2{0, 200}, 10);
+  EXPECT_EQ(clicks, 0) << "the drag took the press from the row's button";
+  EXPECT_GT(top(), 150);
+  frames(120);
+  EXPECT_GT(top(), 200) << "inertia carries it on after release";
+  frames(120);
+  EXPECT_NEAR(top(), 600, 0.01f) << "the elastic edge brings it back within the content";
+  EXPECT_GE(scroll->verticalNormalizedPosition(), -0.001f);
+}
+
+TEST_F(ScrollTest, WheelAndClampedEdges) {
+  scroll->movement = ScrollView::Movement::Clamped;
+  scroll->inertia = false;
+  Vec2 c = view->rect().worldRect().center();
+  driver.wheel(c, -2);  // wheel down: content moves up
+  EXPECT_NEAR(top(), 2 * scroll->scrollSensitivity, 1e-3);
+  driver.wheel(c, -100);
+  EXPECT_NEAR(top(), 600, 1e-3) << "clamped at the bottom of the content";
+  EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0, 1e-3);
+  scroll->setVerticalNormalizedPosition(0.5f);
+  EXPECT_NEAR(top(), 300, 1e-3);
+}
+
+TEST_F(ScrollTest, ElasticOverscrollSpringsBack) {
+  scroll->inertia = false;
+  Vec2 c = view->rect().worldRect().center();
+  driver.drag(c, c - Vec2{0, 300}, 10);  // pull down past the top
+  EXPECT_LT(top(), 0);
+  EXPECT_GT(top(), -300) << "pulled past the edge it moves less than the pointer";
+  frames(90);
+  EXPECT_NEAR(top(), 0, 0.5f);
+}
+
+}  // namespace

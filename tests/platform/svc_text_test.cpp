@@ -1,0 +1,164 @@
+// Rich text, wrapping and measuring with the game's real font.
+#include <gtest/gtest.h>
+
+#include "platform/fonts.h"
+
+using namespace plat;
+
+namespace {
+
+std::string lineText(const TextLine& l) {
+  std::string s;
+  for (auto& r : l.runs) s += r.text;
+  return s;
+}
+
+std::vector<std::string> lines(const TextLayout& l) {
+  std::vector<std::string> out;
+  for (auto& line : l.lines) out.push_back(lineText(line));
+  return out;
+}
+
+float width(const std::string& s, float size = 44) {
+  TextStyle st;
+  st.size = size;
+  return Fonts::instance().preferredWidth(s, st);
+}
+
+TEST(RichText, TagsChangeTheLookAndUnknownOnesStayText) {
+  const Color green = Color::hex("#43ff2a"), red = Color::hex("#ff000080");
+  struct Case {
+    const char* text;
+    std::vector<RichSpan> want;
+  };
+  const Case cases[] = {
+      {"plain", {{"plain", 44, false, {}}}},
+      {"获得<color=#43ff2a>木材</color>×20", {{"获得", 44, false, {}}, {"木材", 44, false, green}, {"×20", 44, false, {}}}},
+      {"<size=40>小</size>大", {{"小", 40, false, {}}, {"大", 44, false, {}}}},
+      {"<b>粗<color=#ff000080>红</color></b>", {{"粗", 44, true, {}}, {"红", 44, true, red}}},
+      {"<i>x</i>", {{"<i>x</i>", 44, false, {}}}},
+      {"a<color=red>b", {{"a<color=red>b", 44, false, {}}}},
+      {"a<size=abc>b</size>", {{"a<size=abc>b</size>", 44, false, {}}}},
+      {"1 < 2 > 0", {{"1 < 2 > 0", 44, false, {}}}},
+      {"</b>x", {{"</b>x", 44, false, {}}}},
+      {"<b>open to the end", {{"open to the end", 44, true, {}}}},
+      {"<b><size=30>x</b>", {{"x</b>", 30, true, {}}}},  // closing out of order is text
+      {"<color=#43ff2a></color>", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parseRichText(c.text, 44, false), c.want) << c.text;
+}
+
+TEST(TextLayout, CjkBreaksBetweenAnyCharacters) {
+  float one = width("生");
+  ASSERT_GT(one, 20);
+  TextStyle st;
+  float maxW = one * 7.5f;
+  auto l = Fonts::instance().layout("生存是唯一的目标僵尸正在靠近我们必须离开这里", st, maxW);
+  EXPECT_EQ(lines(l), (std::vector<std::string>{"生存是唯一的目", "标僵尸正在靠近", "我们必须离开这", "里"}));
+  for (auto& line : l.lines) EXPECT_LE(line.width, maxW);
+  EXPECT_LE(l.width, maxW);
+}
+
+TEST(TextLayout, ClosingMarksNeverStartALine) {
+  float one = width("一");
+  TextStyle st;
+  auto l = Fonts::instance().layout("一二三四五，六七八九。", st, one * 5.2f);
+  ASSERT_GE(l.lines.size(), 2u);
+  for (auto& s : lines(l)) {
+    EXPECT_NE(s.rfind("，", 0), 0u) << s;
+    EXPECT_NE(s.rfind("。", 0), 0u) << s;
+  }
+  EXPECT_EQ(lines(l)[0], "一二三四");
+}
+
+TEST(TextLayout, LatinBreaksAtSpacesAndLongWordsAnywhere) {
+  TextStyle st;
+  float maxW = width("the quick brown") + 2;
+  auto l = Fonts::instance().layout("the quick brown fox jumps over the lazy dog", st, maxW);
+  EXPECT_EQ(lines(l)[0], "the quick brown");
+  std::string joined;
+  for (auto& s : lines(l)) {
+    EXPECT_EQ(s.front() != ' ' && s.back() != ' ', true) << "'" << s << "'";
+    joined += (joined.empty() ? "" : " ") + s;
+  }
+  EXPECT_EQ(joined, "the quick brown fox jumps over the lazy dog");
+  for (auto& line : l.lines) EXPECT_LE(line.width, maxW);
+
+  float narrow = width("Super");
+  auto w = Fonts::instance().layout("Supercalifragilistic", st, narrow);
+  std::string all;
+  for (auto& line : w.lines) {
+    EXPECT_LE(line.width, narrow);
+    all += lineText(line);
+  }
+  EXPECT_EQ(all, "Supercalifragilistic");
+  EXPECT_GE(w.lines.size(), 4u);
+}
+
+TEST(TextLayout, MixedScriptsKeepLatinWordsWhole) {
+  TextStyle st;
+  float maxW = width("僵尸来了zomb");
+  auto l = Fonts::instance().layout("僵尸来了zombie出现", st, maxW);
+  EXPECT_EQ(lines(l), (std::vector<std::string>{"僵尸来了", "zombie出现"}));
+}
+
+TEST(TextLayout, NewlinesAlwaysBreakAndEmptyLinesHaveHeight) {
+  TextStyle st;
+  auto l = Fonts::instance().layout("第一行\n\n第三行\n", st, 0);
+  EXPECT_EQ(lines(l), (std::vector<std::string>{"第一行", "", "第三行", ""}));
+  ASSERT_EQ(l.lines.size(), 4u);
+  EXPECT_GT(l.lines[1].height, 30);
+  EXPECT_FLOAT_EQ(l.lines[2].y, l.lines[0].height + l.lines[1].height);
+  EXPECT_FLOAT_EQ(l.height, l.lines[3].y + l.lines[3].height);
+  st.wrap = false;
+  EXPECT_EQ(Fonts::instance().layout("很长很长的一行文字", st, 10).lines.size(), 1u);
+}
+
+TEST(TextLayout, SizesAndBoldChangeTheMeasure) {
+  TextStyle st;
+  auto plain = Fonts::instance().layout("大小", st, 0);
+  auto big = Fonts::instance().layout("<size=80>大</size>小", st, 0);
+  EXPECT_GT(big.lines[0].height, plain.lines[0].height * 1.5f);
+  ASSERT_EQ(big.lines[0].runs.size(), 2u);
+  EXPECT_FLOAT_EQ(big.lines[0].runs[1].x, big.lines[0].runs[0].width);
+  st.richText = false;
+  EXPECT_EQ(lines(Fonts::instance().layout("<b>x</b>", st, 0))[0], "<b>x</b>");
+  TextStyle bold;
+  bold.bold = true;
+  EXPECT_GT(Fonts::instance().preferredWidth("bold text", bold), width("bold text"));
+}
+
+TEST(TextLayout, PreferredSizeFitsContent) {
+  TextStyle st;
+  float one = width("字");
+  EXPECT_NEAR(width("字字字"), 3 * one, 2);
+  float tall = Fonts::instance().preferredHeight("字字字字字字字字", st, one * 2.5f);
+  float flat = Fonts::instance().preferredHeight("字字字字字字字字", st, one * 100);
+  EXPECT_NEAR(tall, 4 * flat, 1);
+  EXPECT_EQ(measureText("", st, 100).x, 0);
+}
+
+TEST(Fonts, MissingFamilyIsNamed) {
+  Fonts& f = Fonts::instance();
+  std::string family = f.family();
+  EXPECT_EQ(family, "WenQuanYi Micro Hei");
+  f.setFamily("No Such Family 42");
+  try {
+    f.layout("x", TextStyle{}, 0);
+    ADD_FAILURE() << "no error";
+  } catch (const FontError& e) {
+    EXPECT_NE(std::string(e.what()).find("\"No Such Family 42\""), std::string::npos) << e.what();
+  }
+  f.setFamily(family);
+  EXPECT_EQ(f.fontFile().filename().string().substr(0, 3), "wqy");
+}
+
+TEST(Fonts, LayoutCacheIsBounded) {
+  Fonts& f = Fonts::instance();
+  f.setLayoutCacheLimit(2);
+  for (const char* s : {"一", "二", "三", "二"}) f.layout(s, TextStyle{}, 0);
+  EXPECT_EQ(f.cachedLayouts(), 2u);
+  f.setLayoutCacheLimit(1024);
+}
+
+}  // namespace
