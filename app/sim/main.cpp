@@ -1,0 +1,145 @@
+// hourfall-sim: the world rules played headless for a number of game hours, from a seed.
+//
+//   hourfall-sim --seed N --hours H [--out FILE] [--resources DIR]
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "actions.h"
+#include "core/random.h"
+#include "core/toolkit.h"
+#include "data/context.h"
+#include "life.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+#include "world/player.h"
+
+namespace {
+
+constexpr const char* 用法 =
+    "usage: hourfall-sim --seed N --hours H [--out FILE] [--resources DIR]\n"
+    "  Sets up a survivor as a new game does (free starting packs, rolled skills), lets H game\n"
+    "  hours pass with a scripted life, and prints a one-line summary. The same seed prints the\n"
+    "  same summary.\n"
+    "  --seed N         seed of the game's random source (unsigned 64-bit)\n"
+    "  --hours H        game hours to live (0 or more)\n"
+    "  --out FILE       write the save file (needs the save store, not available yet)\n"
+    "  --resources DIR  resource folder holding XML/ (default: the source tree's resources)\n"
+    "  --verbose        one line per step on stderr\n";
+
+struct 参数 {
+  uint64_t 种子 = 0;
+  int32_t 小时 = 0;
+  std::optional<std::string> 输出;
+  std::optional<std::string> 资源目录;
+};
+
+template <class T>
+bool 读数(std::string_view s, T& v) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  return !s.empty() && r.ec == std::errc{} && r.ptr == s.data() + s.size();
+}
+
+int 用法错误(const std::string& 原因) {
+  std::fprintf(stderr, "hourfall-sim: %s\n%s", 原因.c_str(), 用法);
+  return 2;
+}
+
+// Ten skills rolled in [0, 50] in the order of the new-game screen, as fresh save data does.
+std::vector<int32_t> 掷开局属性() {
+  std::vector<int32_t> v;
+  for (int i = 0; i < 10; ++i) v.push_back(方法::单例().随机数(0, 50));
+  return v;
+}
+
+void 打印摘要(const 玩家& p, const 模拟人生& 人生) {
+  std::size_t 卡牌 = 0, 幸存者 = 0;
+  for (const auto& [k, j] : p.据点列表)
+    for (const auto& [层, 卡] : j->据点内卡牌) {
+      卡牌 += 卡.size();
+      for (const auto& [ck, c] : 卡)
+        if (c->npc) ++幸存者;
+    }
+  int64_t 物品 = 0;
+  for (const auto& [k, d] : p.背包) 物品 += d->数量;
+  std::printf(
+      "hours=%d life=%d/%d map=%d locations=%zu cards=%zu survivors=%zu friends=%zu items=%lld level=%d "
+      "revivals=%d adverts=%d\n",
+      p.时间(), p.生命(), p.生命上限, p.所在地图 ? p.所在地图->索引 : -1, p.据点列表.size(), 卡牌, 幸存者,
+      p.npc列表.size(), static_cast<long long>(物品), p.等级 ? p.等级->等级 : 0,
+      人生.复活次数(), 人生.空投次数() + 人生.好感广告次数());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  参数 a;
+  bool 有种子 = false, 有小时 = false, 详细 = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view k = argv[i];
+    if (k == "--help" || k == "-h") {
+      std::fputs(用法, stdout);
+      return 0;
+    }
+    if (k == "--verbose") {
+      详细 = true;
+      continue;
+    }
+    if (i + 1 >= argc) return 用法错误(std::string(k) + " needs a value");
+    std::string_view v = argv[++i];
+    if (k == "--seed") {
+      if (!读数(v, a.种子)) return 用法错误("--seed: not an unsigned number: " + std::string(v));
+      有种子 = true;
+    } else if (k == "--hours") {
+      if (!读数(v, a.小时) || a.小时 < 0) return 用法错误("--hours: not a whole number of 0 or more: " + std::string(v));
+      有小时 = true;
+    } else if (k == "--out") {
+      a.输出 = std::string(v);
+    } else if (k == "--resources") {
+      a.资源目录 = std::string(v);
+    } else {
+      return 用法错误("unknown option " + std::string(k));
+    }
+  }
+  if (!有种子 || !有小时) return 用法错误("--seed and --hours are required");
+  if (a.输出) {
+    std::fprintf(stderr, "hourfall-sim: --out %s: writing save files needs the save store, which is not available yet\n",
+                 a.输出->c_str());
+    return 3;
+  }
+
+  plat::Log::setConsoleLevel(plat::LogKind::Warning);
+  const auto 目录 = a.资源目录 ? plat::Resources::utf8Path(*a.资源目录) : std::filesystem::path(HF_SOURCE_RESOURCES);
+  if (!std::filesystem::is_directory(目录 / "XML")) {
+    std::fprintf(stderr, "hourfall-sim: no XML folder in %s\n", plat::Resources::pathUtf8(目录).c_str());
+    return 2;
+  }
+  plat::Resources::setRoots({目录});
+
+  try {
+    auto& z = 资源::单例();
+    z.读取表格();
+    随机源::全局().设种子(a.种子);
+
+    auto p = std::make_shared<玩家>();
+    p->开档时间 = "2000-01-01 12:00:00";
+    z.当前玩家 = [p] { return p; };
+    行动::开始新游戏(*p, 20, 掷开局属性());
+
+    模拟人生 人生(*p);
+    人生.详细 = 详细;
+    人生.活到(a.小时);
+    打印摘要(*p, 人生);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "hourfall-sim: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

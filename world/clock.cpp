@@ -1,0 +1,90 @@
+#include "world/player.h"
+
+#include <vector>
+
+#include "core/events.h"
+#include "world/requests.h"
+
+namespace {
+
+template <class M>
+std::vector<typename M::key_type> 倒序键(const M& m) {
+  std::vector<typename M::key_type> 键;
+  键.reserve(m.size());
+  for (auto it = m.rbegin(); it != m.rend(); ++it) 键.push_back(it->first);
+  return 键;
+}
+
+}  // namespace
+
+void 玩家::消耗时间(int32_t v, int32_t v1, int32_t v2) {
+  时间(时间() + v);
+  饥饿(饥饿() - 2 * v);
+  水分(水分() - 2 * v);
+  医疗物品使用倒计时 -= v;
+
+  for (int32_t h = 0; h < v; ++h) {
+    扣npc好感度倒计时 -= 1;
+    npc背包刷新倒计时 -= 1;
+    if (扣npc好感度倒计时 <= 0) {
+      扣npc好感度倒计时 = 24;
+      for (int32_t k : 倒序键(npc列表)) {
+        auto& n = npc列表.at(k);
+        n->好感(n->好感() - 1);
+        if (n->好感() <= 0) npc列表.erase(k);
+      }
+    }
+    if (npc背包刷新倒计时 <= 0) {
+      npc背包刷新倒计时 = 240;
+      for (int32_t k : 倒序键(npc列表)) npc列表.at(k)->初始化背包();
+    }
+  }
+
+  for (int32_t k : 倒序键(参战npc)) {
+    auto 友 = npc列表.find(k);
+    if (友 == npc列表.end()) {
+      参战npc.erase(k);
+      continue;
+    }
+    友->second->离队倒计时 -= v;
+    if (友->second->离队倒计时 <= 0) {
+      友->second->在队伍里 = false;
+      参战npc.erase(k);
+    }
+  }
+
+  检测工作台生长(v);
+
+  const int32_t s = 疲劳();
+  if (v1 != 0) {
+    疲劳(s - v * v2);
+  } else {
+    疲劳(s + v * v2);
+  }
+
+  世界请求::单例().请求保存();
+}
+
+void 玩家::检测工作台生长(int32_t v) {
+  std::vector<int32_t> 键;
+  键.reserve(生长据点.size());
+  for (const auto& [k, 位置] : 生长据点) 键.push_back(k);
+  for (int32_t k : 键) {
+    const auto [层, 据点键] = 生长据点.at(k);
+    auto j = 据点列表.find(据点键);
+    if (j == 据点列表.end()) {
+      生长据点.erase(k);
+      continue;
+    }
+    // A card that is no longer on its floor can never be collected; drop it like a lost location.
+    auto f = j->second->据点内卡牌.find(层);
+    if (f == j->second->据点内卡牌.end() || !f->second.contains(k)) {
+      生长据点.erase(k);
+      continue;
+    }
+    auto& c = f->second.at(k);
+    c->生长倒计时 -= v;
+    if (c->生长倒计时 <= 0) c->据点状态 = 2;
+  }
+  事件::单例().触发事件("检测时间消耗", v);
+}

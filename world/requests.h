@@ -1,0 +1,26 @@
+#pragma once
+// What the world asks of the layers above it. The save store and the battle-outcome screens
+// fill these hooks at start-up; every request is also counted, so a run without those layers
+// (tests, the simulator) can see what was asked and when.
+
+#include <cstdint>
+#include <functional>
+
+#include "core/plain_singleton.h"
+
+class 世界请求 : public 普通单例<世界请求> {
+ public:
+  // The save store's 保存存档 (it drops a second request within one frame by itself).
+  std::function<void()> 保存存档;
+  // Loads the defeat panel "预制体/战斗/战斗失败" full-size under 资源.战斗父级 and starts it in
+  // its survival-death form.
+  std::function<void()> 打开失败面板;
+
+  int64_t 保存请求数 = 0;
+  int64_t 失败面板请求数 = 0;
+
+  void 请求保存();
+  void 请求失败面板();
+  // Counters back to 0; the hooks stay.
+  void 清零();
+};
