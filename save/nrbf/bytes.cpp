@@ -1,0 +1,55 @@
+#include "save/nrbf/bytes.h"
+
+namespace nrbf {
+
+bool valid_utf8(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = p + text.size();
+  while (p < end) {
+    unsigned c = *p;
+    if (c < 0x80) {
+      ++p;
+      continue;
+    }
+    int n;
+    unsigned cp;
+    if (c >= 0xC2 && c <= 0xDF) n = 1, cp = c & 0x1F;
+    else if (c >= 0xE0 && c <= 0xEF) n = 2, cp = c & 0x0F;
+    else if (c >= 0xF0 && c <= 0xF4) n = 3, cp = c & 0x07;
+    else return false;
+    if (end - p <= n) return false;
+    for (int i = 1; i <= n; ++i) {
+      if ((p[i] & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    if ((n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+      return false;
+    p += n + 1;
+  }
+  return true;
+}
+
+std::string_view Cursor::lps(const char* what) {
+  std::size_t at = offset();
+  std::uint32_t len = 0;
+  for (int i = 0;; ++i) {
+    std::uint8_t b = u8(what);
+    if (i == 4) {
+      if (b & 0x80) throw Error(at, std::string("length of ") + what + " runs past 5 bytes");
+      if (b > 0x07) throw Error(at, std::string("length of ") + what + " is larger than 2^31-1");
+      len |= std::uint32_t(b) << 28;
+      break;
+    }
+    len |= std::uint32_t(b & 0x7F) << (7 * i);
+    if (!(b & 0x80)) break;
+  }
+  if (len > left())
+    throw Error(at, std::string(what) + " claims " + std::to_string(len) + " bytes but " + std::to_string(left()) +
+                        " are left");
+  const char* p = reinterpret_cast<const char*>(take(len, what));
+  std::string_view s(p, len);
+  if (!valid_utf8(s)) throw Error(at, std::string(what) + " is not valid UTF-8");
+  return s;
+}
+
+}  // namespace nrbf
