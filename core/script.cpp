@@ -1,17 +1,32 @@
 #include "core/script.h"
 
+#include <SDL_keycode.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <map>
 #include <sstream>
 
+#include "core/panel.h"
 #include "core/random.h"
-#include "platform/node.h"
+#include "platform/button.h"
+#include "platform/fonts.h"
+#include "platform/input_field.h"
 #include "platform/selectable.h"
 #include "platform/text.h"
-#include "platform/input_field.h"
+#include "platform/toggle.h"
+#include "platform/ui_events.h"
 
 namespace {
 
-std::function<void(const std::string&)>& 广告处理() {
-  static std::function<void(const std::string&)> h;
+// The app clamps longer frames (a stall must not become one huge step), so a script may not
+// ask for them: the frame would silently be shorter than written.
+constexpr float 最长帧 = 1.0f / 3;
+
+脚本解释器::广告结果处理& 广告处理() {
+  static 脚本解释器::广告结果处理 h;
   return h;
 }
 
@@ -22,122 +37,463 @@ std::string 去首尾空白(const std::string& s) {
   return s.substr(a, b - a + 1);
 }
 
-// The first word and the rest of the line.
-std::pair<std::string, std::string> 拆分(const std::string& s) {
-  auto t = 去首尾空白(s);
-  auto sp = t.find_first_of(" \t");
-  if (sp == std::string::npos) return {t, {}};
-  auto rest = t.substr(sp + 1);
-  auto a = rest.find_first_not_of(" \t");
-  return {t.substr(0, sp), a == std::string::npos ? std::string{} : rest.substr(a)};
+// The next word of `rest` (a double-quoted word may hold spaces); `rest` keeps what follows.
+std::string 取词(std::string& rest) {
+  rest = 去首尾空白(rest);
+  std::string word;
+  if (!rest.empty() && rest[0] == '"') {
+    auto end = rest.find('"', 1);
+    if (end == std::string::npos) throw 脚本失败("a quoted word has no closing \"");
+    word = rest.substr(1, end - 1);
+    rest = rest.substr(end + 1);
+    if (!rest.empty() && rest[0] != ' ' && rest[0] != '\t') throw 脚本失败("no space after a quoted word");
+  } else {
+    auto sp = rest.find_first_of(" \t");
+    word = rest.substr(0, sp);
+    rest = sp == std::string::npos ? std::string{} : rest.substr(sp);
+  }
+  rest = 去首尾空白(rest);
+  return word;
 }
 
-long long 读数(const std::string& s, const char* what) {
-  std::size_t used = 0;
+void 不再有(const std::string& rest, const char* cmd) {
+  if (!rest.empty()) throw 脚本失败(std::string(cmd) + ": unexpected \"" + rest + "\" at the end of the line");
+}
+
+long long 读整数(const std::string& s, const char* what) {
   long long v = 0;
-  try {
-    v = std::stoll(s, &used);
-  } catch (const std::exception&) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || r.ec != std::errc{} || r.ptr != s.data() + s.size())
     throw 脚本失败(std::string(what) + ": \"" + s + "\" is not a whole number");
-  }
-  if (used != s.size()) throw 脚本失败(std::string(what) + ": \"" + s + "\" is not a whole number");
   return v;
 }
 
-bool 读真假(const std::string& s) {
+float 读实数(const std::string& s, const char* what) {
+  float v = 0;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || r.ec != std::errc{} || r.ptr != s.data() + s.size() || !std::isfinite(v))
+    throw 脚本失败(std::string(what) + ": \"" + s + "\" is not a number");
+  return v;
+}
+
+bool 读真假(const std::string& s, const char* what) {
   if (s == "true") return true;
   if (s == "false") return false;
-  throw 脚本失败("expected true or false, not \"" + s + "\"");
+  throw 脚本失败(std::string(what) + ": expected true or false, not \"" + s + "\"");
 }
+
+std::string 真假(bool b) { return b ? "true" : "false"; }
+
+// ---- selectors ----
+
+struct 路径 {
+  std::vector<std::string> 名;  // outermost first
+  bool 从根 = false;
+};
+
+路径 解析选择器(const std::string& s) {
+  if (s.empty()) throw 脚本失败("empty selector");
+  路径 p;
+  std::string_view rest = s;
+  if (rest.front() == '/') {
+    p.从根 = true;
+    rest.remove_prefix(1);
+  }
+  while (true) {
+    auto slash = rest.find('/');
+    std::string part(rest.substr(0, slash));
+    if (part.empty()) throw 脚本失败("selector \"" + s + "\": empty name between slashes");
+    p.名.push_back(std::move(part));
+    if (slash == std::string_view::npos) break;
+    rest.remove_prefix(slash + 1);
+  }
+  return p;
+}
+
+bool 读得出(const plat::Node& n, const 路径& p) {
+  const plat::Node* at = &n;
+  for (auto it = p.名.rbegin(); it != p.名.rend(); ++it) {
+    if (!at || at->name() != *it) return false;
+    at = at->parent();
+  }
+  return !p.从根 || at == nullptr;
+}
+
+struct 候选 {
+  long 组;  // preorder index of the owning panel's node; -1: under no panel
+  long 序;  // preorder index of the node
+  plat::Node* 节点;
+};
+
+void 收集(plat::Node& n, const 路径& p, long 组, long& 计数, std::vector<候选>& out) {
+  if (n.isGone() || !n.activeSelf()) return;
+  long 序 = 计数++;
+  if (n.get<面板>()) 组 = 序;
+  if (读得出(n, p)) out.push_back({组, 序, &n});
+  for (auto& c : n.children()) 收集(*c, p, 组, 计数, out);
+}
+
+// ---- what a node shows ----
+
+plat::Text* 第一个文字(const plat::Node& n) {
+  if (n.isGone() || !n.activeSelf()) return nullptr;
+  if (auto* t = n.get<plat::Text>()) return t;
+  for (auto& c : n.children())
+    if (auto* t = 第一个文字(*c)) return t;
+  return nullptr;
+}
+
+// The text a player reads on the node: its input field's, its own label's or the first label
+// below it. False when it shows none.
+bool 显示文字(const plat::Node& n, std::string& raw, std::string& plain) {
+  if (auto* f = n.get<plat::InputField>()) {
+    raw = plain = f->text();
+    return true;
+  }
+  auto* t = 第一个文字(n);
+  if (!t) return false;
+  raw = t->text;
+  plain.clear();
+  if (!t->richText) {
+    plain = raw;
+    return true;
+  }
+  for (auto& span : plat::parseRichText(t->text, t->fontSize, t->bold)) plain += span.text;
+  return true;
+}
+
+std::string 一行(std::string s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '\n') out += "\\n";
+    else if (c == '"') out += "\\\"";
+    else out += c;
+  }
+  return out;
+}
+
+std::string 坐标(plat::Vec2 p) {
+  std::ostringstream s;
+  s << std::lround(p.x) << "," << std::lround(p.y);
+  return s.str();
+}
+
+// Why a press at the control's centre would not reach it, or empty when it would.
+std::string 按不到(plat::Selectable& s) {
+  plat::Vec2 c = s.node().rect().worldRect().center();
+  if (!s.isInteractable()) return "is disabled";
+  plat::Selectable* top = plat::UiEvents::instance().controlAt(c);
+  if (top == &s) return {};
+  plat::Node* hit = plat::UiEvents::instance().raycast(c);
+  if (!hit) return "takes no press at its centre " + 坐标(c) + " (off screen, or nothing there catches the pointer)";
+  return "is covered at " + 坐标(c) + " by " + hit->path();
+}
+
+const char* 控件类别(const plat::Selectable& s) {
+  if (dynamic_cast<const plat::InputField*>(&s)) return "input";
+  if (dynamic_cast<const plat::Toggle*>(&s)) return "toggle";
+  if (dynamic_cast<const plat::Button*>(&s)) return "button";
+  return "control";
+}
+
+std::string 小写去空格(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == ' ' || c == '_' || c == '-') continue;
+    out += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+  }
+  return out;
+}
+
+const std::map<std::string, plat::KeyCode>& 键名表() {
+  static const std::map<std::string, plat::KeyCode> t = [] {
+    std::map<std::string, plat::KeyCode> m = {
+        {"return", SDLK_RETURN},       {"enter", SDLK_RETURN},         {"escape", SDLK_ESCAPE},
+        {"esc", SDLK_ESCAPE},          {"backspace", SDLK_BACKSPACE},  {"tab", SDLK_TAB},
+        {"space", SDLK_SPACE},         {"delete", SDLK_DELETE},        {"insert", SDLK_INSERT},
+        {"left", SDLK_LEFT},           {"right", SDLK_RIGHT},          {"up", SDLK_UP},
+        {"down", SDLK_DOWN},           {"home", SDLK_HOME},            {"end", SDLK_END},
+        {"pageup", SDLK_PAGEUP},       {"pagedown", SDLK_PAGEDOWN},    {"leftshift", SDLK_LSHIFT},
+        {"rightshift", SDLK_RSHIFT},   {"leftctrl", SDLK_LCTRL},       {"rightctrl", SDLK_RCTRL},
+        {"leftalt", SDLK_LALT},        {"rightalt", SDLK_RALT},        {"keypadenter", SDLK_KP_ENTER},
+        {"lshift", SDLK_LSHIFT},       {"rshift", SDLK_RSHIFT},        {"lctrl", SDLK_LCTRL},
+        {"rctrl", SDLK_RCTRL},         {"lalt", SDLK_LALT},            {"ralt", SDLK_RALT},
+    };
+    const plat::KeyCode f[] = {SDLK_F1, SDLK_F2, SDLK_F3, SDLK_F4,  SDLK_F5,  SDLK_F6,
+                               SDLK_F7, SDLK_F8, SDLK_F9, SDLK_F10, SDLK_F11, SDLK_F12};
+    for (int i = 0; i < 12; ++i) m[std::string(1, 'f').append(std::to_string(i + 1))] = f[i];
+    return m;
+  }();
+  return t;
+}
+
+// The built-in commands: word, usage and meaning, in the order the help lists them.
+struct 内置说明 {
+  const char* 名;
+  const char* 用法;
+  const char* 说明;
+};
+constexpr 内置说明 内置命令[] = {
+    {"press", "press SELECTOR", "press the button (or toggle, input) SELECTOR at its centre; fails when it is disabled or covered"},
+    {"frames", "frames N [DT]", "run N frames of DT seconds (default 1/60; at most 1/3)"},
+    {"seconds", "seconds S", "run frames of the default step until S seconds of game time have passed"},
+    {"type", "type SELECTOR TEXT", "tap the input field SELECTOR (which selects its whole text) and type TEXT over it"},
+    {"expect-text", "expect-text SELECTOR TEXT", "the text SELECTOR shows is TEXT (its own label, its input, or the first label below; rich-text tags may be left out; no TEXT = empty)"},
+    {"expect-enabled", "expect-enabled SELECTOR true|false", "whether the control SELECTOR takes presses"},
+    {"expect-exists", "expect-exists SELECTOR [true|false]", "whether an active node SELECTOR exists (default true)"},
+    {"dump", "dump [SELECTOR]", "print the scene tree (or SELECTOR's subtree): names, inactive nodes, controls with their enabled state and centre, texts"},
+    {"screenshot", "screenshot FILE", "draw a frame and write the canvas as PNG (folders are made)"},
+    {"pointer", "pointer down|move|up X Y", "the pointer at X Y in canvas units (origin lower left, y up, as dump prints), one frame"},
+    {"key", "key down|up NAME", "a key by its SDL name (Return, Escape, Backspace, Left, a, F1, Left Shift, ...), one frame"},
+    {"advert", "advert reward|close-early|unready", "what the rewarded advert does next; no effect until the advert service is built in"},
+    {"seed", "seed N", "reseed the game's one random source"},
+};
 
 }  // namespace
 
-脚本解释器::脚本解释器(plat::Driver& 驱动, std::ostream& 输出) : 驱动_(驱动), 输出_(输出) {
-  添加命令("press", "press NAME", [this](const std::string& a) {
-    if (a.empty()) throw 脚本失败("press needs a button name");
-    if (!驱动_.press(a)) throw 脚本失败("press " + a + ": the button is covered or disabled");
-  });
-  添加命令("frames", "frames N", [this](const std::string& a) {
-    auto n = 读数(a, "frames");
-    if (n < 0) throw 脚本失败("frames: negative count");
-    驱动_.frames(static_cast<int>(n));
-  });
-  添加命令("seconds", "seconds S", [this](const std::string& a) {
-    float s = 0;
-    try {
-      s = std::stof(a);
-    } catch (const std::exception&) {
-      throw 脚本失败("seconds: \"" + a + "\" is not a number");
-    }
-    驱动_.seconds(s);
-  });
-  添加命令("type", "type TEXT", [this](const std::string& a) { 驱动_.type(a); });
-  添加命令("expect", "expect text NAME TEXT | expect enabled NAME true|false | expect exists NAME true|false",
-           [this](const std::string& a) { 期望(a); });
-  添加命令("dump", "dump", [this](const std::string&) {
-    for (auto& root : plat::Scene::current().root().children()) 输出树(*root, 0);
-  });
-  添加命令("screenshot", "screenshot FILE", [this](const std::string& a) {
-    if (a.empty()) throw 脚本失败("screenshot needs a file name");
-    驱动_.screenshot(a);
-  });
-  添加命令("seed", "seed N", [](const std::string& a) {
-    随机源::全局().设种子(static_cast<uint64_t>(读数(a, "seed")));
-  });
-  添加命令("advert", "advert ok|fail|close", [](const std::string& a) {
-    if (a != "ok" && a != "fail" && a != "close") throw 脚本失败("advert: expected ok, fail or close, not \"" + a + "\"");
-    if (!广告处理()) throw 脚本失败("advert: this build has no advert service to script");
-    广告处理()(a);
-  });
-}
+// ---- the interpreter ----
 
-void 脚本解释器::设广告结果处理(std::function<void(const std::string&)> 处理) { 广告处理() = std::move(处理); }
+脚本解释器::脚本解释器(plat::Driver& 驱动, std::ostream& 输出) : 驱动_(驱动), 输出_(输出) { 注册内置命令(); }
 
-void 脚本解释器::添加命令(const std::string& 名, const std::string& 用法, 命令 做法) {
-  命令_[名] = {用法, std::move(做法)};
-}
-
-void 脚本解释器::期望(const std::string& 参数) {
-  auto [kind, rest] = 拆分(参数);
-  auto [name, value] = 拆分(rest);
-  if (name.empty()) throw 脚本失败("expect " + kind + " needs a name");
-  if (kind == "text") {
-    // The expected text is the rest of the line exactly (inner spaces kept).
-    auto shown = 驱动_.text(name);
-    if (shown != value) throw 脚本失败("expect text " + name + ": shows \"" + shown + "\", expected \"" + value + "\"");
-  } else if (kind == "enabled") {
-    bool want = 读真假(value);
-    bool got = 驱动_.enabled(name);
-    if (got != want)
-      throw 脚本失败("expect enabled " + name + ": is " + (got ? "true" : "false") + ", expected " + value);
-  } else if (kind == "exists") {
-    bool want = 读真假(value);
-    bool got = 驱动_.tryFind(name) != nullptr;
-    if (got != want)
-      throw 脚本失败("expect exists " + name + ": is " + (got ? "true" : "false") + ", expected " + value);
-  } else {
-    throw 脚本失败("expect: unknown kind \"" + kind + "\" (text, enabled, exists)");
+void 脚本解释器::注册内置命令() {
+  std::map<std::string, 命令> 做法 = {
+      {"press", [this](const std::string& a) { 按(a); }},
+      {"frames", [this](const std::string& a) { 走帧(a); }},
+      {"seconds",
+       [this](const std::string& a) {
+         std::string rest = a;
+         float s = 读实数(取词(rest), "seconds");
+         不再有(rest, "seconds");
+         if (s < 0) throw 脚本失败("seconds: negative time");
+         驱动_.seconds(s);
+       }},
+      {"type", [this](const std::string& a) { 输入文字(a); }},
+      {"expect-text", [this](const std::string& a) { 期望文字(a); }},
+      {"expect-enabled", [this](const std::string& a) { 期望可按(a); }},
+      {"expect-exists", [this](const std::string& a) { 期望存在(a); }},
+      {"dump", [this](const std::string& a) { 输出树(a); }},
+      {"screenshot",
+       [this](const std::string& a) {
+         if (a.empty()) throw 脚本失败("screenshot needs a file name");
+         std::filesystem::path file(a);
+         if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+         驱动_.screenshot(file);
+       }},
+      {"pointer", [this](const std::string& a) { 指针(a); }},
+      {"key", [this](const std::string& a) { 按键(a); }},
+      {"advert",
+       [this](const std::string& a) {
+         if (a != "reward" && a != "close-early" && a != "unready")
+           throw 脚本失败("advert: expected reward, close-early or unready, not \"" + a + "\"");
+         if (广告处理()) 广告处理()(a);
+         else 输出_ << "advert " << a << ": no advert service in this build yet; nothing changes\n";
+       }},
+      {"seed",
+       [](const std::string& a) {
+         long long n = 读整数(a, "seed");
+         if (n < 0) throw 脚本失败("seed: negative seed");
+         随机源::全局().设种子(static_cast<uint64_t>(n));
+       }},
+  };
+  for (const auto& c : 内置命令) {
+    添加命令(c.名, c.用法, std::move(做法.at(c.名)));
+    命令_.back().内置 = true;
   }
 }
 
-void 脚本解释器::输出树(const plat::Node& n, int depth) {
-  if (!n.activeSelf()) return;
+void 脚本解释器::设广告结果处理(广告结果处理 处理) { 广告处理() = std::move(处理); }
+
+void 脚本解释器::添加命令(const std::string& 名, const std::string& 用法, 命令 做法) {
+  for (auto& c : 命令_)
+    if (c.名 == 名) {
+      c.用法 = 用法;
+      c.做法 = std::move(做法);
+      return;
+    }
+  命令_.push_back({名, 用法, std::move(做法), false});
+}
+
+std::vector<plat::Node*> 脚本解释器::匹配(const std::string& 选择器) {
+  路径 p = 解析选择器(选择器);
+  std::vector<候选> found;
+  long 计数 = 0;
+  for (auto& root : plat::Scene::current().root().children()) 收集(*root, p, -1, 计数, found);
+  std::stable_sort(found.begin(), found.end(), [](const 候选& a, const 候选& b) {
+    return a.组 != b.组 ? a.组 > b.组 : a.序 < b.序;
+  });
+  std::vector<plat::Node*> out;
+  for (auto& c : found) out.push_back(c.节点);
+  return out;
+}
+
+plat::KeyCode 脚本解释器::键码(const std::string& 名) {
+  if (名.size() == 1 && 名[0] > ' ' && 名[0] < 127) {
+    char c = 名[0];
+    return (c >= 'A' && c <= 'Z') ? plat::KeyCode(c - 'A' + 'a') : plat::KeyCode(c);
+  }
+  const auto& t = 键名表();
+  auto it = t.find(小写去空格(名));
+  if (it == t.end()) throw 脚本失败("unknown key name \"" + 名 + "\" (e.g. Return, Escape, Backspace, Left, a, F1)");
+  return it->second;
+}
+
+namespace {
+template <class T>
+T& 要控件(const std::string& sel, const char* cmd, const char* what) {
+  if (auto* c = 脚本解释器::查找<T>(sel)) return *c;
+  bool any = !脚本解释器::匹配(sel).empty();
+  throw 脚本失败(std::string(cmd) + " " + sel + ": " +
+                 (any ? std::string("the active nodes of that name hold no ") + what
+                      : std::string("no active node matches")));
+}
+}  // namespace
+
+void 脚本解释器::按(const std::string& 参数) {
+  std::string rest = 参数;
+  std::string sel = 取词(rest);
+  if (sel.empty()) throw 脚本失败("press needs a selector");
+  不再有(rest, "press");
+  auto& control = 要控件<plat::Selectable>(sel, "press", "button");
+  if (auto why = 按不到(control); !why.empty()) throw 脚本失败("press " + sel + ": " + control.node().path() + " " + why);
+  驱动_.tap(control.node().rect().worldRect().center());
+}
+
+void 脚本解释器::走帧(const std::string& 参数) {
+  std::string rest = 参数;
+  long long n = 读整数(取词(rest), "frames");
+  if (n < 0) throw 脚本失败("frames: negative count");
+  float dt = 驱动_.dt();
+  if (!rest.empty()) {
+    dt = 读实数(取词(rest), "frames DT");
+    if (dt <= 0 || dt > 最长帧) throw 脚本失败("frames: DT must be above 0 and at most 1/3 second");
+  }
+  不再有(rest, "frames");
+  const float before = 驱动_.dt();
+  驱动_.setDt(dt);
+  try {
+    驱动_.frames(static_cast<int>(n));
+  } catch (...) {
+    驱动_.setDt(before);
+    throw;
+  }
+  驱动_.setDt(before);
+}
+
+void 脚本解释器::输入文字(const std::string& 参数) {
+  std::string text = 参数;
+  std::string sel = 取词(text);
+  if (sel.empty()) throw 脚本失败("type needs a selector and a text");
+  auto& field = 要控件<plat::InputField>(sel, "type", "input field");
+  if (auto why = 按不到(field); !why.empty()) throw 脚本失败("type " + sel + ": " + field.node().path() + " " + why);
+  // Ends an edit in progress first, so the tap selects the whole text as a fresh tap does.
+  plat::UiEvents::instance().setSelected(nullptr);
+  驱动_.tap(field.node().rect().worldRect().center());
+  if (!field.alive() || !field.isFocused()) throw 脚本失败("type " + sel + ": the field did not take the selection");
+  if (!text.empty()) 驱动_.type(text);
+}
+
+void 脚本解释器::期望文字(const std::string& 参数) {
+  std::string want = 参数;
+  std::string sel = 取词(want);
+  if (sel.empty()) throw 脚本失败("expect-text needs a selector");
+  auto matches = 匹配(sel);
+  if (matches.empty()) throw 脚本失败("expect-text " + sel + ": no active node matches");
+  for (plat::Node* n : matches) {
+    std::string raw, plain;
+    if (!显示文字(*n, raw, plain)) continue;
+    if (raw == want || plain == want) return;
+    throw 脚本失败("expect-text " + sel + ": " + n->path() + " shows \"" + 一行(raw) + "\", expected \"" + 一行(want) + "\"");
+  }
+  throw 脚本失败("expect-text " + sel + ": no matching node shows a text");
+}
+
+void 脚本解释器::期望可按(const std::string& 参数) {
+  std::string rest = 参数;
+  std::string sel = 取词(rest);
+  bool want = 读真假(取词(rest), "expect-enabled");
+  不再有(rest, "expect-enabled");
+  auto& control = 要控件<plat::Selectable>(sel, "expect-enabled", "control");
+  bool got = control.isInteractable();
+  if (got != want)
+    throw 脚本失败("expect-enabled " + sel + ": " + control.node().path() + " is " + 真假(got) + ", expected " + 真假(want));
+}
+
+void 脚本解释器::期望存在(const std::string& 参数) {
+  std::string rest = 参数;
+  std::string sel = 取词(rest);
+  if (sel.empty()) throw 脚本失败("expect-exists needs a selector");
+  bool want = rest.empty() ? true : 读真假(取词(rest), "expect-exists");
+  不再有(rest, "expect-exists");
+  auto matches = 匹配(sel);
+  bool got = !matches.empty();
+  if (got == want) return;
+  throw 脚本失败("expect-exists " + sel + ": " + (got ? matches.front()->path() + " exists" : std::string("nothing matches")) +
+                 ", expected " + 真假(want));
+}
+
+void 脚本解释器::输出树(const std::string& 参数) {
+  if (参数.empty()) {
+    for (auto& root : plat::Scene::current().root().children()) 输出节点(*root, 0);
+    return;
+  }
+  std::string rest = 参数;
+  std::string sel = 取词(rest);
+  不再有(rest, "dump");
+  auto matches = 匹配(sel);
+  if (matches.empty()) throw 脚本失败("dump " + sel + ": no active node matches");
+  输出节点(*matches.front(), 0);
+}
+
+void 脚本解释器::输出节点(const plat::Node& n, int depth) {
+  if (n.isGone()) return;
   std::string line(static_cast<std::size_t>(depth) * 2, ' ');
   line += n.name();
-  if (auto* f = n.get<plat::InputField>()) line += "  [输入: \"" + f->text() + "\"]";
-  else if (auto* t = n.get<plat::Text>()) line += "  \"" + t->text + "\"";
-  if (auto* s = n.get<plat::Selectable>()) line += s->isInteractable() ? "  (可按)" : "  (不可按)";
+  if (!n.activeSelf()) line += "  (inactive)";
+  if (auto* s = n.get<plat::Selectable>()) {
+    line += std::string("  [") + 控件类别(*s) + (s->isInteractable() ? " enabled" : " disabled");
+    if (auto* tg = dynamic_cast<plat::Toggle*>(s)) line += tg->isOn() ? " on" : " off";
+    line += " @" + 坐标(s->node().rect().worldRect().center()) + "]";
+  }
+  if (auto* f = n.get<plat::InputField>()) line += "  \"" + 一行(f->text()) + "\"";
+  else if (auto* t = n.get<plat::Text>()) line += "  \"" + 一行(t->text) + "\"";
   输出_ << line << '\n';
-  for (auto& c : n.children()) 输出树(*c, depth + 1);
+  for (auto& c : n.children()) 输出节点(*c, depth + 1);
+}
+
+void 脚本解释器::指针(const std::string& 参数) {
+  std::string rest = 参数;
+  std::string what = 取词(rest);
+  float x = 读实数(取词(rest), "pointer X");
+  float y = 读实数(取词(rest), "pointer Y");
+  不再有(rest, "pointer");
+  auto& in = plat::InputState::instance();
+  if (what == "down") in.injectPointerDown({x, y});
+  else if (what == "move") in.injectPointerMove({x, y});
+  else if (what == "up") in.injectPointerUp({x, y});
+  else throw 脚本失败("pointer: expected down, move or up, not \"" + what + "\"");
+  驱动_.frames(1);
+}
+
+void 脚本解释器::按键(const std::string& 参数) {
+  std::string name = 参数;
+  std::string what = 取词(name);
+  if (what != "down" && what != "up") throw 脚本失败("key: expected down or up, not \"" + what + "\"");
+  if (name.empty()) throw 脚本失败("key " + what + " needs a key name");
+  if (name.size() > 1 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
+  plat::InputState::instance().injectKey(键码(name), what == "down");
+  驱动_.frames(1);
 }
 
 void 脚本解释器::执行(const std::string& 行) {
-  auto [word, rest] = 拆分(行);
-  if (word.empty() || word[0] == '#') return;
-  auto it = 命令_.find(word);
-  if (it == 命令_.end()) throw 脚本失败("unknown command \"" + word + "\" (see --help)");
+  std::string rest = 去首尾空白(行);
+  if (rest.empty() || rest[0] == '#') return;
+  auto sp = rest.find_first_of(" \t");
+  std::string word = rest.substr(0, sp);
+  rest = sp == std::string::npos ? std::string{} : 去首尾空白(rest.substr(sp));
+  auto it = std::find_if(命令_.begin(), 命令_.end(), [&](const 条目& c) { return c.名 == word; });
+  if (it == 命令_.end()) throw 脚本失败("unknown command \"" + word + "\" (see hourfall --help)");
   try {
-    it->second.做法(rest);
+    it->做法(rest);
   } catch (const 脚本失败&) {
     throw;
   } catch (const std::exception& e) {
@@ -154,37 +510,58 @@ int 脚本解释器::运行(std::istream& 输入, const std::string& 来源) {
       执行(line);
     } catch (const std::exception& e) {
       输出_ << 来源 << ":" << number << ": " << e.what() << '\n';
+      输出_.flush();
       return number;
     }
   }
   return 0;
 }
 
+namespace {
+// "  usage    meaning", the meaning wrapped at 100 columns under its own column.
+void 加一行(std::string& s, const std::string& 用法, const std::string& 说明) {
+  constexpr std::size_t 列 = 40, 宽 = 100;
+  std::string line = "  " + 用法;
+  if (line.size() + 1 > 列) {
+    s += line + "\n";
+    line.clear();
+  }
+  line.resize(列, ' ');
+  std::istringstream words(说明);
+  std::string word;
+  bool first = true;
+  while (words >> word) {
+    if (!first && line.size() + 1 + word.size() > 宽) {
+      s += line + "\n";
+      line.assign(列, ' ');
+      first = true;
+    }
+    if (!first) line += ' ';
+    line += word;
+    first = false;
+  }
+  s += line + "\n";
+}
+}  // namespace
+
 std::string 脚本解释器::内置帮助() {
-  return "Script commands (one per line; blank lines and lines starting with # are skipped):\n"
-         "  press NAME                       press the topmost active button NAME\n"
-         "  frames N                         run N frames\n"
-         "  seconds S                        run frames for S seconds of game time\n"
-         "  type TEXT                        type TEXT into the selected input field\n"
-         "  expect text NAME TEXT            the text shown by NAME is exactly TEXT\n"
-         "  expect enabled NAME true|false   whether the control NAME takes presses\n"
-         "  expect exists NAME true|false    whether a live node NAME exists\n"
-         "  dump                             print the active scene tree with texts\n"
-         "  screenshot FILE                  write the canvas as PNG\n"
-         "  advert ok|fail|close             outcome of the next rewarded advert\n"
-         "  seed N                           reseed the game's random source\n"
-         "NAME is a node name or a path a/b/c from the scene root. The first failing line stops\n"
-         "the script and the game exits with status 1, printing FILE:LINE and what failed.\n";
+  std::string s =
+      "Script commands (one per line; blank lines and lines starting with # are skipped):\n";
+  for (const auto& c : 内置命令) 加一行(s, c.用法, c.说明);
+  s +=
+      "SELECTOR is a node name, or a path a/b/c: a node c whose parent is b and grandparent a (a\n"
+      "leading / puts a at a root of the scene, e.g. /画布/弹层/弹条). Write it in double quotes when\n"
+      "it holds spaces. Only active nodes match; the topmost panel is searched first, then tree\n"
+      "order within it. The first failing line stops the script: the game prints FILE:LINE: what\n"
+      "failed, and exits with 1.\n";
+  return s;
 }
 
 std::string 脚本解释器::帮助() const {
-  static const std::map<std::string, bool> builtin = {{"press", 1}, {"frames", 1}, {"seconds", 1}, {"type", 1},
-                                                      {"expect", 1}, {"dump", 1}, {"screenshot", 1},
-                                                      {"advert", 1}, {"seed", 1}};
   std::string s = 内置帮助();
   std::string extra;
-  for (auto& [name, e] : 命令_)
-    if (!builtin.count(name)) extra += "  " + e.用法 + "\n";
+  for (auto& c : 命令_)
+    if (!c.内置) 加一行(extra, c.用法, "");
   if (!extra.empty()) s += "More commands:\n" + extra;
   return s;
 }

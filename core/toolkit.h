@@ -101,8 +101,8 @@ class 方法 : public 继承单例<方法> {
   void 设置游戏帧数(int v);
   std::string 当前时间(const std::string& 时间);  // e.g. "yyyy-MM-dd HH:mm:ss"
   plat::TimeSpan 计算当前时间与参数时间的差(const plat::DateTime& dt);  // absolute
-  // Turns the node so that its up direction points along 指向位置 (the rect's rotation, once
-  // the platform rect carries one) and returns that angle: degrees counter-clockwise from up.
+  // Turns the node (its rect's own rotation) so that its up direction points along 指向位置
+  // and returns that angle: degrees counter-clockwise from up. A zero direction gives 0.
   float 计算旋转角度(plat::Node& 旋转元素, plat::Vec2 指向位置);
   static float 旋转角度(plat::Vec2 指向位置);
   // The game has one scene: the switch drops every node not marked to survive, then calls back

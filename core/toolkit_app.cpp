@@ -22,12 +22,6 @@ plat::Task 等待后交付(std::function<bool()> 完成, std::function<void()> �
   交付();
 }
 
-// The platform rect has no rotation yet; once it has one, the node turns.
-template <class R>
-void 设旋转(R& r, float degrees) {
-  if constexpr (requires { r.rotation = degrees; }) r.rotation = degrees;
-}
-
 }  // namespace
 
 void 方法::异步加载内容(std::function<bool()> 完成, std::function<void()> 交付) {
@@ -138,7 +132,7 @@ float 方法::旋转角度(plat::Vec2 指向位置) {
 
 float 方法::计算旋转角度(plat::Node& 旋转元素, plat::Vec2 指向位置) {
   const float angle = 旋转角度(指向位置);
-  设旋转(旋转元素.rect(), angle);
+  旋转元素.rect().rotation = angle;
   return angle;
 }
 

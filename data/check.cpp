@@ -1,17 +1,20 @@
 #include "data/check.h"
 
 #include <optional>
-#include <set>
 #include <utility>
 
 #include "core/format.h"
 #include "core/xml.h"
+#include "data/check_play.h"
 #include "data/context.h"
 
 namespace {
 
 constexpr int32_t 工作台最高等级 = 10;
 constexpr int32_t 主角最高等级 = 100;
+// The ram's spoils hold exactly the loot items 201 to 210.
+constexpr int32_t 撞击最低等级 = 1;
+constexpr int32_t 撞击最高等级 = 10;
 
 struct 固定道具 {
   int32_t 索引;
@@ -33,9 +36,7 @@ constexpr 固定道具 固定道具表[] = {
 
 class 检查器 {
  public:
-  explicit 检查器(const 资源& r) : r_(r) {
-    for (const auto& [k, d] : r_.道具字典) 类别_.insert(d->类别);
-  }
+  explicit 检查器(const 资源& r) : r_(r) {}
 
   std::vector<std::string> 运行() {
     检查固定道具();
@@ -48,6 +49,8 @@ class 检查器 {
     检查npc规则();
     检查主角等级();
     检查开局礼包();
+    检查制作窗口(r_, 问题_);
+    检查战斗数值(r_, 问题_);
     return std::move(问题_);
   }
 
@@ -93,7 +96,7 @@ class 检查器 {
 
   void 检查一张地图(const 地图& m) {
     std::string 位置 = 格式化("据点.xml: 地图 {0}（{1}）", m.索引, m.名字);
-    范围值(位置, "载具价值", m.载具价值);
+    检查载具价值(r_, 位置, m, 范围值(位置, "载具价值", m.载具价值), 问题_);
     if (auto 级 = 范围值(位置, "尸潮等级", m.尸潮等级)) {
       for (int32_t n = 级->最小; n <= 级->最大; ++n)
         if (!r_.尸潮字典.contains(n - 1))
@@ -133,10 +136,7 @@ class 检查器 {
     switch (k.类型) {
       case 0:
         范围值(位置, "个数", k.个数);
-        范围值(位置, "物品价值范围", k.物品价值范围);
-        for (const auto& [分类, 概率] : *k.道具概率)
-          if (!类别_.contains(分类))
-            问题(格式化("{0}: 分类 \"{1}\" 不是任何道具的类别，这一类只会搜到道具 0", 位置, 分类));
+        检查柜子分类(r_, 位置, k, 范围值(位置, "物品价值范围", k.物品价值范围), 问题_);
         return;
       case 1:
         范围值(位置, "数量", k.数量);
@@ -171,6 +171,9 @@ class 检查器 {
       for (const auto& [等级, 数量] : h->僵尸等级_僵尸数量_字典) {
         范围值(位置, "数量", 数量);
         if (!r_.等级_索引_僵尸.contains(等级)) 问题(格式化("{0}: 僵尸表里没有 {1} 级僵尸", 位置, 等级));
+        if (等级 < 撞击最低等级 || 等级 > 撞击最高等级)
+          问题(格式化("{0}: 尸潮里的僵尸等级 {1} 超出 {2} 到 {3}，撞过去的收获只认道具 {4} 到 {5}", 位置, 等级,
+                      撞击最低等级, 撞击最高等级, 200 + 撞击最低等级, 200 + 撞击最高等级));
       }
     }
   }
@@ -224,7 +227,6 @@ class 检查器 {
   }
 
   const 资源& r_;
-  std::set<std::string> 类别_;
   std::vector<std::string> 问题_;
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // The content check behind `hourfall --check-data`: the cross-table promises the rules rely on
 // (fixed item keys, survivor rules for every level a location draws, workbench rows, horde and
-// lord rows, ...), so a content edit cannot silently break a game in its tenth hour.
+// lord rows, draws that land on real items, battle numbers; see check_play.h), so a content
+// edit cannot silently break a game in its tenth hour.
 
 #include <ostream>
 #include <string>

@@ -33,6 +33,16 @@ void guarded(const char* phase, F&& f) {
   }
 }
 
+// Most often there is simply no display (a server, a container, a terminal over ssh).
+void openWindow(const App::Options& o) {
+  try {
+    Graphics::instance().initWindow(o.title, o.width, o.height);
+  } catch (const GraphicsError& e) {
+    throw GraphicsError(std::string("cannot open the game window: ") + e.what() +
+                        ". Without a display, run with --headless, e.g. with --script FILE or --screenshot FILE.");
+  }
+}
+
 }  // namespace
 
 App& App::instance() {
@@ -50,7 +60,7 @@ void App::init(const Options& o) {
   if (!o.dataDir.empty()) Files::setDataDir(Resources::utf8Path(o.dataDir));
   if (o.graphics) {
     if (o.headless) Graphics::instance().initHeadless(o.width, o.height);
-    else Graphics::instance().initWindow(o.title, o.width, o.height);
+    else openWindow(o);
   }
   if (o.audio) Audio::instance().init(o.headless ? Audio::Mode::Silent : Audio::Mode::Auto);
   initialized_ = true;

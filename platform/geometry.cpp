@@ -1,5 +1,6 @@
 #include "platform/geometry.h"
 
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
@@ -14,6 +15,24 @@ int hexDigit(char c) {
 }
 
 }  // namespace
+
+Mat2 Mat2::rotation(float degrees) {
+  float turns = degrees / 90;
+  // Quarter turns exactly, so a card turned on its side stays pixel-aligned.
+  if (turns == std::floor(turns)) {
+    int q = ((static_cast<int>(std::fmod(turns, 4.0f)) % 4) + 4) % 4;
+    static constexpr Mat2 kQuarter[4] = {{1, 0, 0, 1}, {0, -1, 1, 0}, {-1, 0, 0, -1}, {0, 1, -1, 0}};
+    return kQuarter[q];
+  }
+  float r = degrees * static_cast<float>(M_PI) / 180;
+  float cs = std::cos(r), sn = std::sin(r);
+  return {cs, -sn, sn, cs};
+}
+
+Vec2 rotateAround(Vec2 p, Vec2 centre, float degrees) {
+  if (degrees == 0) return p;
+  return centre + Mat2::rotation(degrees).apply(p - centre);
+}
 
 std::optional<Color> Color::parseHex(std::string_view text) {
   if (!text.empty() && text.front() == '#') text.remove_prefix(1);

@@ -38,6 +38,28 @@ struct Vec2 {
 
 constexpr Vec2 operator*(float s, Vec2 v) { return v * s; }
 
+// A 2x2 linear map (rotation and scale); apply() is m * (x, y).
+struct Mat2 {
+  float a = 1, b = 0;  // first row
+  float c = 0, d = 1;  // second row
+
+  constexpr Vec2 apply(Vec2 v) const { return {a * v.x + b * v.y, c * v.x + d * v.y}; }
+  constexpr Mat2 operator*(const Mat2& o) const {
+    return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c, c * o.b + d * o.d};
+  }
+  constexpr float det() const { return a * d - b * c; }
+  // No rotation or shear: only the diagonal is set.
+  constexpr bool diagonal() const { return b == 0 && c == 0; }
+  constexpr bool operator==(const Mat2&) const = default;
+
+  static constexpr Mat2 scale(Vec2 s) { return {s.x, 0, 0, s.y}; }
+  // Counter-clockwise with the y axis up.
+  static Mat2 rotation(float degrees);
+};
+
+// `p` turned by `degrees` counter-clockwise (y up) around `centre`.
+Vec2 rotateAround(Vec2 p, Vec2 centre, float degrees);
+
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;
 

@@ -118,6 +118,7 @@ void Graphics::beginFrame(Color clear) {
   if (ensureTarget()) SDL_SetRenderTarget(renderer_, target_);
   inFrame_ = true;
   clips_.clear();
+  turn_ = 0;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -178,8 +179,46 @@ void Graphics::applyClip() {
   SDL_RenderSetClipRect(renderer_, &px);
 }
 
+void Graphics::setRotation(float degrees, Vec2 centre) {
+  turn_ = std::isfinite(degrees) ? degrees : 0;
+  turnCentre_ = centre;
+}
+
+Vec2 Graphics::toOutput(float cx, float cy) const {
+  // y points down here, so a turn that looks counter-clockwise negates the usual sine.
+  if (turn_ != 0) {
+    Vec2 p = rotateAround({cx, -cy}, {turnCentre_.x, -turnCentre_.y}, turn_);
+    cx = p.x;
+    cy = -p.y;
+  }
+  return {viewport_.x + cx * scale_, viewport_.y + cy * scale_};
+}
+
+void Graphics::copy(SDL_Texture* t, const SDL_Rect* src, float x, float y, float w, float h) {
+  SDL_FRect d{x, y, w, h};
+  if (turn_ == 0) {
+    SDL_RenderCopyF(renderer_, t, src, &d);
+    return;
+  }
+  SDL_FPoint centre{viewport_.x + turnCentre_.x * scale_ - x, viewport_.y + turnCentre_.y * scale_ - y};
+  SDL_RenderCopyExF(renderer_, t, src, &d, -turn_, &centre, SDL_FLIP_NONE);
+}
+
 void Graphics::fillRect(Rect r, Color c) {
   if (!ready() || clipEmpty() || c.a <= 0) return;
+  if (turn_ != 0) {
+    if (r.empty()) return;
+    SDL_Color col{channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+    auto at = [&](float x, float y) {
+      Vec2 p = toOutput(x, y);
+      return SDL_Vertex{{p.x, p.y}, col, {0, 0}};
+    };
+    SDL_Vertex v[4] = {at(r.x, r.y), at(r.xMax(), r.y), at(r.xMax(), r.yMax()), at(r.x, r.yMax())};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+    return;
+  }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
   SDL_FRect px{viewport_.x + r.x * scale_, viewport_.y + r.y * scale_, r.w * scale_, r.h * scale_};
@@ -192,7 +231,8 @@ void Graphics::fillRoundedRect(Rect r, float radius, Color c) {
   if (radius * scale_ < 0.5f) return fillRect(r, c);
   SDL_Color col{channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
   auto px = [&](float x, float y) {
-    return SDL_Vertex{{viewport_.x + x * scale_, viewport_.y + y * scale_}, col, {0, 0}};
+    Vec2 p = toOutput(x, y);
+    return SDL_Vertex{{p.x, p.y}, col, {0, 0}};
   };
   // A convex outline: four quarter circles, joined by a fan from the centre.
   const int steps = std::clamp(static_cast<int>(radius * scale_ / 2), 3, 16);
@@ -207,6 +247,8 @@ void Graphics::fillRoundedRect(Rect r, float radius, Color c) {
   }
   std::vector<int> idx;
   int n = static_cast<int>(v.size()) - 1;
+  // Untextured geometry blends by the draw mode, which a frame starts with switched off.
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   for (int i = 1; i <= n; ++i) {
     idx.insert(idx.end(), {0, i, i % n + 1});
   }

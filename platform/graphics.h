@@ -18,6 +18,7 @@
 #include "platform/sprites.h"
 #include "platform/window.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -66,6 +67,12 @@ class Graphics {
   void drawText(const TextLayout& layout, Rect dst, Color color, Color outline = Color::clear(),
                 float outlineWidth = 0);
 
+  // Everything drawn from now on is turned by `degrees` counter-clockwise (as seen) around
+  // `centre` (canvas units), until the next call; 0 turns nothing. Clips stay upright.
+  // A new frame starts unturned.
+  void setRotation(float degrees, Vec2 centre = {});
+  float rotation() const { return turn_; }
+
   // Clips intersect with the one below; the canvas is the outermost.
   void pushClip(Rect r);
   void popClip();
@@ -101,8 +108,14 @@ class Graphics {
   void applyClip();
   bool clipEmpty() const;
   SDL_Texture* textureOf(const Sprite& s);
+  // Canvas point to output pixels, turned by the current rotation.
+  Vec2 toOutput(float cx, float cy) const;
+  // One texture copy to the output pixel rect (x, y, w, h), turned by the current rotation.
+  void copy(SDL_Texture* t, const SDL_Rect* src, float x, float y, float w, float h);
   void drawQuad(SDL_Texture* t, float sx, float sy, float sw, float sh, Rect dst);
-  void drawSliced(const Sprite& s, SDL_Texture* t, Rect dst);
+  // `within`: only the part of the slices inside it (a linear fill of a turned frame, where
+  // an upright clip would cut the wrong shape).
+  void drawSliced(const Sprite& s, SDL_Texture* t, Rect dst, const Rect* within = nullptr);
   void drawRadial(SDL_Texture* t, Rect dst, const SpriteDraw& how);
   const TextTexture* textTexture(const std::string& text, int px, bool bold, int outline);
   void dropTextCache();
@@ -118,6 +131,8 @@ class Graphics {
   uint64_t rendererId_ = 0;
   bool inFrame_ = false;
   std::vector<Rect> clips_;
+  float turn_ = 0;
+  Vec2 turnCentre_;
 
   // Rasterised text runs keyed by (text, pixel size, bold, outline), most recent first.
   std::list<std::pair<std::string, TextTexture>> textLru_;

@@ -57,11 +57,10 @@ void Graphics::drawQuad(SDL_Texture* t, float sx, float sy, float sw, float sh, 
   if (sw <= 0 || sh <= 0 || dst.empty()) return;
   SDL_Rect src{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
                std::max(1, static_cast<int>(std::lround(sw))), std::max(1, static_cast<int>(std::lround(sh)))};
-  SDL_FRect d{viewport_.x + dst.x * scale_, viewport_.y + dst.y * scale_, dst.w * scale_, dst.h * scale_};
-  SDL_RenderCopyF(renderer_, t, &src, &d);
+  copy(t, &src, viewport_.x + dst.x * scale_, viewport_.y + dst.y * scale_, dst.w * scale_, dst.h * scale_);
 }
 
-void Graphics::drawSliced(const Sprite& s, SDL_Texture* t, Rect dst) {
+void Graphics::drawSliced(const Sprite& s, SDL_Texture* t, Rect dst, const Rect* within) {
   const SpriteBorder& b = s.border;
   float l = b.left, r = b.right, tp = b.top, bt = b.bottom;
   // Borders larger than the target shrink together, as the picture's corners would.
@@ -83,7 +82,18 @@ void Graphics::drawSliced(const Sprite& s, SDL_Texture* t, Rect dst) {
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
       Rect d{dxs[col], dys[row], dxs[col + 1] - dxs[col], dys[row + 1] - dys[row]};
-      drawQuad(t, sxs[col], sys[row], sxs[col + 1] - sxs[col], sys[row + 1] - sys[row], d);
+      float sx = sxs[col], sy = sys[row], sw = sxs[col + 1] - sx, sh = sys[row + 1] - sy;
+      if (within && !d.empty()) {
+        // The same share of the slice's pixels as of its target.
+        Rect k = d.intersect(*within);
+        if (k.empty()) continue;
+        sx += (k.x - d.x) / d.w * sw;
+        sy += (k.y - d.y) / d.h * sh;
+        sw *= k.w / d.w;
+        sh *= k.h / d.h;
+        d = k;
+      }
+      drawQuad(t, sx, sy, sw, sh, d);
     }
   }
 }
@@ -106,9 +116,8 @@ void Graphics::drawRadial(SDL_Texture* t, Rect dst, const SpriteDraw& how) {
   steps.push_back(sweep);
   const SDL_Color col{channel(how.tint.r), channel(how.tint.g), channel(how.tint.b), channel(how.tint.a)};
   auto vertex = [&](SDL_FPoint u) {
-    return SDL_Vertex{{viewport_.x + (dst.x + u.x * dst.w) * scale_, viewport_.y + (dst.y + u.y * dst.h) * scale_},
-                      col,
-                      {u.x, u.y}};
+    Vec2 p = toOutput(dst.x + u.x * dst.w, dst.y + u.y * dst.h);
+    return SDL_Vertex{{p.x, p.y}, col, {u.x, u.y}};
   };
   std::vector<SDL_Vertex> v{vertex({0.5f, 0.5f})};
   for (float st : steps) v.push_back(vertex(edgePoint(start + dir * st)));
@@ -161,6 +170,7 @@ void Graphics::drawSprite(const Sprite& s, Rect dst, const SpriteDraw& how) {
     }
   }
   if (!sliced) return drawQuad(t, sx, sy, sw, sh, part);
+  if (turn_ != 0) return drawSliced(s, t, dst, &part);
   pushClip(part);
   drawSliced(s, t, dst);
   popClip();
@@ -236,17 +246,15 @@ void Graphics::drawText(const TextLayout& layout, Rect dst, Color color, Color o
       if (outlinePx > 0) {
         if (const TextTexture* o = textTexture(run.text, px, run.bold, outlinePx)) {
           modulate(o->texture, outline.withAlpha(outline.a * color.a));
-          SDL_FRect d{x - static_cast<float>(outlinePx), top - static_cast<float>(outlinePx), static_cast<float>(o->w),
-                      static_cast<float>(o->h)};
-          SDL_RenderCopyF(renderer_, o->texture, nullptr, &d);
+          copy(o->texture, nullptr, x - static_cast<float>(outlinePx), top - static_cast<float>(outlinePx),
+               static_cast<float>(o->w), static_cast<float>(o->h));
         }
       }
       const TextTexture* f = textTexture(run.text, px, run.bold, 0);
       if (!f) continue;
       Color c = run.color ? run.color->withAlpha(run.color->a * color.a) : color;
       modulate(f->texture, c);
-      SDL_FRect d{x, top, static_cast<float>(f->w), static_cast<float>(f->h)};
-      SDL_RenderCopyF(renderer_, f->texture, nullptr, &d);
+      copy(f->texture, nullptr, x, top, static_cast<float>(f->w), static_cast<float>(f->h));
     }
   }
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Box-shaped hit areas. Once per frame (after the tasks) every pair of active hit boxes in the
 // scene that starts to overlap gets onTriggerEnter on both sides; pairs that stop get
-// onTriggerExit.
+// onTriggerExit. A box turns with its node (and its ancestors); turned boxes are tested as
+// the boxes they are, not by their bounds. Boxes that only touch do not overlap.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -18,8 +20,12 @@ class HitBox : public Component {
   std::function<void(HitBox& other)> onTriggerEnter;
   std::function<void(HitBox& other)> onTriggerExit;
 
-  // The box on the canvas (y up).
+  // The box's bounds on the canvas (y up).
   Rect worldBox() const;
+  // Its corners on the canvas: lower-left, lower-right, upper-right, upper-left as turned.
+  std::array<Vec2, 4> worldCorners() const;
+  // Whether the two boxes overlap now (more than touching).
+  bool overlaps(const HitBox& other) const;
   std::uint64_t id() const { return id_; }
 
   // The trigger phase of one frame over the whole scene.

@@ -319,7 +319,16 @@ void InputField::deselected() {
 Rect InputField::labelCanvasRect(const DrawContext& ctx) const {
   Text* t = textComponent();
   const Node& n = t ? t->node() : node();
-  return ctx.toCanvas(n.rect().worldRect());
+  // The overlay is turned around the field's pivot, the label's rect around its own.
+  RectTransform::Placement label = n.rect().placement();
+  Rect r = label.upright;
+  if (label.rotation != 0 && &n != &node()) {
+    RectTransform::Placement field = node().rect().placement();
+    Vec2 shift = rotateAround(label.pivot, field.pivot, -field.rotation) - label.pivot;
+    r.x += shift.x;
+    r.y += shift.y;
+  }
+  return ctx.toCanvas(r);
 }
 
 float InputField::prefixWidth(int cp) const {
@@ -335,7 +344,10 @@ float InputField::prefixWidth(int cp) const {
 int InputField::caretFromPoint(Vec2 world) const {
   Text* t = textComponent();
   if (!t) return caret_;
-  Rect r = t->node().rect().worldRect();
+  // In the label's upright frame, where the caret is drawn before the turn.
+  RectTransform::Placement at = t->node().rect().placement();
+  Rect r = at.upright;
+  world = rotateAround(world, at.pivot, -at.rotation);
   int n = int(decode(text_).size());
   float full = prefixWidth(n);
   int col = int(t->align) % 3;

@@ -1,6 +1,7 @@
 #include "platform/node.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/behaviour.h"
@@ -102,9 +103,10 @@ void Node::setParent(Node* parent, bool keepWorldPosition) {
   if (target == this || isAncestorOf(*target))
     throw std::invalid_argument("cannot move \"" + name_ + "\" under its own descendant \"" + target->name_ + "\"");
 
-  Rect world = rect_.worldRect();
+  Rect world = rect_.uprightWorldRect();
   Vec2 pivotWorld = rect_.position();
   Vec2 scale = rect_.worldScale();
+  float turn = rect_.worldRotation();
   bool before = activeInHierarchy();
 
   NodePtr keep = shared_from_this();
@@ -115,6 +117,7 @@ void Node::setParent(Node* parent, bool keepWorldPosition) {
   if (keepWorldPosition) {
     Vec2 ps = target->rect_.worldScale();
     rect_.localScale = {ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y};
+    if (float d = turn - rect_.worldRotation(); d != 0) rect_.rotation = std::remainder(rect_.rotation + d, 360.0f);
     Vec2 ns = rect_.worldScale();
     rect_.setSize({ns.x != 0 ? world.w / std::abs(ns.x) : world.w, ns.y != 0 ? world.h / std::abs(ns.y) : world.h});
     rect_.setPosition(pivotWorld);

@@ -1,5 +1,8 @@
 #include "platform/rect.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/node.h"
 
 namespace plat {
@@ -7,6 +10,32 @@ namespace {
 
 // Division that leaves an axis alone instead of producing inf when a scale is zero.
 Vec2 safeDiv(Vec2 a, Vec2 b) { return {b.x != 0 ? a.x / b.x : a.x, b.y != 0 ? a.y / b.y : a.y}; }
+
+constexpr float kDegrees = 57.29577951308232f;
+
+// Solves m * x = v. A collapsed axis (zero scale) is left as it is, as safeDiv does.
+Vec2 solve(const Mat2& m, Vec2 v) {
+  if (m.diagonal()) return safeDiv(v, {m.a, m.d});
+  float det = m.det();
+  if (std::isnormal(det)) return {(m.d * v.x - m.b * v.y) / det, (m.a * v.y - m.c * v.x) / det};
+  float sx = std::hypot(m.a, m.c), sy = std::hypot(m.b, m.d);
+  float turn = sx > 0 ? std::atan2(m.c, m.a) : std::atan2(-m.b, m.d);
+  return safeDiv(Mat2::rotation(-turn * kDegrees).apply(v), {sx, sy});
+}
+
+std::array<Vec2, 4> corners(Vec2 pivot, const Mat2& m, const Rect& r) {
+  return {pivot + m.apply(r.min()), pivot + m.apply({r.xMax(), r.y}), pivot + m.apply(r.max()),
+          pivot + m.apply({r.x, r.yMax()})};
+}
+
+Rect bounds(const std::array<Vec2, 4>& p) {
+  Vec2 mn = p[0], mx = p[0];
+  for (const Vec2& q : p) {
+    mn = {std::min(mn.x, q.x), std::min(mn.y, q.y)};
+    mx = {std::max(mx.x, q.x), std::max(mx.y, q.y)};
+  }
+  return Rect::fromMinMax(mn, mx);
+}
 
 // The parent's local rect (relative to its pivot), or the canvas for a root (origin lower-left).
 Rect parentLocalRect(const Node& n) {
@@ -49,16 +78,40 @@ Vec2 RectTransform::localPosition() const {
 
 void RectTransform::setLocalPosition(Vec2 p) { anchoredPosition += p - localPosition(); }
 
+Mat2 RectTransform::localMatrix() const {
+  if (rotation == 0) return Mat2::scale(localScale);
+  return Mat2::rotation(rotation) * Mat2::scale(localScale);
+}
+
+void RectTransform::world(Vec2& pivot, Mat2& m) const {
+  const Node* p = owner_->rawParent();
+  Vec2 local = localPosition();
+  if (!p) {
+    pivot = local;
+    m = localMatrix();
+    return;
+  }
+  p->rect().world(pivot, m);
+  pivot += m.apply(local);
+  m = m * localMatrix();
+}
+
 Vec2 RectTransform::position() const {
   const Node* p = owner_->rawParent();
   if (!p) return localPosition();
-  return p->rect().position() + p->rect().worldScale().scaled(localPosition());
+  Vec2 pivot;
+  Mat2 m;
+  p->rect().world(pivot, m);
+  return pivot + m.apply(localPosition());
 }
 
 void RectTransform::setPosition(Vec2 world) {
   const Node* p = owner_->rawParent();
   if (!p) return setLocalPosition(world);
-  setLocalPosition(safeDiv(world - p->rect().position(), p->rect().worldScale()));
+  Vec2 pivot;
+  Mat2 m;
+  p->rect().world(pivot, m);
+  setLocalPosition(solve(m, world - pivot));
 }
 
 Vec2 RectTransform::worldScale() const {
@@ -67,19 +120,71 @@ Vec2 RectTransform::worldScale() const {
   return s;
 }
 
-Rect RectTransform::worldRect() const {
-  Vec2 pos = position(), s = worldScale();
-  Rect r = rect();
-  Vec2 a = pos + Vec2{r.x, r.y}.scaled(s);
-  Vec2 b = pos + Vec2{r.xMax(), r.yMax()}.scaled(s);
-  // A negative scale mirrors; the rect itself stays well-formed.
-  return Rect::fromMinMax({a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y},
-                          {a.x < b.x ? b.x : a.x, a.y < b.y ? b.y : a.y});
+Mat2 RectTransform::worldMatrix() const {
+  Vec2 pivot;
+  Mat2 m;
+  world(pivot, m);
+  return m;
 }
 
-Vec2 RectTransform::worldToLocal(Vec2 world) const { return safeDiv(world - position(), worldScale()); }
+RectTransform::Placement RectTransform::placement() const {
+  Placement out;
+  Mat2 m;
+  world(out.pivot, m);
+  Rect r = rect();
+  out.bounds = bounds(corners(out.pivot, m, r));
+  if (m.diagonal()) {
+    out.upright = out.bounds;
+    return out;
+  }
+  // Take the scale's signs out first, so a mirrored parent does not read as half a turn; the
+  // upright rect gets the lengths of the turned axes with those signs.
+  Vec2 s = worldScale();
+  float fx = s.x < 0 ? -1.0f : 1.0f, fy = s.y < 0 ? -1.0f : 1.0f;
+  float turn = s.x != 0 ? std::atan2(fx * m.c, fx * m.a) : std::atan2(-fy * m.b, fy * m.d);
+  out.rotation = turn * kDegrees;
+  Vec2 k{fx * std::hypot(m.a, m.c), fy * std::hypot(m.b, m.d)};
+  Vec2 a = out.pivot + r.min().scaled(k), b = out.pivot + r.max().scaled(k);
+  out.upright = Rect::fromMinMax({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)});
+  return out;
+}
 
-Vec2 RectTransform::localToWorld(Vec2 local) const { return position() + worldScale().scaled(local); }
+float RectTransform::worldRotation() const { return placement().rotation; }
+
+std::array<Vec2, 4> RectTransform::worldCorners() const {
+  Vec2 pivot;
+  Mat2 m;
+  world(pivot, m);
+  return corners(pivot, m, rect());
+}
+
+// A negative scale mirrors; the rect itself stays well-formed.
+Rect RectTransform::worldRect() const { return bounds(worldCorners()); }
+
+Rect RectTransform::uprightWorldRect() const { return placement().upright; }
+
+bool RectTransform::containsWorld(Vec2 p) const {
+  Vec2 pivot;
+  Mat2 m;
+  world(pivot, m);
+  if (m.diagonal()) return bounds(corners(pivot, m, rect())).contains(p);
+  if (!std::isnormal(m.det())) return false;
+  return rect().contains(solve(m, p - pivot));
+}
+
+Vec2 RectTransform::worldToLocal(Vec2 p) const {
+  Vec2 pivot;
+  Mat2 m;
+  world(pivot, m);
+  return solve(m, p - pivot);
+}
+
+Vec2 RectTransform::localToWorld(Vec2 local) const {
+  Vec2 pivot;
+  Mat2 m;
+  world(pivot, m);
+  return pivot + m.apply(local);
+}
 
 void RectTransform::stretch() {
   anchorMin = {0, 0};

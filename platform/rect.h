@@ -2,6 +2,10 @@
 // The rectangle every node carries. Anchors and pivot are parent-relative (0..1), the y axis
 // points UP, and an edge sits at offset + anchor x parent size from the parent's lower-left
 // corner: left = offsetMin.x + anchorMin.x * parentW, right = offsetMax.x + anchorMax.x * parentW.
+// Scale and rotation act around the pivot and carry down to the children; anchors and layout
+// work in the parent's unrotated space.
+
+#include <array>
 
 #include "platform/geometry.h"
 
@@ -17,6 +21,7 @@ class RectTransform {
   Vec2 anchoredPosition;   // pivot relative to the anchors' reference point
   Vec2 sizeDelta{100, 100};
   Vec2 localScale{1, 1};
+  float rotation = 0;      // degrees, counter-clockwise, around the pivot
 
   explicit RectTransform(Node& owner) : owner_(&owner) {}
   RectTransform(const RectTransform&) = delete;
@@ -50,8 +55,28 @@ class RectTransform {
   void setPosition(Vec2 world);
   // Product of the scales from the canvas down to this node.
   Vec2 worldScale() const;
-  // Canvas units, y up, origin lower-left of the canvas.
+  // This node's rotation and scale composed with its ancestors': local (pivot-relative) to canvas.
+  Mat2 worldMatrix() const;
+  // The turn on screen, degrees counter-clockwise (a mirroring scale above turns it the other way).
+  float worldRotation() const;
+  // Canvas units, y up, origin lower-left of the canvas; the bounding box when turned.
   Rect worldRect() const;
+  // The world rect as if the world rotation were taken away around position(): what the
+  // renderer draws before turning it.
+  Rect uprightWorldRect() const;
+  // The above in one walk up the tree (the renderer needs them all for every node).
+  struct Placement {
+    Vec2 pivot;         // position()
+    float rotation = 0; // worldRotation()
+    Rect upright;       // uprightWorldRect()
+    Rect bounds;        // worldRect()
+  };
+  Placement placement() const;
+  // Lower-left, lower-right, upper-right, upper-left of the rect on the canvas.
+  std::array<Vec2, 4> worldCorners() const;
+  // Whether a canvas point lies inside the rect as turned (a collapsed rect holds nothing
+  // beyond its edge line).
+  bool containsWorld(Vec2 world) const;
   // Converts a canvas point into this rect's local space (relative to the pivot) and back.
   Vec2 worldToLocal(Vec2 world) const;
   Vec2 localToWorld(Vec2 local) const;
@@ -60,6 +85,10 @@ class RectTransform {
   void stretch();
 
  private:
+  Mat2 localMatrix() const;
+  // The pivot on the canvas and the world matrix, in one walk up the tree.
+  void world(Vec2& pivot, Mat2& m) const;
+
   Node* owner_;
 };
 

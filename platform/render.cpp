@@ -15,15 +15,30 @@ void drawNode(Node& n, DrawContext ctx) {
   if (ctx.alpha <= 0) return;
   for (auto* s : n.getAll<Selectable>()) s->applyTint();
 
-  Rect canvas = ctx.toCanvas(n.rect().worldRect());
+  // Graphics draw the upright rect; the renderer turns it around the pivot.
+  const RectTransform::Placement at = n.rect().placement();
+  const float turn = at.rotation;
+  Rect canvas = ctx.toCanvas(at.upright);
+  Graphics& g = *ctx.graphics;
+  auto turned = [&](auto&& draw) {
+    if (turn == 0) return draw();
+    g.setRotation(turn, ctx.toCanvas(at.pivot));
+    draw();
+    g.setRotation(0);
+  };
   Mask* mask = n.get<Mask>();
   if (!mask || mask->showMaskGraphic)
-    for (auto* g : n.getAll<Graphic>()) g->draw(ctx, canvas);
-  if (mask) ctx.graphics->pushClip(canvas);
+    turned([&] {
+      for (auto* gr : n.getAll<Graphic>()) gr->draw(ctx, canvas);
+    });
+  // Clips stay upright: a turned mask clips to its bounding box.
+  if (mask) g.pushClip(ctx.toCanvas(at.bounds));
   for (auto& c : n.children()) drawNode(*c, ctx);
-  for (Component* c : n.components())
-    if (auto* o = dynamic_cast<Overlay*>(c)) o->drawOverlay(ctx, canvas);
-  if (mask) ctx.graphics->popClip();
+  turned([&] {
+    for (Component* c : n.components())
+      if (auto* o = dynamic_cast<Overlay*>(c)) o->drawOverlay(ctx, canvas);
+  });
+  if (mask) g.popClip();
 }
 
 }  // namespace

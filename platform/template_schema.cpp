@@ -165,6 +165,11 @@ std::vector<AttrDef> nodeAttrs() {
   omax.apply = [](Target& t, const Value& v) { t.node.rect().setOffsetMax(std::get<Vec2>(v)); };
   a.push_back(omax);
   a.push_back(nodeVec("scale"));
+  AttrDef rotation;
+  rotation.name = "rotation";
+  rotation.type = Type::Float;
+  rotation.apply = [](Target& t, const Value& v) { t.node.rect().rotation = std::get<float>(v); };
+  a.push_back(rotation);
   return a;
 }
 

@@ -409,10 +409,16 @@ NodePtr Templates::build(const Doc& doc, int depth) {
       }
     };
     apply(true);
+    RectTransform& r = n->rect();
+    const bool wideX = r.anchorMin.x != r.anchorMax.x, wideY = r.anchorMin.y != r.anchorMax.y;
     if (t.include.empty()) {
       // A stretched axis fills its parent unless told otherwise; a point axis is 100 wide.
-      RectTransform& r = n->rect();
-      r.sizeDelta = {r.anchorMin.x != r.anchorMax.x ? 0.0f : 100.0f, r.anchorMin.y != r.anchorMax.y ? 0.0f : 100.0f};
+      r.sizeDelta = {wideX ? 0.0f : 100.0f, wideY ? 0.0f : 100.0f};
+    } else if (std::any_of(t.attrs.begin(), t.attrs.end(), isAnchor)) {
+      // New anchors over an included root: its own size and place belonged to its own anchors,
+      // so a stretched axis starts from zero offsets and fills the span exactly.
+      if (wideX) r.sizeDelta.x = r.anchoredPosition.x = 0;
+      if (wideY) r.sizeDelta.y = r.anchoredPosition.y = 0;
     }
     apply(false);
     for (auto& c : t.comps) {

@@ -10,9 +10,10 @@
 namespace plat {
 namespace {
 
+// In the node's own turned frame: a rotated card catches only its own shape.
 bool catchesPointer(const Node& n, Vec2 p) {
   for (auto* g : n.getAll<Graphic>())
-    if (g->raycastTarget && n.rect().worldRect().contains(p)) return true;
+    if (g->raycastTarget) return n.rect().containsWorld(p);
   return false;
 }
 
@@ -23,6 +24,7 @@ Node* hitIn(Node& n, Vec2 p, bool blocked) {
   if (!n.activeSelf() || n.isGone()) return nullptr;
   for (auto* g : n.getAll<FadeGroup>())
     blocked = g->ignoreParentGroups ? !g->blocksRaycasts : (blocked || !g->blocksRaycasts);
+  // Like the drawing clip, a turned mask holds its bounding box.
   if (n.get<Mask>() && !n.rect().worldRect().contains(p)) return nullptr;
   auto kids = n.children();
   for (auto it = kids.rbegin(); it != kids.rend(); ++it)

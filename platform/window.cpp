@@ -1,6 +1,10 @@
 #include "platform/window.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
+
+#include "platform/log.h"
+#include "platform/resources.h"
 
 namespace plat {
 
@@ -12,8 +16,16 @@ Window& Window::instance() {
 void Window::open(const std::string& title, int w, int h) {
   if (window_) return;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    throw GraphicsError(std::string("cannot start the video system: ") + SDL_GetError() +
-                        " (no display? use the headless mode)");
+    throw GraphicsError(std::string("cannot start the video system: ") + SDL_GetError());
+  // Without a display SDL quietly falls back to a driver that shows nothing: the game would
+  // run in a window nobody can see. Only a driver asked for by name is taken as meant.
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw GraphicsError("no display found (SDL could only start its \"" + driver +
+                        "\" video driver, which shows nothing)");
+  }
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // a mouse stays a mouse
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
@@ -25,6 +37,21 @@ void Window::open(const std::string& title, int w, int h) {
   }
   SDL_SetWindowMinimumSize(window_, 180, 390);
   SDL_StopTextInput();  // on only while an input field has the selection
+  setIcon(kIconPicture);
+}
+
+bool Window::setIcon(std::string_view picture) {
+  if (!window_) return false;
+  auto file = Resources::find(picture, {".png"});
+  if (!file) return false;
+  SDL_Surface* icon = IMG_Load(file->c_str());
+  if (!icon) {
+    Log::warn("window icon " + file->string() + " cannot be read: " + IMG_GetError());
+    return false;
+  }
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+  return true;
 }
 
 void Window::close() {

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 struct SDL_Window;
 
@@ -22,8 +23,14 @@ class Window {
  public:
   static Window& instance();
 
+  // The picture a window opens with as its icon, when the resources have it.
+  static constexpr std::string_view kIconPicture = "图片/应用图标";
+
   // Resizable, high-DPI aware. Throws GraphicsError when there is no display to open it on.
   void open(const std::string& title, int w, int h);
+  // Sets the window's icon from a picture path ("图片/应用图标"). False when there is no window
+  // or no such picture (quietly: the icon is optional) or it cannot be read (with a warning).
+  bool setIcon(std::string_view picture);
   void close();
   bool isOpen() const { return window_ != nullptr; }
   SDL_Window* handle() const { return window_; }

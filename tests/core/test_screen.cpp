@@ -1,46 +1,20 @@
-// Boots the game headless as the executable does, raises toasts and looks at the picture.
+// Boots the game headless as the executable does, raises toasts, opens the start screen and
+// looks at the picture.
 
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include "core/boot.h"
 #include "core/events.h"
-#include "core/script.h"
-#include "core/ui.h"
-#include "core/widgets.h"
-#include "platform/app.h"
+#include "core/start_screen.h"
+#include "game_fixture.h"
 #include "platform/app_services.h"
-#include "platform/driver.h"
+#include "platform/button.h"
 #include "platform/text.h"
 
 namespace {
 
-class 启动画面 : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    数据目录 = std::filesystem::temp_directory_path() / ("hf_core_screen_" + std::to_string(::getpid()));
-    plat::App::Options o;
-    o.headless = true;
-    o.resourceRoots = {HF_SOURCE_RESOURCES, HF_GENERATED_RESOURCES};
-    o.dataDir = 数据目录.string();
-    plat::App::instance().init(o);
-    auto boot = plat::Node::create("初始化游戏");
-    boot->setParent(nullptr);
-    boot->add<初始化游戏>();
-    弹条::创建容器(UI::单例().层级(4))->node().setAsFirstSibling();
-  }
-  static void TearDownTestSuite() {
-    plat::App::instance().shutdown();
-    std::filesystem::remove_all(数据目录);
-  }
-  static inline std::filesystem::path 数据目录;
-  plat::Driver 驱动;
-};
+using 启动画面 = 游戏测试;
 
 // Pixels inside `r` (canvas units, y down) that differ clearly from the background.
 int 非背景像素(const std::filesystem::path& png, SDL_Rect r) {
@@ -67,8 +41,7 @@ TEST_F(启动画面, 弹条与版本标签出现在画面上) {
   ASSERT_EQ(host.childCount(), 2);
   EXPECT_EQ(驱动.text("画布/弹层/弹条/弹条/文本"), "负重已满");
 
-  const auto png = std::filesystem::path(HF_GENERATED_RESOURCES).parent_path() / "screens" / "core_toasts.png";
-  std::filesystem::create_directories(png.parent_path());
+  const auto png = 截图("core_toasts.png");
   驱动.screenshot(png);
   ASSERT_TRUE(std::filesystem::exists(png));
   // Both toasts stack around the middle of the screen, the label sits at the lower right.
@@ -80,28 +53,34 @@ TEST_F(启动画面, 弹条与版本标签出现在画面上) {
   EXPECT_EQ(host.childCount(), 0);
 }
 
-TEST_F(启动画面, 脚本在第一个失败的期望处停下并报告行号) {
-  驱动.frames(40);
-  std::stringstream script(
-      "# 版本标签\n"
-      "frames 1\n"
-      "expect exists 版本信息 true\n"
-      "expect text 没有这个节点 x\n"
-      "frames 1\n");
-  std::stringstream out;
-  脚本解释器 interp(驱动, out);
-  EXPECT_EQ(interp.运行(script, "t.txt"), 4);
-  EXPECT_NE(out.str().find("t.txt:4:"), std::string::npos) << out.str();
+// Every button of the start screen's template reaches 点击 and does what it says; the picker
+// covers the screen it was opened from.
+TEST_F(启动画面, 临时首页的按钮各有其事) {
+  auto* page = 临时首页::打开(UI::单例().层级(0));
+  驱动.frames(2);
+  EXPECT_EQ(驱动.text("画布/底层/临时首页/标题"), "hourfall");
+  for (const char* name : {"开始生存", "选择数量", "退出游戏"}) EXPECT_TRUE(page->有对象(name)) << name;
 
-  std::stringstream good("frames 2\nexpect text 版本信息 版本v" + plat::AppServices::versionText() + "　FPS:60\n");
-  std::stringstream out2;
-  脚本解释器 interp2(驱动, out2);
-  EXPECT_EQ(interp2.运行(good, "good.txt"), 0) << out2.str();
+  ASSERT_TRUE(驱动.press("开始生存"));
+  EXPECT_EQ(驱动.text("画布/弹层/弹条/弹条/文本"), 临时首页::开始提示);
 
-  std::stringstream bad("frobnicate\n");
-  EXPECT_EQ(interp2.运行(bad, "bad.txt"), 1);
-  std::stringstream wrong("expect text 版本信息 别的\n");
-  EXPECT_EQ(interp2.运行(wrong, "w.txt"), 1);
+  ASSERT_TRUE(驱动.press("选择数量"));
+  ASSERT_NE(驱动.tryFind("数量面板"), nullptr);
+  EXPECT_FALSE(驱动.press("开始生存")) << "the picker's backdrop covers the page";
+  EXPECT_EQ(驱动.tryFind("数量面板"), nullptr) << "and a tap on the backdrop closes the picker";
+  ASSERT_TRUE(驱动.press("选择数量"));
+  ASSERT_TRUE(驱动.press("拉满"));
+  EXPECT_EQ(驱动.text("输入框"), std::to_string(临时首页::数量上限));
+  ASSERT_TRUE(驱动.press("确定"));
+  EXPECT_EQ(驱动.tryFind("数量面板"), nullptr);
+  auto toasts = 驱动.find("画布/弹层/弹条").children();
+  ASSERT_EQ(toasts.size(), 2u);
+  EXPECT_EQ(toasts.back()->find("文本")->get<plat::Text>()->text, "选择了99个");
+
+  ASSERT_FALSE(plat::AppServices::quitRequested());
+  ASSERT_TRUE(驱动.press("退出游戏"));
+  EXPECT_TRUE(plat::AppServices::quitRequested());
+  plat::AppServices::clearQuit();
 }
 
 }  // namespace

@@ -161,6 +161,21 @@ TEST_F(服务测试, 时间与旋转) {
   for (auto [dir, deg] : 表) EXPECT_NEAR(方法::旋转角度(dir), deg, 1e-4f) << dir.x << "," << dir.y;
 }
 
+// The node really turns: its own up direction ends up along the given one, on the canvas too.
+TEST_F(服务测试, 计算旋转角度让节点的上方指向给的方向) {
+  auto 箭头 = plat::Node::create("箭头");
+  箭头->setParent(nullptr);
+  箭头->rect().sizeDelta = {20, 100};
+  const std::vector<std::pair<plat::Vec2, float>> 表 = {{{1, 0}, -90}, {{0, -1}, 180}, {{-2, 2}, 45}};
+  for (auto [dir, deg] : 表) {
+    EXPECT_NEAR(方法::单例().计算旋转角度(*箭头, dir), deg, 1e-4f);
+    EXPECT_NEAR(箭头->rect().rotation, deg, 1e-4f);
+    plat::Vec2 上 = 箭头->rect().localToWorld({0, 50}) - 箭头->rect().position();
+    EXPECT_NEAR(上.x, 50 * dir.normalized().x, 1e-2f) << dir.x << "," << dir.y;
+    EXPECT_NEAR(上.y, 50 * dir.normalized().y, 1e-2f) << dir.x << "," << dir.y;
+  }
+}
+
 TEST_F(服务测试, 键盘转成按下与抬起事件) {
   std::vector<std::string> 记录;
   事件::单例().添加监听事件<plat::KeyCode>("按下", 监听键{&记录, "下"},

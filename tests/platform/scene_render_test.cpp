@@ -164,6 +164,59 @@ TEST_F(RenderTest, ScreenshotShowsTheTreeWhereTheRectsSayInTheirOrder) {
   SDL_FreeSurface(img);
 }
 
+// Turned nodes draw turned around their pivots: plain and rounded blocks, pictures, text.
+TEST_F(RenderTest, TurnedNodesDrawTurnedAroundTheirPivots) {
+  // 200 x 40: green left half, blue right half, so the direction of the turn shows.
+  SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 200, 40, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Rect left{0, 0, 100, 40}, right{100, 0, 100, 40};
+  SDL_FillRect(pic, &left, SDL_MapRGBA(pic->format, 0, 255, 0, 255));
+  SDL_FillRect(pic, &right, SDL_MapRGBA(pic->format, 0, 0, 255, 255));
+  fs::create_directories(dir / "图片" / "测试");
+  ASSERT_EQ(IMG_SavePNG(pic, (dir / "图片" / "测试" / "双色.png").c_str()), 0);
+  SDL_FreeSurface(pic);
+  fs::create_directories(dir / "预制体");
+  std::ofstream(dir / "预制体" / "转.xml") << R"(<template>
+  <node name="转" anchors="stretch">
+    <node name="半透" anchors="top-left" pivot="0,1" size="200,100"><image color="#ffffff80" cornerRadius="20"/></node>
+    <node name="竖条" pos="-300,0" size="400,40" rotation="90"><image color="#ff0000"/></node>
+    <node name="图" size="200,40" rotation="90"><image sprite="图片/测试/双色"/></node>
+    <node name="字" pos="300,0" size="600,80" rotation="90">
+      <text text="一二三四五六七八" fontSize="60" color="#ffffff" align="MiddleCenter"/>
+    </node>
+    <node name="斜卡" pos="0,-600" size="400,160" rotation="30">
+      <image color="#5fbf5a" cornerRadius="20"/>
+      <node name="字" anchors="stretch"><text text="斜着" fontSize="60" color="#000000" align="MiddleCenter"/></node>
+    </node>
+  </node>
+</template>)";
+  Templates::instance().instantiate("转")->setParent(nullptr);
+  Driver d;
+  fs::path shot = fs::temp_directory_path() / "hf-scene-turned.png";
+  d.screenshot(shot);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  SDL_Surface* img = load(shot);
+  ASSERT_TRUE(img) << IMG_GetError();
+
+  EXPECT_TRUE(near(pixel(img, 100, 50), {138, 139, 141}, 8)) << "a see-through rounded block blends, first in the frame too";
+  EXPECT_TRUE(near(pixel(img, 240, 1170 - 150), {255, 0, 0})) << "the bar stands upright";
+  EXPECT_TRUE(near(pixel(img, 240 + 100, 1170), kBackground)) << "and no longer lies across";
+  EXPECT_TRUE(near(pixel(img, 540, 1170 - 60), {0, 0, 255})) << "counter-clockwise: the picture's right end is on top";
+  EXPECT_TRUE(near(pixel(img, 540, 1170 + 60), {0, 255, 0}));
+
+  int column = 0, across = 0;
+  for (int y = 880; y < 1460; y += 2)
+    for (int x = 800; x < 880; x += 2) column += pixel(img, x, y).r > 150;
+  for (int x = 600; x < 1080; x += 2)
+    if (x < 790 || x > 890) across += pixel(img, x, 1170).r > 150;
+  EXPECT_GT(column, 200) << "the text runs up the turned box";
+  EXPECT_EQ(across, 0) << "and not across the screen";
+
+  const int cardY = 1170 + 600;
+  EXPECT_TRUE(near(pixel(img, 540 + 130, cardY - 75), {0x5f, 0xbf, 0x5a})) << "along the card's long side";
+  EXPECT_TRUE(near(pixel(img, 540 + 190, cardY + 80), kBackground)) << "inside its bounds, outside the card";
+  SDL_FreeSurface(img);
+}
+
 // The game's own style sheet over the generated frames: checks the sheet against the schema
 // and shows the look (the PNG is left in the temp folder to open).
 TEST_F(RenderTest, TheGameStylesDrawAFinishedLookingPanel) {

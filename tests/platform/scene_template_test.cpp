@@ -159,6 +159,7 @@ TEST_F(TemplateTest, FaultsNameTheFileAndLine) {
       {"文本", "<template>\n<node name=\"a\">\n  <image>字</image>\n</node>\n</template>", 3, "holds no text"},
       {"根名", "<panel>\n</panel>", 1, "must be <template>"},
       {"向量", "<template>\n<node name=\"a\" size=\"1;2\"/>\n</template>", 2, "two numbers"},
+      {"角度", "<template>\n<node name=\"a\" rotation=\"斜\"/>\n</template>", 2, "rotation=\"斜\" is not a number"},
       {"包含", "<template>\n<node name=\"a\">\n  <include template=\"预制体/无\"/>\n</node>\n</template>", 3, "no template"},
   };
   for (auto& c : cases) {
@@ -210,6 +211,41 @@ TEST_F(TemplateTest, ParsedFilesAreCachedAndIncludesNest) {
 
   write("预制体/测试/自己.xml", R"(<template><node name="a"><include template="预制体/测试/自己"/></node></template>)");
   EXPECT_THROW(Templates::instance().instantiate("预制体/测试/自己"), TemplateError);
+}
+
+// A stretched axis fills the parent exactly, also over an included root that brought its own
+// size and place; offsets written on the element (or its style) still refine it.
+TEST_F(TemplateTest, StretchedAnchorsFillTheParentUnlessOffsetsAreGiven) {
+  write("预制体/测试/按钮.xml", R"(<template><node name="按钮" size="300,120" pos="0,-40"><image/></node></template>)");
+  write("预制体/测试/铺.xml", R"(<template>
+  <node name="铺" size="800,400">
+    <node name="满" anchors="stretch"/>
+    <include template="预制体/测试/按钮" name="铺满" anchors="stretch"/>
+    <include template="预制体/测试/按钮" name="横铺" anchors="top-stretch" pivot="0.5,1"/>
+    <include template="预制体/测试/按钮" name="内缩" anchors="stretch" offsetMin="10,20" offsetMax="-30,-40"/>
+    <include template="预制体/测试/按钮" name="自定" anchors="stretch" size="-100,0" pos="5,0"/>
+    <node name="样式" style="按钮尺寸" anchors="stretch"/>
+    <include template="预制体/测试/按钮" name="原样" rotation="-22.5"/>
+  </node>
+</template>)");
+  NodePtr p = Templates::instance().instantiate("预制体/测试/铺");
+  p->setParent(nullptr);
+  const Rect parent = p->rect().worldRect();  // (140, 970, 800, 400)
+  struct Case {
+    const char* name;
+    Rect want;
+  } cases[] = {
+      {"满", parent},
+      {"铺满", parent},
+      {"横铺", {parent.x, parent.yMax() - 40 - 120, 800, 120}},
+      {"内缩", {parent.x + 10, parent.y + 20, 760, 340}},
+      {"自定", {parent.x + 55, parent.y, 700, 400}},
+      {"样式", {parent.x - 200, parent.y - 65, 1200, 530}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(p->find(c.name)->rect().worldRect(), c.want) << c.name;
+  EXPECT_EQ(p->find("原样")->rect().sizeDelta, (Vec2{300, 120})) << "no new anchors: the root stays as it was";
+  EXPECT_EQ(p->find("原样")->rect().anchoredPosition, (Vec2{0, -40}));
+  EXPECT_EQ(p->find("原样")->rect().rotation, -22.5f);
 }
 
 TEST_F(TemplateTest, AsyncLoadsArriveOnALaterFrame) {

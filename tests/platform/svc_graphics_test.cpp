@@ -5,7 +5,9 @@
 #include <SDL_image.h>
 
 #include <cstdlib>
+#include <optional>
 
+#include "platform/app.h"
 #include "platform/graphics.h"
 #include "platform/resources.h"
 #include "platform/sprites.h"
@@ -194,6 +196,42 @@ TEST_F(GraphicsTest, ScreenshotShowsWhatWasDrawn) {
   SDL_FreeSurface(img);
 }
 
+// A turn applies to every kind of draw until it is set back, and a new frame starts unturned.
+TEST_F(GraphicsTest, TurnedDrawsTurnAroundTheGivenCentre) {
+  Graphics& g = Graphics::instance();
+  g.initHeadless();
+  auto frame = Sprites::get("图片/界面/框");
+  g.beginFrame(Color::hex("#16181b"));
+  g.setRotation(90, {540, 1170});
+  SpriteDraw half;
+  half.fill = FillMode::Horizontal;
+  half.amount = 0.5f;
+  g.drawSprite(*frame, {340, 970, 400, 400}, half);  // sliced, left half shown
+  g.fillRect({440, 850, 200, 40}, Color::hex("#5fbf5a"));  // a bar 300 above the centre
+  g.setRotation(0);
+  g.fillRect({100, 2200, 200, 40}, Color::hex("#c94a3b"));
+  g.endFrame();
+
+  auto shot = root / "turned.png";
+  ASSERT_TRUE(g.saveScreenshot(shot));
+  SDL_Surface* img = IMG_Load(shot.c_str());
+  ASSERT_TRUE(img);
+  // Counter-clockwise on screen: the frame's left half now lies below the centre.
+  EXPECT_TRUE(near(pixel(img, 540, 1300), kFrameInside));
+  EXPECT_TRUE(near(pixel(img, 540, 1190), kFrameInside)) << "the shown half reaches the centre";
+  EXPECT_TRUE(near(pixel(img, 540, 1050), kBackground)) << "the hidden half stays hidden when turned";
+  EXPECT_TRUE(near(pixel(img, 345, 1365), kAmber)) << "the frame's top-left corner, turned to the bottom-left";
+  EXPECT_TRUE(near(pixel(img, 735, 1365), kAmber)) << "its bottom-left corner, turned to the bottom-right";
+  EXPECT_TRUE(near(pixel(img, 240, 1100), {0x5f, 0xbf, 0x5a})) << "the bar, turned to the left of the centre";
+  EXPECT_TRUE(near(pixel(img, 540, 870), kBackground));
+  EXPECT_TRUE(near(pixel(img, 200, 2220), {0xc9, 0x4a, 0x3b})) << "after the turn is set back, upright again";
+  SDL_FreeSurface(img);
+
+  g.beginFrame(Color::hex("#16181b"));
+  EXPECT_EQ(g.rotation(), 0) << "a frame starts unturned";
+  g.endFrame();
+}
+
 TEST_F(GraphicsTest, CanvasIsLetterboxedIntoOtherSizes) {
   Graphics& g = Graphics::instance();
   g.initHeadless(540, 1300);  // scale 0.5, bars of 65 pixels above and below
@@ -253,6 +291,75 @@ TEST_F(GraphicsTest, WindowedModeWorksOnTheDummyDisplay) {
   g.shutdown();
   EXPECT_FALSE(Window::instance().isOpen());
   unsetenv("SDL_VIDEODRIVER");
+}
+
+// Sets environment variables for one test and puts the old values back.
+struct Env {
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+  void set(const char* name, const char* value) {
+    const char* old = std::getenv(name);
+    saved.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+  }
+  ~Env() {
+    for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
+      if (it->second) setenv(it->first.c_str(), it->second->c_str(), 1);
+      else unsetenv(it->first.c_str());
+    }
+  }
+};
+
+TEST_F(GraphicsTest, TheWindowTakesTheApplicationIconWhenThereIsOne) {
+  Env env;
+  env.set("SDL_VIDEODRIVER", "dummy");
+  Window& w = Window::instance();
+  svc::LogRecorder log;
+  w.open("hourfall", 200, 400);
+  ASSERT_TRUE(w.isOpen());
+  EXPECT_FALSE(w.setIcon(Window::kIconPicture)) << "none in these resources";
+  EXPECT_EQ(log.count(LogKind::Warning), 0) << "an absent icon is no fault";
+  w.close();
+
+  savePng(blank(64, 64), root / "图片/应用图标.png");
+  w.open("hourfall", 200, 400);
+  EXPECT_TRUE(w.setIcon(Window::kIconPicture));
+  svc::writeFile(root / "图片/坏图标.png", "not a picture");
+  EXPECT_FALSE(w.setIcon("图片/坏图标"));
+  EXPECT_EQ(log.count(LogKind::Warning, "坏图标"), 1) << "a damaged one is worth a word";
+  w.close();
+  EXPECT_FALSE(w.setIcon(Window::kIconPicture)) << "no window, nothing to set";
+}
+
+// SDL falls back to a driver that shows nothing when no display is reachable; the windowed
+// start must say so instead of running a window nobody sees.
+TEST_F(GraphicsTest, WindowedStartWithoutADisplaySaysToRunHeadless) {
+  Env env;
+  env.set("SDL_VIDEODRIVER", nullptr);
+  env.set("DISPLAY", nullptr);
+  env.set("WAYLAND_DISPLAY", nullptr);
+  App::Options o;
+  o.headless = false;
+  o.audio = false;
+  App& app = App::instance();
+  try {
+    app.init(o);
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    app.shutdown();
+    if (driver == "offscreen" || driver == "dummy") FAIL() << "opened a window nobody can see (" << driver << ")";
+    GTEST_SKIP() << "a display is reachable here (" << driver << ")";
+  } catch (const GraphicsError& e) {
+    std::string what = e.what();
+    EXPECT_NE(what.find("cannot open the game window"), std::string::npos) << what;
+    EXPECT_NE(what.find("--headless"), std::string::npos) << what;
+  }
+  EXPECT_FALSE(app.initialized());
+  EXPECT_FALSE(Window::instance().isOpen());
+  EXPECT_FALSE(Graphics::instance().ready());
+  o.headless = true;
+  ASSERT_NO_THROW(app.init(o)) << "the headless start still works afterwards";
+  EXPECT_TRUE(Graphics::instance().headless());
+  app.shutdown();
 }
 
 TEST_F(GraphicsTest, DrawingWithoutARendererDoesNothing) {

@@ -1,0 +1,26 @@
+#pragma once
+// The game's command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct 命令行 {
+  bool headless = false;
+  bool help = false;
+  std::string script;
+  std::string screenshot;
+  std::optional<int> frames;
+  std::optional<uint64_t> seed;
+  std::string dataDir;
+  std::vector<std::string> resources;  // extra roots, searched before the built-in ones
+  std::optional<std::pair<int, int>> size;
+  std::optional<float> scale;  // window (or off-screen) size as a share of the 1080 x 2340 canvas
+
+  // Throws std::invalid_argument with a message fit for the user.
+  static 命令行 解析(const std::vector<std::string>& args);
+  // Pixels of the window (or the off-screen canvas).
+  std::pair<int, int> 像素尺寸() const;
+  static std::string 用法();
+};

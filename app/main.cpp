@@ -1,0 +1,103 @@
+// hourfall: boots the game's one scene, then runs the window, or a headless script.
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <tuple>
+
+#include "command_line.h"
+#include "core/boot.h"
+#include "core/random.h"
+#include "core/script.h"
+#include "core/start_screen.h"
+#include "core/ui.h"
+#include "core/widgets.h"
+#include "platform/app.h"
+#include "platform/driver.h"
+#include "platform/log.h"
+
+namespace {
+
+std::vector<std::string> 资源根(const 命令行& c) {
+  std::vector<std::string> roots = c.resources;
+  roots.push_back(HF_SOURCE_RESOURCES);
+  roots.push_back(HF_GENERATED_RESOURCES);
+  return roots;
+}
+
+void 启动场景() {
+  注册核心行为();
+  auto boot = plat::Node::create("初始化游戏");
+  boot->setParent(nullptr);
+  boot->add<初始化游戏>();
+  // The toast host sits on the top layer for the whole run, under the version label.
+  弹条::创建容器(UI::单例().层级(4))->node().setAsFirstSibling();
+  // Until the front page exists, the start screen stands in for it.
+  临时首页::打开(UI::单例().层级(0));
+}
+
+int 跑脚本(const 命令行& c, plat::Driver& driver) {
+  std::ifstream in(c.script);
+  if (!in) {
+    std::cerr << "hourfall: cannot read the script \"" << c.script << "\"\n";
+    return 2;
+  }
+  脚本解释器 interp(driver, std::cout);
+  int failed = interp.运行(in, c.script);
+  return failed == 0 ? 0 : 1;
+}
+
+int 运行(const 命令行& c) {
+  plat::App::Options o;
+  o.headless = c.headless;
+  std::tie(o.width, o.height) = c.像素尺寸();
+  o.resourceRoots = 资源根(c);
+  o.dataDir = c.dataDir;
+  if (c.seed) 随机源::全局().设种子(*c.seed);
+  plat::App::instance().init(o);
+  启动场景();
+
+  const bool driven = !c.script.empty() || c.frames || !c.screenshot.empty();
+  if (!driven && !c.headless) {
+    plat::App::instance().run();
+    return 0;
+  }
+  plat::Driver driver;
+  if (!c.script.empty())
+    if (int status = 跑脚本(c, driver); status != 0) return status;
+  // Half a second before an unscripted screenshot: the frame-rate label has measured by then.
+  const int frames = c.frames.value_or(!c.script.empty() ? 0 : c.screenshot.empty() ? 1 : 30);
+  driver.frames(frames);
+  if (!c.screenshot.empty()) {
+    std::filesystem::path png(c.screenshot);
+    if (png.has_parent_path()) std::filesystem::create_directories(png.parent_path());
+    driver.screenshot(png);
+  }
+  if (!c.headless && !c.frames) plat::App::instance().run();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  命令行 c;
+  try {
+    c = 命令行::解析(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::invalid_argument& e) {
+    std::cerr << "hourfall: " << e.what() << "\n";
+    return 2;
+  }
+  if (c.help) {
+    std::cout << 命令行::用法();
+    return 0;
+  }
+  try {
+    int status = 运行(c);
+    plat::App::instance().shutdown();
+    return status;
+  } catch (const std::exception& e) {
+    plat::Log::exception(e, "hourfall");
+    std::cerr << "hourfall: " << e.what() << "\n";
+    return 1;
+  }
+}

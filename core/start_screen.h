@@ -1,0 +1,23 @@
+#pragma once
+// 临时首页: the start screen the game shows until its real front page exists. It proves the
+// framework end to end: boot's version label, the toast host, a template with buttons routed
+// through 点击, and the quantity picker opened beside it.
+
+#include <string>
+
+#include "core/panel.h"
+
+class 临时首页 : public 面板 {
+ public:
+  static constexpr const char* 模板 = "预制体/临时首页";
+  static constexpr const char* 开始提示 = "新的生存即将开放，敬请期待";
+  static constexpr int 数量上限 = 99;
+
+  // The screen under 父级 (the game puts it on the bottom layer).
+  static 临时首页* 打开(plat::Node& 父级);
+
+  void 点击(const std::string& 名称) override;
+
+ private:
+  void 打开数量面板();
+};

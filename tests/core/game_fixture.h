@@ -1,0 +1,60 @@
+#pragma once
+// The game booted headless once per test program, as the executable boots it (boot behaviour,
+// toast host on "弹层"), with the software renderer so screenshots work. Tests put their own
+// nodes on a layer and take them away again.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/boot.h"
+#include "core/ui.h"
+#include "core/widgets.h"
+#include "platform/app.h"
+#include "platform/driver.h"
+#include "platform/input.h"
+#include "platform/node.h"
+#include "platform/ui_events.h"
+
+class 游戏测试 : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    数据目录 = std::filesystem::temp_directory_path() / ("hf_core_screen_" + std::to_string(::getpid()));
+    plat::App::Options o;
+    o.headless = true;
+    o.resourceRoots = {HF_SOURCE_RESOURCES, HF_GENERATED_RESOURCES};
+    o.dataDir = 数据目录.string();
+    plat::App::instance().init(o);
+    // Each suite of the program boots afresh, as a new process would.
+    plat::Scene::current().reset();
+    注册核心行为();
+    auto boot = plat::Node::create("初始化游戏");
+    boot->setParent(nullptr);
+    boot->add<初始化游戏>();
+    弹条::创建容器(UI::单例().层级(4))->node().setAsFirstSibling();
+  }
+  static void TearDownTestSuite() {
+    plat::Scene::current().reset();
+    plat::App::instance().shutdown();
+    std::filesystem::remove_all(数据目录);
+  }
+  void TearDown() override {
+    for (int i = 0; i < 4; ++i) UI::单例().层级(i).destroyChildren();
+    if (auto* toasts = UI::单例().层级(4).find("弹条")) toasts->destroyChildren();
+    plat::UiEvents::instance().setSelected(nullptr);
+    驱动.frames(1);
+  }
+
+  // Where tests leave their screenshots for people to look at: <build>/screenshots/.
+  static std::filesystem::path 截图(const std::string& name) {
+    auto dir = std::filesystem::path(HF_GENERATED_RESOURCES).parent_path() / "screenshots";
+    std::filesystem::create_directories(dir);
+    return dir / name;
+  }
+
+  static inline std::filesystem::path 数据目录;
+  plat::Driver 驱动;
+};
