@@ -48,6 +48,7 @@ float 比例(const std::string& text) {
     };
     if (a == "--headless") c.headless = true;
     else if (a == "--help" || a == "-h") c.help = true;
+    else if (a == "--check-data") c.checkData = true;
     else if (a == "--script") c.script = value();
     else if (a == "--screenshot") c.screenshot = value();
     else if (a == "--frames") {
@@ -87,6 +88,8 @@ std::string 命令行::用法() {
          "  --scale F           window (or off-screen canvas) size as F times the 1080x2340 design\n"
          "                      canvas, 0.1 to 4 (default 0.5 windowed, 1 headless), e.g. --scale 0.4\n"
          "  --size WxH          the same in pixels, e.g. 540x1170 (the canvas is letterboxed to fit)\n"
+         "  --check-data        load the nine data tables, check every promise between them, print\n"
+         "                      each problem on its own line and exit (status 1 on any problem)\n"
          "  --help              this text\n"
          "\n" +
          脚本解释器::内置帮助();

@@ -12,9 +12,12 @@
 #include "core/start_screen.h"
 #include "core/ui.h"
 #include "core/widgets.h"
+#include "data/check.h"
 #include "platform/app.h"
 #include "platform/driver.h"
 #include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -91,10 +94,20 @@ int main(int argc, char** argv) {
     std::cout << 命令行::用法();
     return 0;
   }
+  if (c.checkData) {
+    std::vector<std::filesystem::path> roots;
+    for (const auto& r : 资源根(c)) roots.push_back(plat::Resources::utf8Path(r));
+    plat::Resources::setRoots(roots);
+    return 检查数据(std::cout);
+  }
   try {
     int status = 运行(c);
     plat::App::instance().shutdown();
     return status;
+  } catch (const plat::GraphicsError& e) {
+    // No window could be opened: say so once, without a stack trace.
+    std::cerr << "hourfall: " << e.what() << "\n";
+    return 1;
   } catch (const std::exception& e) {
     plat::Log::exception(e, "hourfall");
     std::cerr << "hourfall: " << e.what() << "\n";

@@ -1,0 +1,103 @@
+// hourfall-save: looks into a save file without starting the game.
+//
+//   hourfall-save summary FILE   the fingerprint: record counts and sums of whole-number fields
+//   hourfall-save dump FILE      the whole graph as JSON
+//   hourfall-save check FILE     exit 0 when the file loads, 1 with the reason when it does not
+//   hourfall-save bench FILE     load and save in-process 10 times, medians
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/resources.h"
+#include "save/codec.h"
+#include "save/inspect.h"
+#include "save/save_file.h"
+
+namespace {
+
+constexpr const char* 用法 =
+    "usage: hourfall-save summary|dump|check|bench FILE\n"
+    "  summary  one line per record class (C=N, distinct objects) and per int, long or bool\n"
+    "           field (C.f=S, the sum over those objects), sorted by byte order\n"
+    "  dump     the whole graph as JSON; shared objects appear once, then as {\"$ref\": id}\n"
+    "  check    exit 0 when FILE holds a complete save graph, else 1 with the reason\n"
+    "  bench    load and save FILE's graph in-process 10 times; prints the medians as\n"
+    "           load_ms=... save_ms=... bytes=... (save: graph to bytes to disk, flushed)\n";
+
+using 时钟 = std::chrono::steady_clock;
+
+double 毫秒(时钟::time_point a, 时钟::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+double 中位数(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+int 计时(const std::filesystem::path& 文件) {
+  constexpr int 次数 = 10;
+  auto 目标 = std::filesystem::temp_directory_path() / ("hourfall-save-bench-" + std::to_string(::getpid()) + ".txt");
+  std::vector<double> 读, 写;
+  std::size_t 字节数 = 0;
+  存档编码器 编码器;
+  std::vector<uint8_t> 缓冲;
+  for (int i = 0; i < 次数; ++i) {
+    auto t0 = 时钟::now();
+    auto d = 载入存档文件(文件);
+    auto t1 = 时钟::now();
+    编码器.编码(*d, 缓冲);
+    auto r = plat::Files::writeAtomic(目标, std::string_view(reinterpret_cast<const char*>(缓冲.data()), 缓冲.size()));
+    auto t2 = 时钟::now();
+    if (!r) throw std::runtime_error(r.error);
+    读.push_back(毫秒(t0, t1));
+    写.push_back(毫秒(t1, t2));
+    字节数 = 缓冲.size();
+  }
+  plat::Files::remove(目标);
+  std::printf("load_ms=%.3f save_ms=%.3f bytes=%zu\n", 中位数(读), 中位数(写), 字节数);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+    std::fputs(用法, stdout);
+    return 0;
+  }
+  if (argc != 3) {
+    std::fputs(用法, stderr);
+    return 2;
+  }
+  const std::string_view 命令 = argv[1];
+  const auto 文件 = plat::Resources::utf8Path(argv[2]);
+  if (命令 != "summary" && 命令 != "dump" && 命令 != "check" && 命令 != "bench") {
+    std::fprintf(stderr, "hourfall-save: unknown command %s\n%s", argv[1], 用法);
+    return 2;
+  }
+  try {
+    if (命令 == "bench") return 计时(文件);
+    auto d = 载入存档文件(文件);
+    if (命令 == "summary") {
+      for (const auto& l : 存档指纹(*d)) std::printf("%s\n", l.c_str());
+    } else if (命令 == "dump") {
+      std::fputs(存档JSON(*d).c_str(), stdout);
+    } else {
+      std::printf("ok: %zu slots\n", d->存档字典.size());
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "hourfall-save: %s: %s\n", argv[2], e.what());
+    return 1;
+  }
+  return 0;
+}
