@@ -56,6 +56,7 @@ int 运行(const 命令行& c) {
   std::tie(o.width, o.height) = c.像素尺寸();
   o.resourceRoots = 资源根(c);
   o.dataDir = c.dataDir;
+  o.renderEveryHeadlessFrame = false;  // scripts and screenshots ask for the frames they look at
   if (c.seed) 随机源::全局().设种子(*c.seed);
   plat::App::instance().init(o);
   启动场景();

@@ -126,7 +126,9 @@ void App::runFrame(float dt) {
   scene.flushDestroyed();
   guarded("layout", [] { Layout::run(); });
   Graphics& g = Graphics::instance();
-  if (g.ready()) {
+  const bool wanted = !options_.headless || options_.renderEveryHeadlessFrame || renderNext_;
+  renderNext_ = false;
+  if (g.ready() && wanted) {
     guarded("render", [&] {
       g.beginFrame(clearColor);
       Renderer::draw(scene.root(), g);

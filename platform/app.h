@@ -20,6 +20,9 @@ class App {
     std::vector<std::string> resourceRoots;  // searched in order; empty keeps the current roots
     std::string dataDir;      // empty keeps the default
     float fixedDt = 0;        // > 0: run() uses this frame time instead of the clock
+    // false: a headless run draws only the frames someone looks at (requestRender, screenshots);
+    // drawing is most of a headless frame's cost and nobody sees the others.
+    bool renderEveryHeadlessFrame = true;
   };
 
   static App& instance();
@@ -27,6 +30,8 @@ class App {
   void init(const Options& o);
   void shutdown();
   bool initialized() const { return initialized_; }
+  // Makes the next frame draw even when headless frames are not drawn by default.
+  void requestRender() { renderNext_ = true; }
   const Options& options() const { return options_; }
 
   void runFrame(float dt);
@@ -44,6 +49,7 @@ class App {
 
   Options options_;
   bool initialized_ = false;
+  bool renderNext_ = false;
   float dt_ = 0;
   int frames_ = 0;
   std::string composing_;

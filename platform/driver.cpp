@@ -122,6 +122,7 @@ bool Driver::enabled(const std::string& name) const {
 void Driver::screenshot(const std::filesystem::path& png) {
   Graphics& g = Graphics::instance();
   if (!g.ready()) throw DriverError("screenshot: the app runs without a renderer");
+  App::instance().requestRender();
   frames(1);
   if (!g.saveScreenshot(png)) throw DriverError("screenshot: could not write " + png.string());
 }
