@@ -1,0 +1,46 @@
+#pragma once
+// The save graph to and from the bytes of a save file (MS-NRBF, as .NET's BinaryFormatter
+// writes it). Both directions walk the field tables of the records, so the file holds every
+// field of every record in declaration order under its own name.
+//
+// Writing keeps identity: a record (or shared map) reached from several places is one object
+// in the file, equal texts are one string, and equal attribute maps of item copies are one
+// map. Reading restores the sharing of records and shared maps. Every fault of a file, from
+// truncation to a member of the wrong type, is an nrbf::Error naming what and where.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "save/nrbf/error.h"
+#include "save/save_data.h"
+
+// The library name the file's class records point at. Readers accept any.
+inline constexpr std::string_view 存档程序集 = "hourfall, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+// Keeps its buffers between saves, so a save of a graph that has not grown allocates little.
+class 存档编码器 {
+ public:
+  存档编码器();
+  ~存档编码器();
+  存档编码器(const 存档编码器&) = delete;
+  存档编码器& operator=(const 存档编码器&) = delete;
+
+  // The file's bytes into out (replacing what it held). Throws nrbf::Error for a value no file
+  // can hold (a text that is not UTF-8).
+  void 编码(const 存档数据& 根, std::vector<uint8_t>& out);
+  // Makes room for a graph whose file is about this size, so the first save of a session does
+  // not pay for growing its tables step by step.
+  void 预留(std::size_t 文件字节);
+
+ private:
+  struct 实现;
+  std::unique_ptr<实现> 实现_;
+};
+
+std::vector<uint8_t> 编码存档(const 存档数据& 根);
+
+// Throws nrbf::Error for anything but a complete save graph.
+std::shared_ptr<存档数据> 解码存档(std::span<const uint8_t> 字节);

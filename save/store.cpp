@@ -1,0 +1,178 @@
+#include "save/store.h"
+
+#include <signal.h>
+
+#include <cerrno>
+#include <charconv>
+#include <filesystem>
+#include <system_error>
+
+#include "core/format.h"
+#include "data/context.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+#include "save/save_file.h"
+#include "world/requests.h"
+
+namespace {
+
+std::filesystem::path 路径(const std::string& utf8) { return plat::Resources::utf8Path(utf8); }
+
+std::string 数据目录中(const char* 名字) {
+  return 格式化("{0}/{1}", plat::Resources::pathUtf8(plat::Files::dataDir()), 名字);
+}
+
+// The atomic write's sibling is "<name>.tmp<pid>-<n>"; one whose process is gone was cut off.
+bool 是残留(const std::string& 文件名, const std::string& 主文件名) {
+  const std::string 前缀 = 主文件名 + ".tmp";
+  if (文件名.rfind(前缀, 0) != 0) return false;
+  int pid = 0;
+  const char* b = 文件名.data() + 前缀.size();
+  const char* e = 文件名.data() + 文件名.size();
+  auto [p, ec] = std::from_chars(b, e, pid);
+  if (ec != std::errc{} || p == b || p == e || *p != '-' || pid <= 0) return false;
+  return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+}  // namespace
+
+std::string 存档::获取存档路径() const { return 数据目录中(存档文件名); }
+
+std::string 存档::获取临时存档路径() const { return 数据目录中(临时存档文件名); }
+
+bool 存档::检查临时文件路径() const { return plat::Files::exists(路径(获取临时存档路径())); }
+
+std::shared_ptr<存档数据> 存档::读取存档文件(const std::string& filePath) {
+  try {
+    // Also moves the numbering of new locations, cards and survivors past the file's.
+    return 载入存档文件(路径(filePath));
+  } catch (const std::exception& e) {
+    plat::Log::warn(std::string("读取存档文件失败：") + e.what());
+    return nullptr;
+  }
+}
+
+std::shared_ptr<存档数据> 存档::读取存档() {
+  清理残留();
+  const std::string 主 = 获取存档路径();
+  if (plat::Files::exists(路径(主))) {
+    if (auto d = 读取存档文件(主)) {
+      plat::Log::info("成功读取正式存档文件");
+      预留(主);
+      return d;
+    }
+    留存无法读取(主);
+  }
+  if (检查临时文件路径()) {
+    const std::string 临时 = 获取临时存档路径();
+    if (auto d = 读取存档文件(临时)) {
+      plat::Log::info("成功读取临时存档文件");
+      预留(临时);
+      return d;
+    }
+    留存无法读取(临时);
+  }
+  plat::Log::warn("存档文件不存在或已损坏，新建存档数据");
+  auto d = std::make_shared<存档数据>();
+  d->初始化开局数据();
+  return d;
+}
+
+void 存档::保存存档() {
+  if (存档中) return;
+  startTask(进行存档());
+}
+
+plat::Task 存档::进行存档() {
+  if (存档中) co_return;
+  存档中 = true;
+  if (!开始写出()) {
+    // A save that could not be made must not block the ones after it.
+    存档中 = false;
+    co_return;
+  }
+  co_await plat::下一帧{};
+  存档中 = false;
+}
+
+bool 存档::开始写出() {
+  auto& z = 资源::单例();
+  if (!z.cd) {
+    plat::Log::error("保存存档失败：没有存档数据");
+    return false;
+  }
+  if (!写入器_) 写入器_ = std::make_unique<存档写入器>();
+  z.cd->更新存档权重();
+  std::vector<uint8_t> 字节 = 写入器_->取回缓冲();
+  try {
+    编码器_.编码(*z.cd, 字节);
+  } catch (const std::exception& e) {
+    plat::Log::error(std::string("保存存档失败：") + e.what());
+    return false;
+  }
+  统计_.上次字节数 = 字节.size();
+  ++统计_.保存次数;
+  写入器_->提交({std::move(字节), 路径(获取存档路径()), 路径(获取临时存档路径())});
+  return true;
+}
+
+void 存档::记录写入结果() {
+  if (!写入器_) return;
+  for (const auto& r : 写入器_->取结果()) {
+    ++统计_.写入次数;
+    if (!r.成功) {
+      ++统计_.失败次数;
+      plat::Log::error("保存存档失败：" + r.错误);
+    } else if (!r.警告.empty()) {
+      plat::Log::warn("存档已写入，但临时存档文件未能删除：" + r.警告);
+    }
+  }
+}
+
+void 存档::等待写完() {
+  if (!写入器_) return;
+  写入器_->等待空闲();
+  记录写入结果();
+}
+
+存档::统计 存档::统计数据() const { return 统计_; }
+
+void 存档::onUpdate(float) { 记录写入结果(); }
+
+void 存档::onDestroy() {
+  等待写完();
+  写入器_.reset();
+}
+
+void 存档::预留(const std::string& 文件) {
+  std::error_code ec;
+  auto n = std::filesystem::file_size(路径(文件), ec);
+  if (!ec) 编码器_.预留(std::size_t(n));
+}
+
+void 存档::留存无法读取(const std::string& 文件) {
+  const std::string 副本 = 文件 + ".unreadable";
+  std::error_code ec;
+  std::filesystem::copy_file(路径(文件), 路径(副本), std::filesystem::copy_options::overwrite_existing, ec);
+  if (ec) plat::Log::warn("无法读取的存档文件未能另存：" + ec.message());
+  else plat::Log::warn("无法读取的存档文件已另存为：" + 副本);
+}
+
+void 存档::清理残留() {
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(plat::Files::dataDir(), ec)) {
+    const std::string 名 = plat::Resources::pathUtf8(e.path().filename());
+    if (是残留(名, 存档文件名)) plat::Files::remove(e.path());
+  }
+}
+
+void 安装存档钩子() {
+  auto& z = 资源::单例();
+  z.读取存档 = [] { return 存档::单例().读取存档(); };
+  z.当前玩家 = []() -> std::shared_ptr<玩家> {
+    const auto& cd = 资源::单例().cd;
+    return cd ? cd->玩家() : nullptr;
+  };
+  世界请求::单例().保存存档 = [] { 存档::单例().保存存档(); };
+}

@@ -1,0 +1,75 @@
+#pragma once
+// 存档: the save store. Reads the save file once at start-up (main file, then the temporary
+// file, then fresh save data) and writes the whole graph 资源.cd whenever a screen asks, at
+// most once per frame.
+//
+// A save serialises the graph on the main thread, in the state it has at the request, and a
+// worker thread puts the bytes on disk: a sibling file, flushed, renamed over "cd.txt", so a
+// crash at any moment leaves the old or the new complete file. Once the new main file is
+// there, "temp_cd.txt" (read only as a fallback) is removed. Writes that fail are logged and
+// change nothing on disk; the next request tries again.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/singleton.h"
+#include "platform/task.h"
+#include "save/codec.h"
+#include "save/disk_writer.h"
+#include "save/save_data.h"
+
+class 存档 : public 继承单例<存档> {
+ public:
+  static constexpr const char* 存档文件名 = "cd.txt";
+  static constexpr const char* 临时存档文件名 = "temp_cd.txt";
+
+  // True from a save's write until the next frame; requests meanwhile are dropped.
+  bool 存档中 = false;
+
+  std::string 获取存档路径() const;
+  std::string 获取临时存档路径() const;
+  bool 检查临时文件路径() const;
+  // The root of the graph in that file, or nothing (after logging "读取存档文件失败：" and why).
+  std::shared_ptr<存档数据> 读取存档文件(const std::string& filePath);
+  // The save data to start with: main file, temporary file, or fresh data. Never fails.
+  std::shared_ptr<存档数据> 读取存档();
+  // Starts 进行存档 unless a save step is under way.
+  void 保存存档();
+  plat::Task 进行存档();
+
+  // Blocks until every save asked for so far is on disk or has failed, and logs the outcomes
+  // (shutdown, tests, tools).
+  void 等待写完();
+
+  struct 统计 {
+    int64_t 保存次数 = 0;  // save steps that handed bytes to the disk
+    int64_t 写入次数 = 0;  // disk writes done, successfully or not
+    int64_t 失败次数 = 0;  // failed writes, logged
+    std::size_t 上次字节数 = 0;
+  };
+  统计 统计数据() const;
+
+  void onUpdate(float dt) override;
+  void onDestroy() override;
+
+ private:
+  // The first step of 进行存档: stamps the weight, serialises, hands the bytes over.
+  bool 开始写出();
+  void 记录写入结果();
+  // Room in the encoder for a graph the size of this file: the first save of a session is the
+  // slow one otherwise.
+  void 预留(const std::string& 文件);
+  // Keeps a copy of a file that could not be read, before a save replaces or removes it.
+  void 留存无法读取(const std::string& 路径);
+  void 清理残留();
+
+  存档编码器 编码器_;
+  std::unique_ptr<存档写入器> 写入器_ = std::make_unique<存档写入器>();
+  统计 统计_;
+};
+
+// Fills the hooks that reach the store from below: 资源.读取存档, 资源.当前玩家 (the slot of
+// 资源.cd) and the world's save request. Call once at start-up, before 资源.初始化资源.
+void 安装存档钩子();

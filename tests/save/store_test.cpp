@@ -1,0 +1,296 @@
+// The save store on a real data directory: the start-up fallbacks, one write per frame, the
+// weights, deleting slots, failed writes, and the hooks the layers below call.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "data/context.h"
+#include "game_graphs.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/node.h"
+#include "run_tool.h"
+#include "save/codec.h"
+#include "save/inspect.h"
+#include "save/store.h"
+#include "world/ids.h"
+#include "world/requests.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class 存档测试 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    载入游戏数据表();
+    plat::Scene::current().reset();
+    目录 = fs::temp_directory_path() / ("hourfall-store-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(目录);
+    fs::create_directories(目录);
+    plat::Files::setDataDir(目录);
+    钩子 = plat::Log::addHook([this](plat::LogKind k, const std::string& m, const std::string&) {
+      std::lock_guard l(锁);
+      日志.push_back({k, m});
+    });
+    资源::单例().cd = nullptr;
+  }
+  void TearDown() override {
+    plat::Files::failStepForTest(plat::Files::Step::None);
+    if (存档::已创建()) 存档::单例().等待写完();
+    plat::Log::removeHook(钩子);
+    plat::Scene::current().reset();
+    资源::单例().cd = nullptr;
+    fs::remove_all(目录);
+  }
+
+  static void 走帧(int n = 1) {
+    auto& s = plat::Scene::current();
+    for (int i = 0; i < n; ++i) {
+      s.beginFrame(1.0f / 60);
+      s.runStarts();
+      s.runUpdates(1.0f / 60);
+      s.runTasks(1.0f / 60);
+      s.flushDestroyed();
+    }
+  }
+
+  fs::path 主() const { return 目录 / "cd.txt"; }
+  fs::path 临时() const { return 目录 / "temp_cd.txt"; }
+
+  bool 记过(plat::LogKind k, const std::string& 开头) {
+    std::lock_guard l(锁);
+    return std::any_of(日志.begin(), 日志.end(), [&](const auto& e) { return e.first == k && e.second.rfind(开头, 0) == 0; });
+  }
+
+  // Saves the current 资源.cd and waits for the disk.
+  void 存盘() {
+    存档::单例().保存存档();
+    存档::单例().等待写完();
+    走帧();
+  }
+
+  std::shared_ptr<存档数据> 盘上(const fs::path& p) { return 解码存档(工具::读文件(p)); }
+
+  fs::path 目录;
+  int 钩子 = 0;
+  std::mutex 锁;
+  std::vector<std::pair<plat::LogKind, std::string>> 日志;
+};
+
+TEST_F(存档测试, FirstStartWithNoFilesGivesNewGameDefaults) {
+  auto d = 存档::单例().读取存档();
+  ASSERT_TRUE(d);
+  EXPECT_TRUE(记过(plat::LogKind::Warning, "存档文件不存在或已损坏，新建存档数据"));
+  EXPECT_EQ(d->通用点, 20);
+  EXPECT_EQ(d->基础通用点, 20);
+  EXPECT_EQ(d->广告通用点, 0);
+  EXPECT_TRUE(d->每日礼包可领取);
+  EXPECT_EQ(d->下次可领取每日礼包时间.时刻.ticks, 0);
+  EXPECT_FALSE(d->存档索引);
+  EXPECT_EQ(d->玩家(), nullptr);
+  std::vector<std::string> 名;
+  for (const auto& [k, v] : d->开局属性) {
+    名.push_back(k);
+    EXPECT_GE(v, 0);
+    EXPECT_LE(v, 50);
+  }
+  EXPECT_EQ(名, d->技能名称());
+  EXPECT_EQ(名.size(), 10u);
+  const auto& 表 = 资源::单例().开局礼包列表;
+  ASSERT_EQ(d->开局礼包列表.size(), 表.size());
+  for (std::size_t i = 0; i < 表.size(); ++i) {
+    EXPECT_EQ(d->开局礼包列表[i]->已激活, 表[i]->免费);
+    EXPECT_NE(d->开局礼包列表[i], 表[i]);  // a copy: activating it leaves the table alone
+  }
+  EXPECT_TRUE(fs::is_empty(目录)) << "nothing is written before the first save request";
+}
+
+TEST_F(存档测试, CorruptMainFileFallsBackToTemporaryThenNextSaveConsumesIt) {
+  工具::写文件(主(), {0, 1, 2, 3, 4});
+  auto 备份 = 样例存档();
+  备份->存档权重 = 42;
+  工具::写文件(临时(), 编码存档(*备份));
+
+  auto d = 存档::单例().读取存档();
+  EXPECT_EQ(d->存档权重, 42);
+  EXPECT_TRUE(记过(plat::LogKind::Warning, "读取存档文件失败："));
+  EXPECT_TRUE(记过(plat::LogKind::Info, "成功读取临时存档文件"));
+  EXPECT_TRUE(fs::exists(主())) << "an unreadable file stays where it is";
+  EXPECT_EQ(工具::读文件(目录 / "cd.txt.unreadable"), (std::vector<uint8_t>{0, 1, 2, 3, 4}))
+      << "and a copy of it survives the save that replaces it";
+
+  资源::单例().cd = d;
+  存盘();
+  EXPECT_FALSE(fs::exists(临时()));
+  EXPECT_EQ(存档JSON(*盘上(主())), 存档JSON(*d));
+}
+
+TEST_F(存档测试, ReadOrderIsMainThenTemporaryThenFresh) {
+  auto a = 样例存档(), b = 样例存档();
+  a->存档权重 = 1;
+  b->存档权重 = 2;
+  工具::写文件(主(), 编码存档(*a));
+  工具::写文件(临时(), 编码存档(*b));
+  EXPECT_EQ(存档::单例().读取存档()->存档权重, 1);
+  EXPECT_TRUE(记过(plat::LogKind::Info, "成功读取正式存档文件"));
+
+  fs::remove(主());
+  EXPECT_EQ(存档::单例().读取存档()->存档权重, 2);
+
+  工具::写文件(临时(), {9, 9});
+  auto d = 存档::单例().读取存档();
+  EXPECT_EQ(d->通用点, 20);
+  EXPECT_TRUE(fs::exists(临时()));
+}
+
+TEST_F(存档测试, TwoRequestsInOneFrameWriteOnceAndTheNextFrameWritesAgain) {
+  资源::单例().cd = 样例存档();
+  auto& s = 存档::单例();
+  s.保存存档();
+  资源::单例().cd->通用点 = 99;  // after the first request: not in this frame's file
+  s.保存存档();
+  EXPECT_TRUE(s.存档中);
+  s.等待写完();
+  EXPECT_EQ(s.统计数据().保存次数, 1);
+  EXPECT_EQ(盘上(主())->通用点, 20);
+
+  走帧();
+  EXPECT_FALSE(s.存档中);
+  s.保存存档();
+  s.等待写完();
+  EXPECT_EQ(s.统计数据().保存次数, 2);
+  EXPECT_EQ(s.统计数据().写入次数, 2);
+  EXPECT_EQ(盘上(主())->通用点, 99);
+}
+
+TEST_F(存档测试, EachSaveStampsTheCurrentSlotWithTheNextWeight) {
+  auto d = 样例存档();
+  资源::单例().cd = d;
+  auto a = d->玩家();
+  const int32_t w = d->存档权重;
+  存盘();
+  EXPECT_EQ(a->权重, w);
+  存盘();
+  EXPECT_EQ(a->权重, w + 1);
+  EXPECT_EQ(d->存档权重, w + 2);
+  EXPECT_EQ(盘上(主())->玩家()->权重, w + 1);
+
+  d->存档索引.reset();
+  存盘();
+  EXPECT_EQ(d->存档权重, w + 2) << "no current slot: nothing to stamp";
+  EXPECT_EQ(a->权重, w + 1);
+}
+
+TEST_F(存档测试, DeletingTheCurrentSlotKeepsItsKeyAndRewritesTheFile) {
+  auto d = 样例存档();
+  资源::单例().cd = d;
+  const std::string 当前 = *d->存档索引;
+  d->删除存档();
+  存档::单例().等待写完();
+  EXPECT_EQ(d->存档索引, 当前);
+  EXPECT_EQ(d->玩家(), nullptr);
+  auto 盘 = 盘上(主());
+  EXPECT_FALSE(盘->存档字典.contains(当前));
+  EXPECT_EQ(盘->存档字典.size(), 1u);
+
+  走帧();
+  d->删除存档("2023-12-31 11:59:59");
+  存档::单例().等待写完();
+  EXPECT_TRUE(盘上(主())->存档字典.empty());
+}
+
+TEST_F(存档测试, FailedWriteKeepsTheOldFileAndLaterSavesTryAgain) {
+  auto d = 样例存档();
+  资源::单例().cd = d;
+  存盘();
+  工具::写文件(临时(), {1, 2, 3});
+  const auto 旧 = 工具::读文件(主());
+
+  for (auto 步 : {plat::Files::Step::Write, plat::Files::Step::Sync, plat::Files::Step::Rename}) {
+    plat::Files::failStepForTest(步);
+    d->通用点 += 1;
+    存盘();
+    plat::Files::failStepForTest(plat::Files::Step::None);
+    EXPECT_FALSE(存档::单例().存档中);
+    EXPECT_EQ(工具::读文件(主()), 旧);
+    EXPECT_TRUE(fs::exists(临时())) << "the fallback stays until a save succeeds";
+  }
+  EXPECT_TRUE(记过(plat::LogKind::Error, "保存存档失败："));
+  EXPECT_EQ(存档::单例().统计数据().失败次数, 3);
+
+  存盘();
+  EXPECT_EQ(盘上(主())->通用点, d->通用点);
+  EXPECT_FALSE(fs::exists(临时()));
+  for (const auto& e : fs::directory_iterator(目录))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+// A graph that no file can hold (a text that is not UTF-8) fails at once, in the same frame.
+TEST_F(存档测试, GraphThatCannotBeWrittenClearsTheFlagAtOnce) {
+  auto d = 样例存档();
+  资源::单例().cd = d;
+  d->玩家()->背包.at(0)->名字 = "\xff\xfe";
+  存档::单例().保存存档();
+  EXPECT_FALSE(存档::单例().存档中);
+  EXPECT_TRUE(记过(plat::LogKind::Error, "保存存档失败："));
+  EXPECT_FALSE(fs::exists(主()));
+
+  d->玩家()->背包.at(0)->名字 = "纯净水";
+  存档::单例().保存存档();
+  存档::单例().等待写完();
+  EXPECT_TRUE(fs::exists(主()));
+}
+
+TEST_F(存档测试, HooksConnectTheLayersBelow) {
+  auto d = 样例存档();
+  工具::写文件(主(), 编码存档(*d));
+  安装存档钩子();
+  auto& z = 资源::单例();
+  z.cd = z.读取存档();
+  ASSERT_TRUE(z.cd);
+  EXPECT_EQ(z.玩家()->开档时间, "2024-03-05 09:15:30");
+  z.cd->存档索引 = "2023-12-31 11:59:59";
+  EXPECT_EQ(z.玩家()->开档时间, "2023-12-31 11:59:59");
+
+  const auto 前 = 存档::单例().统计数据().保存次数;
+  世界请求::单例().请求保存();
+  世界请求::单例().请求保存();
+  EXPECT_EQ(存档::单例().统计数据().保存次数, 前 + 1);
+  z.当前玩家 = nullptr;
+  世界请求::单例().保存存档 = nullptr;
+  z.读取存档 = nullptr;
+}
+
+TEST_F(存档测试, LoadingMovesNumberingPastTheFile) {
+  工具::写文件(主(), 编码存档(*样例存档()));
+  索引分配::重置();
+  存档::单例().读取存档();
+  EXPECT_GE(索引分配::当前(), 34) << "the fixture's cards go up to 34";
+}
+
+TEST_F(存档测试, StartUpRemovesWritesCutOffByADeadProcess) {
+  工具::写文件(目录 / "cd.txt.tmp999999999-4", {1});
+  const fs::path 自己 = 目录 / ("cd.txt.tmp" + std::to_string(::getpid()) + "-9");
+  工具::写文件(自己, {1});
+  工具::写文件(目录 / "cd.txt.tmp-notes", {1});
+  存档::单例().读取存档();
+  EXPECT_FALSE(fs::exists(目录 / "cd.txt.tmp999999999-4"));
+  EXPECT_TRUE(fs::exists(自己));
+  EXPECT_TRUE(fs::exists(目录 / "cd.txt.tmp-notes"));
+}
+
+// A save requested just before the store goes away still reaches the disk.
+TEST_F(存档测试, PendingWriteFinishesWhenTheStoreIsDestroyed) {
+  资源::单例().cd = 样例存档();
+  存档::单例().保存存档();
+  plat::Scene::current().reset();
+  EXPECT_EQ(存档JSON(*盘上(主())), 存档JSON(*资源::单例().cd));
+}
+
+}  // namespace
