@@ -18,6 +18,7 @@
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/window.h"
+#include "save/store.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ std::vector<std::string> 资源根(const 命令行& c) {
 
 void 启动场景() {
   注册核心行为();
+  // The save store answers the tables' request for save data and the world's save requests.
+  安装存档钩子();
   auto boot = plat::Node::create("初始化游戏");
   boot->setParent(nullptr);
   boot->add<初始化游戏>();

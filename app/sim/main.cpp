@@ -8,6 +8,7 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "life.h"
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "save/save_file.h"
 #include "world/player.h"
 
 namespace {
@@ -30,7 +32,7 @@ constexpr const char* 用法 =
     "  same summary.\n"
     "  --seed N         seed of the game's random source (unsigned 64-bit)\n"
     "  --hours H        game hours to live (0 or more)\n"
-    "  --out FILE       write the save file (needs the save store, not available yet)\n"
+    "  --out FILE       write the save file (this survivor as its one and current slot)\n"
     "  --resources DIR  resource folder holding XML/ (default: the source tree's resources)\n"
     "  --verbose        one line per step on stderr\n";
 
@@ -109,11 +111,6 @@ int main(int argc, char** argv) {
     }
   }
   if (!有种子 || !有小时) return 用法错误("--seed and --hours are required");
-  if (a.输出) {
-    std::fprintf(stderr, "hourfall-sim: --out %s: writing save files needs the save store, which is not available yet\n",
-                 a.输出->c_str());
-    return 3;
-  }
 
   plat::Log::setConsoleLevel(plat::LogKind::Warning);
   const auto 目录 = a.资源目录 ? plat::Resources::utf8Path(*a.资源目录) : std::filesystem::path(HF_SOURCE_RESOURCES);
@@ -137,6 +134,10 @@ int main(int argc, char** argv) {
     人生.详细 = 详细;
     人生.活到(a.小时);
     打印摘要(*p, 人生);
+    if (a.输出) {
+      if (auto r = 写出存档文件(plat::Resources::utf8Path(*a.输出), *单槽存档(p)); !r)
+        throw std::runtime_error("--out: " + r.error);
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "hourfall-sim: %s\n", e.what());
     return 1;

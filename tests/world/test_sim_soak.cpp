@@ -39,13 +39,14 @@ TEST(模拟器, 长期生存可重放) {
   EXPECT_NE(a.输出, c.输出);
 }
 
-TEST(模拟器, 参数错误与未就绪的存档输出) {
+TEST(模拟器, 参数错误与写不出的存档) {
   EXPECT_EQ(运行("--seed x --hours 10").退出码, 2);
   EXPECT_EQ(运行("--hours 10").退出码, 2);
   EXPECT_EQ(运行("--seed 1 --hours -5").退出码, 2);
-  const auto r = 运行("--seed 1 --hours 10 --out /tmp/hourfall-sim-test.sav");
-  EXPECT_NE(r.退出码, 0);
-  EXPECT_NE(r.输出.find("save store"), std::string::npos) << r.输出;
+  // A folder that cannot exist: the run is reported as failed, naming --out.
+  const auto r = 运行("--seed 1 --hours 10 --out /proc/hourfall-no-such/cd.txt");
+  EXPECT_EQ(r.退出码, 1);
+  EXPECT_NE(r.输出.find("--out"), std::string::npos) << r.输出;
 }
 
 }  // namespace
