@@ -34,10 +34,9 @@ class 有序字典 {
   }
   有序字典(const 有序字典& o) : 项_(o.项_) { 重建索引(); }
   有序字典(有序字典&& o) noexcept : 项_(std::move(o.项_)), 索引_(std::move(o.索引_)) {}
+  // Copy and swap: list nodes hold pair<const K, V>, which cannot be assigned in place.
   有序字典& operator=(const 有序字典& o) {
-    if (this == &o) return *this;
-    项_ = o.项_;
-    重建索引();
+    if (this != &o) *this = 有序字典(o);
     return *this;
   }
   有序字典& operator=(有序字典&& o) noexcept {
@@ -138,6 +137,7 @@ class 有序字典 {
  private:
   void 重建索引() {
     索引_.clear();
+    索引_.reserve(项_.size());
     for (auto it = 项_.begin(); it != 项_.end(); ++it) 索引_.emplace(it->first, it);
   }
 

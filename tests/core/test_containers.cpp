@@ -48,6 +48,11 @@ TEST(有序字典, 删除中遍历与拷贝独立) {
   有序字典<int, int> 同{{0, 0}, {2, 4}, {4, 16}}, 乱序{{2, 4}, {0, 0}, {4, 16}};
   EXPECT_EQ(m, 同);
   EXPECT_NE(m, 乱序);  // order is part of the value
+  有序字典<int, int> 旧{{9, 9}};
+  旧 = 乱序;  // assignment replaces the whole content, order and lookups with it
+  EXPECT_EQ(旧, 乱序);
+  EXPECT_FALSE(旧.contains(9));
+  EXPECT_EQ(旧.at(4), 16);
 }
 
 // A tiny record graph: items shared between a list and a map, and a back reference.
