@@ -72,42 +72,15 @@ class 拷贝上下文 {
   }
   template <class K, class V, class C, class Al>
   void 重指(std::map<K, V, C, Al>& m) {
-    if constexpr (hf::detail::是共享指针<K>::value) {
-      std::map<K, V, C, Al> out;
-      for (auto& [k, v] : m) {
-        重指(v);
-        out.emplace(拷贝(k), std::move(v));
-      }
-      m = std::move(out);
-    } else {
-      for (auto& kv : m) 重指(kv.second);
-    }
+    重指键值(m);
   }
   template <class K, class V, class H, class E, class Al>
   void 重指(std::unordered_map<K, V, H, E, Al>& m) {
-    if constexpr (hf::detail::是共享指针<K>::value) {
-      std::unordered_map<K, V, H, E, Al> out;
-      for (auto& [k, v] : m) {
-        重指(v);
-        out.emplace(拷贝(k), std::move(v));
-      }
-      m = std::move(out);
-    } else {
-      for (auto& kv : m) 重指(kv.second);
-    }
+    重指键值(m);
   }
   template <class K, class V, class H, class E>
   void 重指(有序字典<K, V, H, E>& m) {
-    if constexpr (hf::detail::是共享指针<K>::value) {
-      有序字典<K, V, H, E> out;
-      for (auto& [k, v] : m) {
-        重指(v);
-        out.insert(拷贝(k), std::move(v));
-      }
-      m = std::move(out);
-    } else {
-      for (auto& kv : m) 重指(kv.second);
-    }
+    重指键值(m);
   }
   // Plain values (numbers, strings, enums, records held by value) are already copies; a
   // by-value record with a hook has its own shared members re-pointed.
@@ -118,6 +91,22 @@ class 拷贝上下文 {
   }
 
  private:
+  // Maps re-point their values; maps keyed by shared records are rebuilt with copied keys
+  // (in the same order for the ordered map).
+  template <class M>
+  void 重指键值(M& m) {
+    if constexpr (hf::detail::是共享指针<typename M::key_type>::value) {
+      M out;
+      for (auto& [k, v] : m) {
+        重指(v);
+        out.emplace(拷贝(k), std::move(v));
+      }
+      m = std::move(out);
+    } else {
+      for (auto& kv : m) 重指(kv.second);
+    }
+  }
+
   std::unordered_map<const void*, std::shared_ptr<void>> 已拷贝_;
 };
 

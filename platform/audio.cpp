@@ -17,6 +17,9 @@ constexpr int kFirstChannels = 32;
 
 int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME)); }
 
+constexpr int kMixRate = 44100;
+constexpr int kMixChannels = 2;
+
 }  // namespace
 
 AudioClip::~AudioClip() {
@@ -31,7 +34,9 @@ Audio& Audio::instance() {
 bool Audio::openMixer(bool dummy) {
   if (dummy) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  if (ok && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  // No format changes allowed: SDL converts for the device, so the mixer always runs at the
+  // rate and layout clip lengths are computed from.
+  if (ok && Mix_OpenAudioDevice(kMixRate, AUDIO_S16SYS, kMixChannels, 1024, nullptr, 0) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     ok = false;
   }
@@ -54,9 +59,9 @@ void Audio::init(Mode mode) {
       return;
     }
   }
-  Uint16 format = 0;
-  Mix_QuerySpec(&frequency_, &format, &channels_);
-  bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
+  frequency_ = kMixRate;
+  channels_ = kMixChannels;
+  bytesPerSample_ = SDL_AUDIO_BITSIZE(AUDIO_S16SYS) / 8;
   Mix_AllocateChannels(kFirstChannels);
   Mix_ReserveChannels(1);  // the music channel is never picked for effects
   owner_.assign(kFirstChannels, 0);

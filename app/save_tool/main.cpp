@@ -18,7 +18,7 @@
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "save/codec.h"
-#include "save/inspect.h"
+#include "save/save_report.h"
 #include "save/save_file.h"
 
 namespace {

@@ -11,6 +11,23 @@ namespace nrbf {
 
 namespace {
 
+// The records that begin an object (as opposed to a library, a null, a reference or a primitive).
+bool opens_object(RecordType rt) {
+  switch (rt) {
+    case RecordType::ClassWithId:
+    case RecordType::SystemClassWithMembers:
+    case RecordType::ClassWithMembers:
+    case RecordType::SystemClassWithMembersAndTypes:
+    case RecordType::ClassWithMembersAndTypes:
+    case RecordType::BinaryObjectString:
+    case RecordType::BinaryArray:
+    case RecordType::ArraySinglePrimitive:
+    case RecordType::ArraySingleObject:
+    case RecordType::ArraySingleString: return true;
+    default: return false;
+  }
+}
+
 // Object ids of the file mapped to graph objects. .NET numbers objects from 1 upwards, so a
 // dense table serves nearly every id; it never grows past the input size.
 class IdTable {
@@ -135,21 +152,10 @@ Graph Parser::run() {
       read_library(at);
       continue;
     }
-    switch (rt) {
-      case RecordType::ClassWithId:
-      case RecordType::SystemClassWithMembers:
-      case RecordType::ClassWithMembers:
-      case RecordType::SystemClassWithMembersAndTypes:
-      case RecordType::ClassWithMembersAndTypes:
-      case RecordType::BinaryObjectString:
-      case RecordType::BinaryArray:
-      case RecordType::ArraySinglePrimitive:
-      case RecordType::ArraySingleObject:
-      case RecordType::ArraySingleString: read_object_record(rt, at); break;
-      default:
-        fail(at, "record type " + std::to_string(unsigned(rt)) + " (" + std::string(name_of(rt)) +
-                     ") cannot stand at the top level");
-    }
+    if (!opens_object(rt))
+      fail(at, "record type " + std::to_string(unsigned(rt)) + " (" + std::string(name_of(rt)) +
+                   ") cannot stand at the top level");
+    read_object_record(rt, at);
   }
   resolve();
   Ref root = ids_.find(root_id_);
@@ -196,6 +202,13 @@ void Parser::read_value_record(Frame f, std::size_t fi) {
   std::size_t at = c_.offset();
   std::uint32_t slot = f.first + f.next;
   auto rt = RecordType(c_.u8("a member value"));
+  if (opens_object(rt)) {
+    // Advance first: the inline object may open a frame of its own above this one.
+    stack_[fi].next = f.next + 1;
+    Ref r = read_object_record(rt, at);
+    g_.values_[slot] = Value::object(r);
+    return;
+  }
   switch (rt) {
     case RecordType::BinaryLibrary: read_library(at); return;
     case RecordType::ObjectNull: stack_[fi].next = f.next + 1; return;
@@ -221,22 +234,6 @@ void Parser::read_value_record(Frame f, std::size_t fi) {
       Value v = read_primitive(p);
       g_.values_[slot] = v;
       stack_[fi].next = f.next + 1;
-      return;
-    }
-    case RecordType::ClassWithId:
-    case RecordType::SystemClassWithMembers:
-    case RecordType::ClassWithMembers:
-    case RecordType::SystemClassWithMembersAndTypes:
-    case RecordType::ClassWithMembersAndTypes:
-    case RecordType::BinaryObjectString:
-    case RecordType::BinaryArray:
-    case RecordType::ArraySinglePrimitive:
-    case RecordType::ArraySingleObject:
-    case RecordType::ArraySingleString: {
-      // Advance first: the inline object may open a frame of its own above this one.
-      stack_[fi].next = f.next + 1;
-      Ref r = read_object_record(rt, at);
-      g_.values_[slot] = Value::object(r);
       return;
     }
     default:

@@ -11,7 +11,7 @@
 #include "game_graphs.h"
 #include "graph_edit.h"
 #include "save/codec.h"
-#include "save/inspect.h"
+#include "save/save_report.h"
 #include "save/nrbf/reader.h"
 #include "save/nrbf/writer.h"
 #include "save/records.h"

@@ -8,7 +8,7 @@
 #include "game_graphs.h"
 #include "run_tool.h"
 #include "save/codec.h"
-#include "save/inspect.h"
+#include "save/save_report.h"
 
 namespace fs = std::filesystem;
 using namespace 工具;

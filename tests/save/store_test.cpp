@@ -15,7 +15,7 @@
 #include "platform/node.h"
 #include "run_tool.h"
 #include "save/codec.h"
-#include "save/inspect.h"
+#include "save/save_report.h"
 #include "save/store.h"
 #include "world/ids.h"
 #include "world/requests.h"

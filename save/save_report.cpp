@@ -1,4 +1,4 @@
-#include "save/inspect.h"
+#include "save/save_report.h"
 
 #include <algorithm>
 #include <array>
