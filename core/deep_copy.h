@@ -6,8 +6,9 @@
 //
 // A record opts in with an ADL hook that re-points its shared members:
 //   void 深拷贝成员(地图& m, 拷贝上下文& c) { c.重指(m.据点列表); c.重指(m.主人); }
-// 重指 walks shared_ptr, vector, list, map, unordered_map, 有序字典, pair and optional. A type
-// without a hook is copied by its copy constructor alone (plain values need nothing more).
+// 重指 walks shared_ptr, vector, list, map, unordered_map, 有序字典, pair and optional; what a
+// shared_ptr to const holds is shared, not copied. A type without a hook is copied by its copy
+// constructor alone (plain values need nothing more).
 
 #include <list>
 #include <map>
@@ -53,6 +54,10 @@ class 拷贝上下文 {
   void 重指(std::shared_ptr<T>& p) {
     p = 拷贝(p);
   }
+  // What is held through a pointer to const is read-only (an item's attribute texts): the
+  // copy shares it, as changing the copy can never reach it.
+  template <class T>
+  void 重指(std::shared_ptr<const T>&) {}
   template <class T, class Al>
   void 重指(std::vector<T, Al>& v) {
     for (auto& x : v) 重指(x);

@@ -4,6 +4,17 @@
 
 #include "data/context.h"
 
+const std::shared_ptr<const 道具::属性表>& 道具::空属性表() {
+  static const auto 空 = std::make_shared<const 属性表>();
+  return 空;
+}
+
+void 道具::加属性(std::string 名, std::string 文) {
+  auto m = std::make_shared<属性表>(*属性字典);
+  (*m)[std::move(名)] = std::move(文);
+  属性字典 = std::move(m);
+}
+
 int32_t 道具::类别索引() const {
   if (类别 == "消耗品") return 0;
   if (类别 == "医疗") return 1;

@@ -3,12 +3,15 @@
 // survivor's goods), each of those a deep copy of its row.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/ordered_map.h"
 #include "data/fields.h"
 
 struct 道具 {
+  using 属性表 = 有序字典<std::string, std::string>;
+
   std::string 类别;  // the enclosing category element of the table
   int32_t 索引 = 0;
   std::string 名字;
@@ -41,7 +44,8 @@ struct 道具 {
   int32_t 数量 = 0;
   int32_t 耐久上限 = 0;
   // Every attribute text of the row as written, except 索引 and 名字, for the property lists.
-  有序字典<std::string, std::string> 属性字典;
+  // Read-only once the row is read, so every copy of a row shares the row's map; never null.
+  std::shared_ptr<const 属性表> 属性字典 = 空属性表();
 
   static constexpr int32_t 燃油索引 = 704;
 
@@ -56,6 +60,12 @@ struct 道具 {
   // Load capacity raised by the current player's 后勤.
   int32_t 计算后载重上限() const;
   int32_t 计算成品价值() const { return 0; }
+
+  // The one empty map that rows without attributes share.
+  static const std::shared_ptr<const 属性表>& 空属性表();
+  // This item's map with one more entry (or a changed one), as a map of its own: the map it
+  // shared stays as it was.
+  void 加属性(std::string 名, std::string 文);
 };
 
 template <>

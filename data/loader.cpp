@@ -133,14 +133,16 @@ void 资源::读取道具() {
       auto d = std::make_shared<道具>();
       d->类别 = std::string(类.名字());
       e.必需("索引");
+      道具::属性表 属性;
       for (auto a : e.节点().attributes()) {
         std::string_view 名 = a.name();
         if (名 == "速度")
           d->速度(e.转<float>(a));
         else
           e.设置字段(*d, a, "道具");
-        if (名 != "索引" && 名 != "名字") d->属性字典.insert(std::string(名), a.value());
+        if (名 != "索引" && 名 != "名字") 属性.insert(std::string(名), a.value());
       }
+      if (!属性.empty()) d->属性字典 = std::make_shared<const 道具::属性表>(std::move(属性));
       d->耐久上限 = d->耐久;
       auto 键 = d->索引;
       加入(道具字典, 键, std::move(d), e, "索引");

@@ -18,7 +18,7 @@
 #include "save/save_data.h"
 
 // The library name the file's class records point at. Readers accept any.
-inline constexpr std::string_view 存档程序集 = "hourfall, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+inline constexpr std::string_view 存档程序集 = "hourfall";
 
 // Keeps its buffers between saves, so a save of a graph that has not grown allocates little.
 class 存档编码器 {

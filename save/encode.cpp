@@ -101,7 +101,7 @@ const std::size_t 类型槽 = 新类型槽();
 
 struct 存档编码器::实现 {
   nrbf::Graph g;
-  nrbf::dotnet::Builder b{g};
+  nrbf::dotnet::Builder b{g, nrbf::dotnet::NameStyle::Compact};
   nrbf::LibraryId 库 = g.add_library(存档程序集);
   std::array<nrbf::ClassId, 存档记录数> 类{};
   // Deques: a type being made asks for the types inside it, and references must survive that.
@@ -137,7 +137,7 @@ struct 存档编码器::实现 {
     深度 = 0;
     g.set_root(记录(根));
     // Equal texts are one string object already.
-    nrbf::write(g, out, nrbf::WriteOptions{.share_equal_strings = false});
+    nrbf::write(g, out, nrbf::WriteOptions{.share_equal_strings = false, .inline_first_use = true});
   }
 
   // ---- .NET types ----
@@ -225,8 +225,12 @@ struct 存档编码器::实现 {
       using T = std::decay_t<decltype(d.取(r))>;
       if constexpr (std::is_same_v<R, 道具> && std::is_same_v<T, std::string>) {
         v[i] = 候选值(c, i, d.取(r), [&] { return 串(d.取(r)); });
-      } else if constexpr (std::is_same_v<R, 道具> && std::is_same_v<T, 属性表>) {
-        v[i] = 存档图::只读共享字段<R>(d.名称) ? 候选值(c, i, d.取(r), [&] { return 共享属性(d.取(r)); }) : 值(d.取(r));
+      } else if constexpr (std::is_same_v<R, 道具> && std::is_same_v<T, std::shared_ptr<const 属性表>>) {
+        // An item's attribute texts are read-only after the table is read, so equal maps held
+        // apart (as a file from elsewhere leaves them) are written once too: sharing cannot
+        // change what any copy holds.
+        const 属性表& m = d.取(r) ? *d.取(r) : *道具::空属性表();
+        v[i] = 候选值(c, i, m, [&] { return 共享属性(m); });
       } else {
         v[i] = 值(d.取(r));
       }
@@ -249,7 +253,7 @@ struct 存档编码器::实现 {
   Value 候选值(候选* c, std::size_t i, const T& x, F&& 新) {
     if (!c) return Value::object(新());
     auto& [p, r] = c->项[i];
-    if (!p || *static_cast<const T*>(p) != x) {
+    if (!p || (p != &x && *static_cast<const T*>(p) != x)) {
       p = &x;
       r = 新();
     }

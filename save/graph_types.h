@@ -6,7 +6,7 @@
 //   std::string                    String (a null string reads as empty)
 //   std::optional<std::string>     String or null
 //   std::shared_ptr<record>        the record class, or null; one object however often met
-//   std::shared_ptr<有序字典>       Dictionary`2, one object however often met
+//   std::shared_ptr<(const) 有序字典> Dictionary`2, one object however often met
 //   有序字典<K, V>                   Dictionary`2
 //   std::vector<T>                 List`1 (std::optional<std::vector<T>>: or null)
 //   std::pair / std::tuple         ValueTuple`2 / `3, inline
@@ -58,12 +58,21 @@ template <class T>
 struct 共享特征 : std::false_type {};
 template <class T>
 struct 共享特征<std::shared_ptr<T>> : std::true_type {
-  using 元素 = T;
+  using 元素 = std::remove_const_t<T>;  // a read-only map is the same Dictionary`2 in the file
 };
 template <class T>
 concept 是共享记录 = 共享特征<T>::value && 存档记录<typename 共享特征<T>::元素>;
 template <class T>
 concept 是共享字典 = 共享特征<T>::value && 是字典<typename 共享特征<T>::元素>;
+
+// A map held through a pointer to const (an item's attribute texts) is read-only: shared as
+// far as memory allows, so which copies share one says nothing about the game's state.
+template <class T>
+struct 只读特征 : std::false_type {};
+template <class T>
+struct 只读特征<std::shared_ptr<const T>> : std::true_type {};
+template <class T>
+concept 是只读字典 = 是共享字典<T> && 只读特征<T>::value;
 
 template <class T>
 struct 元组特征 : std::false_type {};
@@ -78,12 +87,5 @@ template <class T>
 concept 是整数类 = std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t> || std::is_same_v<T, bool>;
 template <class T>
 concept 是基本值 = 是整数类<T> || std::is_same_v<T, float> || std::is_same_v<T, 日期时间>;
-
-// The one by-value map that the writer shares among equal copies: an item's attribute texts,
-// read-only after the table is read, so sharing them cannot change what any copy holds.
-template <class R>
-constexpr bool 只读共享字段(std::string_view 名称) {
-  return std::is_same_v<R, 道具> && 名称 == "属性字典";
-}
 
 }  // namespace 存档图

@@ -170,6 +170,10 @@ class JSON写 {
     else if constexpr (是共享记录<T>) {
       if (!x) 出 += "null";
       else if (!已见(x.get())) 记录(*x, x.get());
+    } else if constexpr (是只读字典<T>) {
+      // Which copies share a read-only map is not state; the dump shows what each holds.
+      if (!x) 出 += "null";
+      else 字典(*x);
     } else if constexpr (是共享字典<T>) {
       if (!x) 出 += "null";
       else if (!已见(x.get())) 共享字典(*x, x.get());

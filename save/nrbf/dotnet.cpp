@@ -58,11 +58,16 @@ std::string qualified_name(const Graph& g, const ClrType& t) {
   return s;
 }
 
-std::string generic_name(const Graph& g, std::string_view definition, std::span<const ClrType> args) {
+std::string generic_name(const Graph& g, std::string_view definition, std::span<const ClrType> args,
+                         NameStyle style) {
   std::string s(definition);
   s += '[';
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (i) s += ',';
+    if (style == NameStyle::Compact && args[i].kind != ClrType::Kind::Record) {
+      s += full_name(args[i]);
+      continue;
+    }
     s += '[';
     s += qualified_name(g, args[i]);
     s += ']';
@@ -158,7 +163,7 @@ const Builder::ListKind& Builder::list_kind(const ClrType& element) {
 Builder::ComparerKind& Builder::comparer_kind(const ClrType& key) {
   for (ComparerKind& c : comparers_)
     if (c.key == key) return c;
-  ClassId cls = system_class(generic_name(g_, kComparer, std::span<const ClrType>(&key, 1)), {}, false);
+  ClassId cls = system_class(generic_name(g_, kComparer, std::span<const ClrType>(&key, 1), style_), {}, false);
   comparers_.push_back({key, cls, kNoRef});
   return comparers_.back();
 }
@@ -175,7 +180,7 @@ const Builder::DictKind& Builder::dict_kind(const ClrType& key, const ClrType& v
   std::string name = dictionary_type(key, value).name;
   TypeInfo cmp = TypeInfo::system(g_.class_info(comparer_kind(key).cls).name);
   const ClrType args[] = {key, value};
-  std::string pair_name = generic_name(g_, kKeyValuePair, args);
+  std::string pair_name = generic_name(g_, kKeyValuePair, args, style_);
   DictKind d{key, value, 0, 0, 0, 0};
   d.pair_cls = system_class(pair_name, {{"key", member_type(key)}, {"value", member_type(value)}}, true);
   d.pair_type = g_.intern(TypeInfo::system(pair_name));
@@ -194,17 +199,17 @@ const Builder::DictKind& Builder::dict_kind(const ClrType& key, const ClrType& v
 }
 
 ClrType Builder::list_type(const ClrType& element) {
-  return ClrType::system(generic_name(g_, kList, std::span<const ClrType>(&element, 1)));
+  return ClrType::system(generic_name(g_, kList, std::span<const ClrType>(&element, 1), style_));
 }
 
 ClrType Builder::dictionary_type(const ClrType& key, const ClrType& value) {
   const ClrType args[] = {key, value};
-  return ClrType::system(generic_name(g_, kDictionary, args));
+  return ClrType::system(generic_name(g_, kDictionary, args, style_));
 }
 
 ClrType Builder::tuple_type(std::span<const ClrType> items) {
   if (items.empty() || items.size() > 7) throw Error("a ValueTuple has 1 to 7 items");
-  return ClrType::system(generic_name(g_, std::string(kValueTuple) + std::to_string(items.size()), items));
+  return ClrType::system(generic_name(g_, std::string(kValueTuple) + std::to_string(items.size()), items, style_));
 }
 
 // Spans into the graph's own pool would dangle once the pool grows.

@@ -38,12 +38,20 @@ struct ClrType {
   friend bool operator==(const ClrType&, const ClrType&) = default;
 };
 
+// How generic arguments are named. Full: as .NET writes them, every argument with its
+// assembly ("[[System.Int32, mscorlib, Version=4.0.0.0, ...],[道具, Peer, ...]]"). Compact:
+// system arguments bare (.NET resolves them in mscorlib, where the collections live) and
+// record arguments with their library's name ("[System.Int32,[道具, Peer]]"): the same types
+// to any reader, in a fraction of the bytes that every array of pairs repeats.
+enum class NameStyle : std::uint8_t { Full, Compact };
+
 // "System.Int32", "道具", or a system type's full name.
 std::string full_name(const ClrType& t);
 // The full name followed by the assembly: "System.Int32, mscorlib, Version=4.0.0.0, ...".
 std::string qualified_name(const Graph& g, const ClrType& t);
 // "System.Collections.Generic.List`1[[道具, Peer, Version=0.0.0.0, ...]]"
-std::string generic_name(const Graph& g, std::string_view definition, std::span<const ClrType> args);
+std::string generic_name(const Graph& g, std::string_view definition, std::span<const ClrType> args,
+                         NameStyle style = NameStyle::Full);
 // How a member of type t is declared.
 TypeInfo member_type(const ClrType& t);
 // How a member of type t[] is declared.
@@ -61,7 +69,7 @@ std::int32_t dictionary_hash_size(std::size_t count);
 // comparers and the shared empty arrays made once. Survives Graph::clear_objects().
 class Builder {
  public:
-  explicit Builder(Graph& g) : g_(g) {}
+  explicit Builder(Graph& g, NameStyle style = NameStyle::Full) : g_(g), style_(style) {}
   Graph& graph() { return g_; }
 
   ClrType list_type(const ClrType& element);
@@ -112,6 +120,7 @@ class Builder {
   void check_epoch();
 
   Graph& g_;
+  NameStyle style_;
   std::vector<ArrayKind> arrays_;
   std::vector<ListKind> lists_;
   std::vector<DictKind> dicts_;

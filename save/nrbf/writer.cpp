@@ -9,6 +9,7 @@ namespace nrbf {
 namespace {
 
 constexpr int kMaxInlineDepth = 64;
+constexpr int kMaxInlineObjects = 48;
 
 // Texts already written, to their ids: open addressing, no allocation per entry.
 class TextIds {
@@ -113,6 +114,7 @@ class Writer {
   std::vector<Ref> queue_;
   std::int32_t next_id_ = 1;
   std::int32_t next_inline_id_ = -1;
+  int inline_objects_ = 0;  // objects being written in place of their first reference
 };
 
 void Writer::run() {
@@ -304,6 +306,14 @@ void Writer::slot(const TypeInfo& t, Value v, Ref owner, std::uint32_t index, in
     return;
   } else if (ids_[r] == 0) {
     ids_[r] = new_id();
+    if (opts_.inline_first_use && o.kind == ObjectKind::Instance && inline_objects_ < kMaxInlineObjects) {
+      // Its structs start their own nesting count: an object is written once, so a cycle
+      // through references cannot recurse.
+      ++inline_objects_;
+      object_record(r, ids_[r], 0);
+      --inline_objects_;
+      return;
+    }
     queue_.push_back(r);
   }
   w_.u8(std::uint8_t(RecordType::MemberReference));

@@ -27,7 +27,7 @@ TEST_F(读取, 道具的类别速度属性字典与耐久上限) {
   EXPECT_EQ(水.类别, "消耗品");
   EXPECT_EQ(水.水分, -5);
   EXPECT_EQ(水.价值, 5000000000LL);
-  EXPECT_TRUE(水.属性字典 == (有序字典<std::string, std::string>{{"水分", "-5"}, {"价值", "5000000000"}}));
+  EXPECT_TRUE(*水.属性字典 == (有序字典<std::string, std::string>{{"水分", "-5"}, {"价值", "5000000000"}}));
 
   const auto& 车 = *r.道具字典.at(820);
   EXPECT_EQ(车.类别, "载具");
@@ -36,7 +36,7 @@ TEST_F(读取, 道具的类别速度属性字典与耐久上限) {
   EXPECT_EQ(车.耐久上限, 40);
   // Texts as written, in document order, 速度 included.
   有序字典<std::string, std::string> 期望{{"速度", "2.5"}, {"耐久", "40"}, {"冷却", "0.75"}, {"油耗", "3"}};
-  EXPECT_TRUE(车.属性字典 == 期望);
+  EXPECT_TRUE(*车.属性字典 == 期望);
   std::vector<int32_t> 键;
   for (const auto& [k, d] : r.道具字典) 键.push_back(k);
   EXPECT_EQ(键, (std::vector<int32_t>{0, 820}));

@@ -172,12 +172,17 @@ TEST(深拷贝, 地图的拷贝独立且保持内部共享) {
 
 TEST(深拷贝, 道具僵尸与礼包) {
   auto d = std::make_shared<道具>();
-  d->属性字典.insert("耐久", "3");
+  d->加属性("耐久", "3");
   auto d2 = 深拷贝(d);
-  d2->属性字典.insert("伤害", "9");
+  // The copy shares the row's read-only attribute map; giving it an entry of its own leaves
+  // the row's map as it was.
+  EXPECT_EQ(d2->属性字典, d->属性字典);
+  d2->加属性("伤害", "9");
   d2->数量 = 4;
-  EXPECT_EQ(d->属性字典.size(), 1u);
+  EXPECT_EQ(d->属性字典->size(), 1u);
+  EXPECT_EQ(d2->属性字典->size(), 2u);
   EXPECT_EQ(d->数量, 0);
+  EXPECT_TRUE(道具{}.属性字典 && 道具{}.属性字典->empty());
 
   auto z = std::make_shared<僵尸>();
   z->血量 = 30;

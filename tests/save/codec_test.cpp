@@ -116,8 +116,7 @@ TEST(SaveCodec, ClassRecordsHaveTheGameLayout) {
   });
   EXPECT_EQ(见.size(), 存档记录数);
 
-  const std::string s = "System.String, mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
-  const std::string i = "System.Int32, mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+  // System arguments bare, record arguments with the game's library name.
   const std::string lib = std::string(存档程序集);
   struct 例 {
     const char* 类;
@@ -132,21 +131,19 @@ TEST(SaveCodec, ClassRecordsHaveTheGameLayout) {
       {"道具", "价值", B::Primitive, P::Int64},
       {"道具", "_速度", B::Primitive, P::Single},
       {"道具", "名字", B::String},
-      {"道具", "属性字典", B::SystemClass, P::Null,
-       "System.Collections.Generic.Dictionary`2[[" + s + "],[" + s + "]]"},
+      {"道具", "属性字典", B::SystemClass, P::Null, "System.Collections.Generic.Dictionary`2[System.String,System.String]"},
       {"玩家", "等级", B::Class, P::Null, "主角等级"},
       {"玩家", "初始地图", B::Primitive, P::Boolean},
       {"玩家", "生长据点", B::SystemClass, P::Null,
-       "System.Collections.Generic.Dictionary`2[[" + i + "],[System.ValueTuple`2[[" + i + "],[" + i + "]], mscorlib, " +
-           "Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089]]"},
-      {"玩家", "礼包列表", B::SystemClass, P::Null, "System.Collections.Generic.List`1[[" + s + "]]"},
+       "System.Collections.Generic.Dictionary`2[System.Int32,System.ValueTuple`2[System.Int32,System.Int32]]"},
+      {"玩家", "礼包列表", B::SystemClass, P::Null, "System.Collections.Generic.List`1[System.String]"},
       {"据点", "僵尸列表", B::SystemClass, P::Null, "System.Collections.Generic.List`1[[僵尸, " + lib + "]]"},
       {"据点", "据点内卡牌", B::SystemClass, P::Null,
-       "System.Collections.Generic.Dictionary`2[[" + i + "],[System.Collections.Generic.Dictionary`2[[" + i +
-           "],[据点2, " + lib + "]], mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089]]"},
+       "System.Collections.Generic.Dictionary`2[System.Int32,System.Collections.Generic.Dictionary`2[System.Int32,[据点2, " +
+           lib + "]]]"},
       {"存档数据", "下次可领取每日礼包时间", B::Primitive, P::DateTime},
       {"存档数据", "属性名称", B::StringArray},
-      {"存档数据", "存档key列表", B::SystemClass, P::Null, "System.Collections.Generic.List`1[[" + s + "]]"},
+      {"存档数据", "存档key列表", B::SystemClass, P::Null, "System.Collections.Generic.List`1[System.String]"},
   };
   for (const 例& e : 例表) {
     SCOPED_TRACE(std::string(e.类) + "." + e.成员);
@@ -189,10 +186,10 @@ TEST(SaveCodec, TextsAndAttributeMapsAreWrittenOnce) {
   // A copy whose map was changed keeps its own.
   auto 改 = 往返(*d);
   auto& 背包 = 改->玩家()->背包;
-  背包.at(0)->属性字典.insert("备注", "改过");
+  背包.at(0)->加属性("备注", "改过");
   auto r = 往返(*改);
-  EXPECT_EQ(r->玩家()->背包.at(0)->属性字典.at("备注"), "改过");
-  EXPECT_FALSE(r->玩家()->背包.at(1)->属性字典.contains("备注"));
+  EXPECT_EQ(r->玩家()->背包.at(0)->属性字典->at("备注"), "改过");
+  EXPECT_FALSE(r->玩家()->背包.at(1)->属性字典->contains("备注"));
 }
 
 // Files that are NRBF but not what the game wrote: each names the fault, none loads.
@@ -271,7 +268,7 @@ TEST(SaveCodec, NullTextsAndMapsReadAsEmpty) {
   auto r = 解码存档(nrbf::write(x.执行(nrbf::read(编码存档(*d)))));
   const 玩家& a = *r->玩家();
   EXPECT_EQ(a.背包.at(0)->名字, "");
-  EXPECT_TRUE(a.背包.at(0)->属性字典.empty());
+  EXPECT_TRUE(a.背包.at(0)->属性字典->empty());
   EXPECT_TRUE(a.礼包列表.empty());
   ASSERT_TRUE(卡牌(a, 2, 0, 31).道具_概率);
   EXPECT_TRUE(卡牌(a, 2, 0, 31).道具_概率->empty());

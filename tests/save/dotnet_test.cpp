@@ -44,6 +44,17 @@ TEST(DotnetNames, GenericNamesAreAssemblyQualified) {
   EXPECT_EQ(dotnet::generic_name(g, dotnet::kDictionary, args),
             "System.Collections.Generic.Dictionary`2[[System.Int32, mscorlib, Version=4.0.0.0, Culture=neutral, "
             "PublicKeyToken=b77a5c561934e089],[道具, Peer, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null]]");
+  const ClrType item = ClrType::record("道具", lib);
+  const ClrType nested[] = {
+      kString, ClrType::system(dotnet::generic_name(g, dotnet::kList, std::span<const ClrType>(&item, 1), dotnet::NameStyle::Compact))};
+  EXPECT_EQ(dotnet::generic_name(g, dotnet::kDictionary, nested, dotnet::NameStyle::Compact),
+            "System.Collections.Generic.Dictionary`2[System.String,System.Collections.Generic.List`1[[道具, Peer, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null]]]");
+  // Both spellings name the same type to the reader's parser.
+  TypeName compact = parse_type_name(dotnet::generic_name(g, dotnet::kDictionary, args, dotnet::NameStyle::Compact));
+  TypeName full = parse_type_name(dotnet::generic_name(g, dotnet::kDictionary, args));
+  ASSERT_EQ(compact.args.size(), 2u);
+  ASSERT_EQ(full.args.size(), 2u);
+  for (std::size_t k = 0; k < 2; ++k) EXPECT_EQ(compact.args[k].name, full.args[k].name);
   EXPECT_EQ(dotnet::array_member_type(ClrType::record("僵尸", lib)), TypeInfo::record("僵尸[]", lib));
   EXPECT_EQ(dotnet::array_member_type(kString), TypeInfo::string_array());
   EXPECT_EQ(dotnet::array_member_type(kInt), TypeInfo::primitive_array(PrimitiveType::Int32));

@@ -22,15 +22,15 @@ std::shared_ptr<道具> 物(int32_t 索引, std::string 类别, std::string 名�
   d->重量 = 1;
   d->价值 = 价值;
   d->数量 = 数量;
-  d->属性字典.insert("重量", "1");
-  d->属性字典.insert("价值", std::to_string(价值));
+  d->加属性("重量", "1");
+  d->加属性("价值", std::to_string(价值));
   return d;
 }
 
 std::shared_ptr<道具> 水(int32_t 数量) {
   auto d = 物(0, "消耗品", "纯净水", 4, 数量);
   d->水分 = 30;
-  d->属性字典.insert("水分", "30");
+  d->加属性("水分", "30");
   return d;
 }
 
@@ -43,7 +43,7 @@ std::shared_ptr<道具> 小刀(int32_t 数量) {
   d->冷却 = 0.75f;
   d->近战需求 = 3;
   d->耐久 = d->耐久上限 = 60;
-  d->属性字典.insert("飞行文字", "🔪");
+  d->加属性("飞行文字", "🔪");
   return d;
 }
 

@@ -189,7 +189,8 @@ TEST(NrbfRoundTrip, BinaryArrayShapes) {
   EXPECT_EQ(r.dims(arrays[3].ref()).lower_bound(0), 5);
 }
 
-// One object met from several members and from a cycle is written once and read back as one.
+// One object met from several members and from a cycle is written once and read back as one,
+// whether it is queued behind its first referrer or written in place of that reference.
 TEST(NrbfRoundTrip, SharedObjectsAndCyclesStayShared) {
   OneClass c({{"a", TypeInfo::record("根", 0)}, {"b", TypeInfo::record("根", 0)}, {"s", TypeInfo::string()}});
   Ref other = c.g.add_instance(c.cls);
@@ -201,18 +202,47 @@ TEST(NrbfRoundTrip, SharedObjectsAndCyclesStayShared) {
   c.g.set(c.root, 2, Value::object(text));
   c.g.set(other, 2, Value::object(text));
 
-  std::vector<std::uint8_t> bytes = write(c.g);
-  // The class record once (and two member types); the second instance is a ClassWithId.
-  EXPECT_EQ(count_of(bytes, "根"), 3u);
-  EXPECT_EQ(count_of(bytes, "共享的字"), 1u);
-  Graph r = read(bytes);
+  for (bool in_place : {false, true}) {
+    SCOPED_TRACE(in_place);
+    std::vector<std::uint8_t> bytes = write(c.g, WriteOptions{.inline_first_use = in_place});
+    // The class record once (and two member types); the second instance is a ClassWithId.
+    EXPECT_EQ(count_of(bytes, "根"), 3u);
+    EXPECT_EQ(count_of(bytes, "共享的字"), 1u);
+    Graph r = read(bytes);
+    EXPECT_EQ(shape_difference(c.g, r), "");
+    InstanceView root(r, r.root());
+    InstanceView o(r, root.object(0));
+    EXPECT_EQ(root.object(1), o.ref());
+    EXPECT_EQ(o.object(0), r.root());
+    EXPECT_EQ(o.object(1), o.ref());
+    EXPECT_EQ(root.value(2), o.value(2));
+  }
+}
+
+// In place, each object saves its MemberReference; a chain longer than the writer nests
+// falls back to the queue part of the way and still reads back whole.
+TEST(NrbfRoundTrip, ObjectsInPlaceOfTheirFirstReference) {
+  constexpr int n = 500;
+  OneClass c({{"next", TypeInfo::record("根", 0)}, {"n", TypeInfo::of(PrimitiveType::Int32)}});
+  Ref at = c.root;
+  c.g.set(at, 1, Value::int32(0));
+  for (int i = 1; i < n; ++i) {
+    Ref next = c.g.add_instance(c.cls);
+    c.g.set(at, 0, Value::object(next));
+    c.g.set(next, 1, Value::int32(i));
+    at = next;
+  }
+  std::vector<std::uint8_t> queued = write(c.g), in_place = write(c.g, WriteOptions{.inline_first_use = true});
+  // Every object but the root and one in 48 (where the nesting stops) goes without a reference.
+  EXPECT_LE(in_place.size(), queued.size() - 5 * (n - 1) + 5 * (n / 48 + 1));
+  Graph r = read(in_place);
   EXPECT_EQ(shape_difference(c.g, r), "");
-  InstanceView root(r, r.root());
-  InstanceView o(r, root.object(0));
-  EXPECT_EQ(root.object(1), o.ref());
-  EXPECT_EQ(o.object(0), r.root());
-  EXPECT_EQ(o.object(1), o.ref());
-  EXPECT_EQ(root.value(2), o.value(2));
+  int count = 0;
+  for (Ref x = r.root();; x = InstanceView(r, x).object(0), ++count) {
+    EXPECT_EQ(InstanceView(r, x).int32(1), count);
+    if (InstanceView(r, x).value(0).is_null()) break;
+  }
+  EXPECT_EQ(count, n - 1);
 }
 
 TEST(NrbfRoundTrip, EqualTextsAreWrittenOnceWhenShared) {
