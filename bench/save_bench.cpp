@@ -13,7 +13,7 @@
 //              run), with ours in the same run: load and save times, file sizes, the ratios. On
 //              the synthetic graph Mono only saves (its reader would take minutes).
 //
-//   build/save-rel/bench/save_bench --benchmark_counters_tabular=true
+//   build/release/bench/save_bench --benchmark_counters_tabular=true
 
 #include <benchmark/benchmark.h>
 
