@@ -1,7 +1,8 @@
 #pragma once
 // Writes a Graph, from its root, as an MS-NRBF stream that .NET's BinaryFormatter reads:
 // class metadata once per class (ClassWithId afterwards), every object once however often it
-// is referenced (optionally in place of its first reference), structs inline at each use, and runs of nulls in arrays packed.
+// is referenced (optionally in place of its first reference), structs inline at each use, and
+// runs of nulls in arrays packed.
 
 #include "save/nrbf/graph.h"
 
@@ -13,9 +14,10 @@ namespace nrbf {
 struct WriteOptions {
   // Equal texts in different string objects are written once and referenced afterwards.
   bool share_equal_strings = true;
-  // An object is written where it is first referenced, not queued behind its referrer as .NET
-  // does: 5 bytes less per object (no MemberReference), and each object's parts stay together.
-  // Chains deeper than a few dozen objects fall back to the queue.
+  // A class instance is written where it is first referenced, not queued behind its referrer
+  // as .NET does: 5 bytes less per object (no MemberReference). Arrays stay queued, since
+  // .NET's reader does not take an array in place inside an ISerializable object such as a
+  // Dictionary. Chains deeper than a few dozen objects fall back to the queue.
   bool inline_first_use = false;
 };
 
