@@ -4,6 +4,7 @@
 // bounded by the size of the file.
 
 #include <array>
+#include <unordered_map>
 
 #include "save/codec.h"
 #include "save/graph_types.h"
@@ -164,7 +165,7 @@ class 解码器 {
     } else if constexpr (是共享字典<T>) {
       // The game's records always hold these maps; a null one reads as empty.
       using M = typename 共享特征<T>::元素;
-      out = v.is_null() ? std::make_shared<M>() : 共享<M>(v, w);
+      out = v.is_null() ? std::make_shared<M>() : 共享<M, 是只读字典<T>>(v, w);
     } else if constexpr (是字典<T>) {
       out.clear();
       if (!v.is_null()) 按值<T>(v, out, w);
@@ -218,7 +219,7 @@ class 解码器 {
     return p;
   }
 
-  template <class M>
+  template <class M, bool 只读 = false>
   std::shared_ptr<M> 共享(Value v, const 位置& w) {
     Ref r = 对象(v, w);
     auto& c = 缓存_[r];
@@ -229,6 +230,26 @@ class 解码器 {
     auto p = std::make_shared<M>();
     c = {p, &类型标签<M>, 0};
     解(r, *p, w);
+    if constexpr (只读) {
+      // Equal read-only maps become one, however the file held them (a file from elsewhere
+      // may give every item copy a map of its own).
+      p = 归并(std::move(p));
+      缓存_[r].p = p;
+    }
+    return p;
+  }
+
+  template <class M>
+  std::shared_ptr<M> 归并(std::shared_ptr<M> p) {
+    static_assert(std::is_same_v<M, 道具::属性表>, "one kind of read-only map");
+    std::size_t h = p->size();
+    for (const auto& [k, x] : *p) h = (h * 31 + std::hash<std::string>()(k)) * 31 + std::hash<std::string>()(x);
+    // A few maps per hash at most: a file made to collide costs linear time, merely unmerged.
+    auto [lo, hi] = 只读表_.equal_range(h);
+    int n = 0;
+    for (auto it = lo; it != hi; ++it, ++n)
+      if (*it->second == *p) return it->second;
+    if (n < 4) 只读表_.emplace(h, p);
     return p;
   }
 
@@ -301,6 +322,7 @@ class 解码器 {
   std::vector<已读> 缓存_;
   std::vector<int16_t> 类记录_;
   std::vector<std::vector<int32_t>> 槽_;
+  std::unordered_multimap<std::size_t, std::shared_ptr<道具::属性表>> 只读表_;
   std::array<std::vector<std::pair<Value, Value>>, 最大深度> 暂存_;
   std::size_t 深度_ = 0;
   std::size_t 复制预算_ = 0;

@@ -108,6 +108,10 @@ TEST_F(互通, MonoFileMadeFromScratchLoads) {
   auto d = 解码存档(读文件(p));
   EXPECT_EQ(存档JSON(*d), 存档JSON(*样例存档()));
   EXPECT_EQ(工具指纹(p), 对端指纹(p));
+  // Mono's file gives each copy of the water its own attribute map; loaded, they are one.
+  const 玩家& a = *d->玩家();
+  ASSERT_TRUE(a.npc列表.at(13) && a.npc列表.at(13)->背包.contains(0) && a.背包.contains(0));
+  EXPECT_EQ(a.npc列表.at(13)->背包.at(0)->属性字典, a.背包.at(0)->属性字典);
 }
 
 // Mono reads our file and writes its own; we read that back into an equal graph.
