@@ -242,8 +242,7 @@ class 解码器 {
   template <class M>
   std::shared_ptr<M> 归并(std::shared_ptr<M> p) {
     static_assert(std::is_same_v<M, 道具::属性表>, "one kind of read-only map");
-    std::size_t h = p->size();
-    for (const auto& [k, x] : *p) h = (h * 31 + std::hash<std::string>()(k)) * 31 + std::hash<std::string>()(x);
+    std::size_t h = 存档图::内容散列(*p);
     // A few maps per hash at most: a file made to collide costs linear time, merely unmerged.
     auto [lo, hi] = 只读表_.equal_range(h);
     int n = 0;

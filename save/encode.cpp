@@ -69,7 +69,7 @@ struct 同址 {
 struct 同文 {
   bool operator()(std::string_view a, std::string_view b) const { return a == b; }
 };
-using 属性表 = 有序字典<std::string, std::string>;
+using 属性表 = 道具::属性表;
 struct 同内容 {
   bool operator()(const 属性表* a, const 属性表* b) const { return *a == *b; }
 };
@@ -80,13 +80,6 @@ std::size_t 指针散列(const void* p) {
   x *= 0xff51afd7ed558ccdull;
   x ^= x >> 33;
   return x;
-}
-
-std::size_t 内容散列(const 属性表& m) {
-  std::size_t h = m.size();
-  std::hash<std::string_view> 文;
-  for (const auto& [k, v] : m) h = (h * 31 + 文(k)) * 31 + 文(v);
-  return h;
 }
 
 // Per C++ type: a slot in the encoder's cache of .NET types, handed out on first use.
@@ -270,7 +263,7 @@ struct 存档编码器::实现 {
   }
 
   Ref 共享属性(const 属性表& m) {
-    std::size_t h = 内容散列(m);
+    std::size_t h = 存档图::内容散列(m);
     Ref r = 属性.找(&m, h);
     if (r != nrbf::kNoRef) return r;
     r = 值(m).ref();

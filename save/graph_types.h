@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -73,6 +74,14 @@ template <class T>
 struct 只读特征<std::shared_ptr<const T>> : std::true_type {};
 template <class T>
 concept 是只读字典 = 是共享字典<T> && 只读特征<T>::value;
+
+// The hash by which the writer and the reader find equal read-only maps.
+inline std::size_t 内容散列(const 道具::属性表& m) {
+  std::size_t h = m.size();
+  std::hash<std::string_view> 文;
+  for (const auto& [k, v] : m) h = (h * 31 + 文(k)) * 31 + 文(v);
+  return h;
+}
 
 template <class T>
 struct 元组特征 : std::false_type {};

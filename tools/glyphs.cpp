@@ -18,21 +18,6 @@ constexpr const char* kTextFamily = "WenQuanYi Micro Hei";
 // The only strike the bitmap font carries; other sizes fail to open.
 constexpr int kEmojiStrike = 109;
 
-Canvas fromSurface(SDL_Surface* raw) {
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  if (!s) throw std::runtime_error(std::string("cannot convert glyph: ") + SDL_GetError());
-  Canvas out(s->w, s->h);
-  for (int y = 0; y < s->h; ++y) {
-    auto* row = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
-    for (int x = 0; x < s->w; ++x) {
-      float a = row[4 * x + 3] / 255.0f;
-      out.at(x, y) = {row[4 * x] / 255.0f * a, row[4 * x + 1] / 255.0f * a, row[4 * x + 2] / 255.0f * a, a};
-    }
-  }
-  SDL_FreeSurface(s);
-  return out;
-}
-
 Canvas trimmed(const Canvas& c) {
   int x0 = c.width(), y0 = c.height(), x1 = -1, y1 = -1;
   for (int y = 0; y < c.height(); ++y)
@@ -122,7 +107,7 @@ const Canvas& Glyphs::emoji(const std::string& sequence) {
       throw std::runtime_error("emoji font has no glyph for \"" + sequence + "\"");
   SDL_Surface* s = TTF_RenderUTF8_Blended(emojiFont_, sequence.c_str(), SDL_Color{255, 255, 255, 255});
   if (!s) throw std::runtime_error("cannot render emoji \"" + sequence + "\": " + TTF_GetError());
-  Canvas c = trimmed(fromSurface(s));
+  Canvas c = trimmed(Canvas::fromSurface(s));
   SDL_FreeSurface(s);
   if (c.width() == 0) throw std::runtime_error("emoji \"" + sequence + "\" has no visible pixels");
   return cache_.emplace(sequence, std::move(c)).first->second;
@@ -141,7 +126,7 @@ Canvas Glyphs::text(std::string_view utf8, int px, Rgba colour) {
               static_cast<Uint8>(colour.b * 255), 255};
   SDL_Surface* surf = TTF_RenderUTF8_Blended(it->second, s.c_str(), c);
   if (!surf) throw std::runtime_error("cannot render text \"" + s + "\": " + TTF_GetError());
-  Canvas out = fromSurface(surf);
+  Canvas out = Canvas::fromSurface(surf);
   SDL_FreeSurface(surf);
   return out;
 }

@@ -362,9 +362,19 @@ void Canvas::savePng(const std::filesystem::path& file) const {
 Canvas Canvas::loadPng(const std::filesystem::path& file) {
   SDL_Surface* raw = IMG_Load(utf8(file).c_str());
   if (!raw) throw std::runtime_error("cannot read " + utf8(file) + ": " + IMG_GetError());
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
-  if (!s) throw std::runtime_error("cannot convert " + utf8(file) + ": " + SDL_GetError());
+  try {
+    Canvas out = fromSurface(raw);
+    SDL_FreeSurface(raw);
+    return out;
+  } catch (const std::exception& e) {
+    SDL_FreeSurface(raw);
+    throw std::runtime_error(utf8(file) + ": " + e.what());
+  }
+}
+
+Canvas Canvas::fromSurface(SDL_Surface* surface) {
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!s) throw std::runtime_error(std::string("cannot convert the picture: ") + SDL_GetError());
   Canvas out(s->w, s->h);
   for (int y = 0; y < s->h; ++y) {
     auto* row = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;

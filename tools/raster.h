@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+struct SDL_Surface;
+
 namespace art {
 
 struct Rgba {
@@ -85,6 +87,9 @@ class Canvas {
 
   void savePng(const std::filesystem::path& file) const;   // throws with the path on failure
   static Canvas loadPng(const std::filesystem::path& file);  // throws with the path on failure
+  // Any SDL surface (a loaded picture, a rendered glyph), premultiplied; throws when it cannot
+  // be converted. The surface stays the caller's.
+  static Canvas fromSurface(SDL_Surface* surface);
 
  private:
   int w_ = 0, h_ = 0;
