@@ -13,11 +13,11 @@
 #include "core/ui.h"
 #include "core/widgets.h"
 #include "data/check.h"
-#include "platform/app.h"
-#include "platform/driver.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/window.h"
+#include "platform/system/app.h"
+#include "platform/system/driver.h"
+#include "platform/system/log.h"
+#include "platform/system/resources.h"
+#include "platform/render/window.h"
 #include "save/store.h"
 
 namespace {

@@ -13,14 +13,14 @@
 
 #include "core/format.h"
 #include "core/panel.h"
-#include "platform/app.h"
-#include "platform/graphics.h"
-#include "platform/layout.h"
-#include "platform/node.h"
-#include "platform/render.h"
-#include "platform/resources.h"
-#include "platform/templates.h"
-#include "platform/text.h"
+#include "platform/system/app.h"
+#include "platform/render/graphics.h"
+#include "platform/ui/layout.h"
+#include "platform/scene/node.h"
+#include "platform/render/render.h"
+#include "platform/system/resources.h"
+#include "platform/scene/templates.h"
+#include "platform/ui/text.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "core/toolkit.h"
 #include "core/widgets.h"
-#include "platform/templates.h"
+#include "platform/scene/templates.h"
 
 void 初始化游戏::onCreate() { 方法::单例().初始化游戏(); }
 

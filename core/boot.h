@@ -2,7 +2,7 @@
 // 初始化游戏: the boot behaviour placed in the game's one scene. Its creation step starts the
 // services (frame rate, version label, multi-touch off, sound) before any screen's first step.
 
-#include "platform/behaviour.h"
+#include "platform/scene/behaviour.h"
 
 class 初始化游戏 : public plat::Behaviour {
  public:

@@ -4,8 +4,8 @@
 
 #include <pugixml.hpp>
 
-#include "platform/log.h"
-#include "platform/resources.h"
+#include "platform/system/log.h"
+#include "platform/system/resources.h"
 
 std::optional<std::string> 配置::读取(const std::string& 键) {
   auto text = plat::Resources::readText("config.xml");

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/toolkit.h"
-#include "platform/button.h"
+#include "platform/ui/button.h"
 
 plat::Component* 面板::组件项::存活() const {
   plat::Node* n = 节点.get();

@@ -22,9 +22,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/geometry.h"
-#include "platform/node.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/geometry.h"
+#include "platform/scene/node.h"
 
 // A name that is not in the panel's index.
 struct 界面名称错误 : std::out_of_range {

@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "core/plain_singleton.h"
-#include "platform/node.h"
+#include "platform/scene/node.h"
 
 class 对象池 : public 普通单例<对象池> {
  public:

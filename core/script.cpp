@@ -11,13 +11,13 @@
 
 #include "core/panel.h"
 #include "core/random.h"
-#include "platform/button.h"
-#include "platform/fonts.h"
-#include "platform/input_field.h"
-#include "platform/selectable.h"
-#include "platform/text.h"
-#include "platform/toggle.h"
-#include "platform/ui_events.h"
+#include "platform/ui/button.h"
+#include "platform/render/fonts.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+#include "platform/ui/ui_events.h"
 
 namespace {
 

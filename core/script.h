@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/driver.h"
-#include "platform/input.h"
-#include "platform/node.h"
+#include "platform/system/driver.h"
+#include "platform/system/input.h"
+#include "platform/scene/node.h"
 
 
 // A failed expectation or a command that could not be carried out.

@@ -13,8 +13,8 @@
 #include <typeinfo>
 
 #include "core/plain_singleton.h"
-#include "platform/behaviour.h"
-#include "platform/node.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/node.h"
 
 namespace hf::detail {
 // "方法" for the type 方法: the demangled name, without namespaces or template arguments.

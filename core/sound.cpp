@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/toolkit.h"
-#include "platform/settings.h"
+#include "platform/system/settings.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "core/names.h"
-#include "platform/resources.h"
+#include "platform/system/resources.h"
 
 namespace {
 

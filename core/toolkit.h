@@ -15,11 +15,11 @@
 #include "core/random.h"
 #include "core/singleton.h"
 #include "core/xml.h"
-#include "platform/geometry.h"
-#include "platform/audio.h"
-#include "platform/clock.h"
-#include "platform/node.h"
-#include "platform/sprites.h"
+#include "platform/scene/geometry.h"
+#include "platform/system/audio.h"
+#include "platform/system/clock.h"
+#include "platform/scene/node.h"
+#include "platform/render/sprites.h"
 
 // How 加载 fetches one kind of resource. Specialised in toolkit.cpp for
 //   plat::NodePtr                      a fresh instance of the template (panels, rows, icons)

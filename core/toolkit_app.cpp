@@ -7,12 +7,12 @@
 #include "core/toolkit.h"
 #include "core/ui.h"
 #include "core/widgets.h"
-#include "platform/app_services.h"
-#include "platform/clock.h"
-#include "platform/log.h"
-#include "platform/size_fitter.h"
-#include "platform/templates.h"
-#include "platform/text.h"
+#include "platform/system/app_services.h"
+#include "platform/system/clock.h"
+#include "platform/system/log.h"
+#include "platform/ui/size_fitter.h"
+#include "platform/scene/templates.h"
+#include "platform/ui/text.h"
 
 namespace {
 

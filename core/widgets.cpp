@@ -7,13 +7,13 @@
 #include "core/format.h"
 #include "core/sound.h"
 #include "core/toolkit.h"
-#include "platform/app_services.h"
-#include "platform/button.h"
-#include "platform/graphics.h"
-#include "platform/input_field.h"
-#include "platform/layout_group.h"
-#include "platform/log.h"
-#include "platform/settings.h"
+#include "platform/system/app_services.h"
+#include "platform/ui/button.h"
+#include "platform/render/graphics.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/layout_group.h"
+#include "platform/system/log.h"
+#include "platform/system/settings.h"
 
 // ---- 弹条 ----
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/panel.h"
-#include "platform/behaviour.h"
-#include "platform/text.h"
+#include "platform/scene/behaviour.h"
+#include "platform/ui/text.h"
 
 // The toast host: every "弹条" event puts a toast ("预制体/弹条") under its node. Stacks the
 // toasts of one moment top to bottom.

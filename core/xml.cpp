@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/resources.h"
+#include "platform/system/resources.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "data/map.h"
 #include "data/npc_rule.h"
 #include "data/starter_pack.h"
-#include "platform/node.h"
+#include "platform/scene/node.h"
 
 struct 存档数据;
 struct 玩家;

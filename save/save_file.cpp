@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "platform/resources.h"
+#include "platform/system/resources.h"
 #include "save/codec.h"
 #include "world/ids.h"
 

@@ -9,9 +9,9 @@
 
 #include "core/format.h"
 #include "data/context.h"
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/resources.h"
+#include "platform/system/files.h"
+#include "platform/system/log.h"
+#include "platform/system/resources.h"
 #include "save/save_file.h"
 #include "world/requests.h"
 

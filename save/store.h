@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/singleton.h"
-#include "platform/task.h"
+#include "platform/scene/task.h"
 #include "save/codec.h"
 #include "save/disk_writer.h"
 #include "save/save_data.h"

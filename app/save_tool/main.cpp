@@ -15,8 +15,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/resources.h"
+#include "platform/system/files.h"
+#include "platform/system/resources.h"
 #include "save/codec.h"
 #include "save/save_report.h"
 #include "save/save_file.h"

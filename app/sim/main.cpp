@@ -18,8 +18,8 @@
 #include "core/toolkit.h"
 #include "data/context.h"
 #include "life.h"
-#include "platform/log.h"
-#include "platform/resources.h"
+#include "platform/system/log.h"
+#include "platform/system/resources.h"
 #include "save/save_file.h"
 #include "world/player.h"
 

@@ -13,11 +13,11 @@
 #include "core/boot.h"
 #include "core/ui.h"
 #include "core/widgets.h"
-#include "platform/app.h"
-#include "platform/driver.h"
-#include "platform/input.h"
-#include "platform/node.h"
-#include "platform/ui_events.h"
+#include "platform/system/app.h"
+#include "platform/system/driver.h"
+#include "platform/system/input.h"
+#include "platform/scene/node.h"
+#include "platform/ui/ui_events.h"
 
 class 游戏测试 : public ::testing::Test {
  protected:

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/events.h"
-#include "platform/resources.h"
-#include "platform/node.h"
+#include "platform/system/resources.h"
+#include "platform/scene/node.h"
 
 class 场景测试 : public ::testing::Test {
  protected:

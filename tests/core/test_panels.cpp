@@ -4,9 +4,9 @@
 #include "core/pool.h"
 #include "core/toolkit.h"
 #include "core/ui.h"
-#include "platform/button.h"
-#include "platform/image.h"
-#include "platform/text.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "scene_fixture.h"
 
 namespace {

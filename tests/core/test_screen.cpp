@@ -8,9 +8,9 @@
 #include "core/events.h"
 #include "core/start_screen.h"
 #include "game_fixture.h"
-#include "platform/app_services.h"
-#include "platform/button.h"
-#include "platform/text.h"
+#include "platform/system/app_services.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
 
 namespace {
 

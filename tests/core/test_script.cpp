@@ -9,10 +9,10 @@
 #include "core/panel.h"
 #include "core/script.h"
 #include "game_fixture.h"
-#include "platform/button.h"
-#include "platform/image.h"
-#include "platform/input_field.h"
-#include "platform/text.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/text.h"
 
 namespace {
 

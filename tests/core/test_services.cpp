@@ -11,10 +11,10 @@
 #include "core/sound.h"
 #include "core/toolkit.h"
 #include "core/ui.h"
-#include "platform/app_services.h"
-#include "platform/clock.h"
-#include "platform/input.h"
-#include "platform/settings.h"
+#include "platform/system/app_services.h"
+#include "platform/system/clock.h"
+#include "platform/system/input.h"
+#include "platform/system/settings.h"
 #include "scene_fixture.h"
 
 namespace {

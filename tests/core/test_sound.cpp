@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "core/sound.h"
-#include "platform/audio.h"
-#include "platform/settings.h"
+#include "platform/system/audio.h"
+#include "platform/system/settings.h"
 #include "scene_fixture.h"
 
 namespace {

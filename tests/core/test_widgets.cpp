@@ -9,12 +9,12 @@
 #include "core/toolkit.h"
 #include "core/ui.h"
 #include "core/widgets.h"
-#include "platform/button.h"
-#include "platform/graphics.h"
-#include "platform/input_field.h"
-#include "platform/app_services.h"
-#include "platform/log.h"
-#include "platform/settings.h"
+#include "platform/ui/button.h"
+#include "platform/render/graphics.h"
+#include "platform/ui/input_field.h"
+#include "platform/system/app_services.h"
+#include "platform/system/log.h"
+#include "platform/system/settings.h"
 #include "scene_fixture.h"
 
 namespace {

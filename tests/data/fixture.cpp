@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "core/format.h"
-#include "platform/resources.h"
+#include "platform/system/resources.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "core/deep_copy.h"
 #include "data/context.h"
-#include "platform/behaviour.h"
+#include "platform/scene/behaviour.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "platform/behaviour.h"
-#include "platform/button.h"
-#include "platform/hit_box.h"
-#include "platform/image.h"
-#include "platform/layout.h"
-#include "platform/size_fitter.h"
+#include "platform/scene/behaviour.h"
+#include "platform/ui/button.h"
+#include "platform/ui/hit_box.h"
+#include "platform/ui/image.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/size_fitter.h"
 #include "scene_fixture.h"
 
 using namespace plat;

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/audio_source.h"
-#include "platform/button.h"
-#include "platform/driver.h"
-#include "platform/image.h"
-#include "platform/input_field.h"
-#include "platform/text.h"
+#include "platform/system/audio_source.h"
+#include "platform/ui/button.h"
+#include "platform/system/driver.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/text.h"
 #include "scene_fixture.h"
 
 using namespace plat;

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/app.h"
-#include "platform/hit_box.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/node.h"
-#include "platform/resources.h"
-#include "platform/templates.h"
-#include "platform/ui_events.h"
+#include "platform/system/app.h"
+#include "platform/ui/hit_box.h"
+#include "platform/system/input.h"
+#include "platform/system/log.h"
+#include "platform/scene/node.h"
+#include "platform/system/resources.h"
+#include "platform/scene/templates.h"
+#include "platform/ui/ui_events.h"
 
 namespace scenetest {
 

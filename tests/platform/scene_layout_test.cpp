@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/layout.h"
-#include "platform/layout_group.h"
-#include "platform/size_fitter.h"
-#include "platform/text.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/layout_group.h"
+#include "platform/ui/size_fitter.h"
+#include "platform/ui/text.h"
 #include "scene_fixture.h"
 
 using namespace plat;

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/driver.h"
-#include "platform/graphics.h"
-#include "platform/image.h"
-#include "platform/templates.h"
+#include "platform/system/driver.h"
+#include "platform/render/graphics.h"
+#include "platform/ui/image.h"
+#include "platform/scene/templates.h"
 #include "scene_fixture.h"
 
 using namespace plat;

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "platform/button.h"
-#include "platform/driver.h"
-#include "platform/image.h"
+#include "platform/ui/button.h"
+#include "platform/system/driver.h"
+#include "platform/ui/image.h"
 #include "scene_fixture.h"
 
 using namespace plat;

@@ -6,14 +6,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/behaviour.h"
-#include "platform/button.h"
-#include "platform/image.h"
-#include "platform/input_field.h"
-#include "platform/scroll_view.h"
-#include "platform/templates.h"
-#include "platform/text.h"
-#include "platform/toggle.h"
+#include "platform/scene/behaviour.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/scene/templates.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 #include "scene_fixture.h"
 
 using namespace plat;

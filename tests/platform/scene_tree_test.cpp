@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/behaviour.h"
-#include "platform/image.h"
+#include "platform/scene/behaviour.h"
+#include "platform/ui/image.h"
 #include "scene_fixture.h"
 
 using namespace plat;

@@ -4,15 +4,15 @@
 
 #include <SDL.h>
 
-#include "platform/button.h"
-#include "platform/driver.h"
-#include "platform/fade_group.h"
-#include "platform/image.h"
-#include "platform/input_field.h"
-#include "platform/mask.h"
-#include "platform/scroll_view.h"
-#include "platform/text.h"
-#include "platform/toggle.h"
+#include "platform/ui/button.h"
+#include "platform/system/driver.h"
+#include "platform/ui/fade_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/mask.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 #include "scene_fixture.h"
 
 using namespace plat;

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <thread>
 
-#include "platform/app_services.h"
-#include "platform/audio.h"
-#include "platform/graphics.h"
-#include "platform/input.h"
-#include "platform/resources.h"
+#include "platform/system/app_services.h"
+#include "platform/system/audio.h"
+#include "platform/render/graphics.h"
+#include "platform/system/input.h"
+#include "platform/system/resources.h"
 #include "svc_fixture.h"
 
 using namespace plat;

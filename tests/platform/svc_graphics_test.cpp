@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <optional>
 
-#include "platform/app.h"
-#include "platform/graphics.h"
-#include "platform/resources.h"
-#include "platform/sprites.h"
+#include "platform/system/app.h"
+#include "platform/render/graphics.h"
+#include "platform/system/resources.h"
+#include "platform/render/sprites.h"
 #include "svc_fixture.h"
 
 using namespace plat;

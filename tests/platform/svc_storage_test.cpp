@@ -5,10 +5,10 @@
 #include <regex>
 #include <thread>
 
-#include "platform/app_services.h"
-#include "platform/files.h"
-#include "platform/resources.h"
-#include "platform/settings.h"
+#include "platform/system/app_services.h"
+#include "platform/system/files.h"
+#include "platform/system/resources.h"
+#include "platform/system/settings.h"
 #include "svc_fixture.h"
 
 using namespace plat;

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "game_graphs.h"
-#include "platform/log.h"
+#include "platform/system/log.h"
 #include "save/codec.h"
 #include "run_tool.h"
 

@@ -10,9 +10,9 @@
 
 #include "data/context.h"
 #include "game_graphs.h"
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/node.h"
+#include "platform/system/files.h"
+#include "platform/system/log.h"
+#include "platform/scene/node.h"
 #include "run_tool.h"
 #include "save/codec.h"
 #include "save/save_report.h"

@@ -13,7 +13,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/resources.h"
+#include "platform/system/resources.h"
 #include "resource_scan.h"
 #include "synth.h"
 

@@ -48,7 +48,7 @@ class ScanTables : public ::testing::Test {
 TEST(ResourceScan, FindsPathLiteralsButNotCommentsOrOtherStrings) {
   rscan::SourceScan s;
   rscan::scanSource(R"cpp(
-#include "platform/node.h"
+#include "platform/scene/node.h"
 // "图片/注释里的" is not code
 /* nor "按钮音效/块注释" */
 void f() {
@@ -144,7 +144,7 @@ TEST(ResourceScan, ExtensionsFollowTheKindOfResource) {
   EXPECT_EQ(rscan::extensionsFor("预制体/弹条"), (std::vector<std::string>{".xml"}));
   EXPECT_EQ(rscan::extensionsFor("游戏配乐/追着丧尸跑战斗"), (std::vector<std::string>{".ogg", ".wav"}));
   EXPECT_EQ(rscan::extensionsFor("远程武器音效/402"), (std::vector<std::string>{".ogg", ".wav"}));
-  EXPECT_FALSE(rscan::extensionsFor("platform/node.h"));
+  EXPECT_FALSE(rscan::extensionsFor("platform/scene/node.h"));
   EXPECT_FALSE(rscan::extensionsFor("/图片"));
 }
 

@@ -1,0 +1,385 @@
+#include "platform/render/fonts.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <list>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/render/fonts_detail.h"
+
+namespace plat {
+namespace {
+
+constexpr std::size_t kMaxOpenFonts = 24;
+
+struct Face {
+  std::filesystem::path file;
+  int index = 0;
+};
+
+// Lists the family's faces exactly (fontconfig's matcher would substitute another font).
+std::optional<Face> findFace(const std::string& family) {
+  if (!FcInit()) return std::nullopt;
+  FcPattern* pat = FcPatternCreate();
+  FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcObjectSet* os = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_STYLE, FC_WEIGHT, nullptr);
+  FcFontSet* set = FcFontList(nullptr, pat, os);
+  std::optional<Face> best;
+  int bestScore = -1;
+  for (int i = 0; set && i < set->nfont; ++i) {
+    FcChar8* file = nullptr;
+    int index = 0, weight = FC_WEIGHT_REGULAR;
+    if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
+    FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
+    FcPatternGetInteger(set->fonts[i], FC_WEIGHT, 0, &weight);
+    int score = 1000 - std::abs(weight - FC_WEIGHT_REGULAR);  // the regular face; bold is synthesised
+    if (score > bestScore) {
+      bestScore = score;
+      best = Face{reinterpret_cast<const char*>(file), index};
+    }
+  }
+  if (set) FcFontSetDestroy(set);
+  FcObjectSetDestroy(os);
+  FcPatternDestroy(pat);
+  FcFini();  // the lookup is done once per family; keep no fontconfig state around
+  return best;
+}
+
+struct Atom {
+  char32_t cp;
+  std::size_t span;
+};
+
+}  // namespace
+
+struct Fonts::Impl {
+  mutable std::mutex mutex;
+  std::string family = "WenQuanYi Micro Hei";
+  std::optional<Face> face;
+  std::map<int, TTF_Font*> open;
+  std::list<int> fontUse;  // most recent first
+
+  std::size_t layoutLimit = 1024;
+  std::list<std::pair<std::string, TextLayout>> layouts;  // most recent first
+  std::unordered_map<std::string, std::list<std::pair<std::string, TextLayout>>::iterator> layoutIndex;
+
+  ~Impl() { closeFonts(); }
+
+  void closeFonts() {
+    for (auto& [px, f] : open) TTF_CloseFont(f);
+    open.clear();
+    fontUse.clear();
+  }
+
+  const Face& resolveFace() {
+    if (face) return *face;
+    face = findFace(family);
+    if (!face)
+      throw FontError("font family \"" + family +
+                      "\" is not installed (fontconfig lists no font of it; on Debian it comes with fonts-wqy-microhei)");
+    return *face;
+  }
+
+  TTF_Font* fontAt(int px) {
+    px = std::clamp(px, 1, 1000);
+    if (auto it = open.find(px); it != open.end()) {
+      fontUse.remove(px);
+      fontUse.push_front(px);
+      return it->second;
+    }
+    const Face& f = resolveFace();
+    if (!TTF_WasInit() && TTF_Init() != 0) throw FontError(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+    TTF_Font* font = TTF_OpenFontIndex(f.file.c_str(), px, f.index);
+    if (!font) throw FontError("cannot open font " + f.file.string() + " of \"" + family + "\": " + TTF_GetError());
+    if (open.size() >= kMaxOpenFonts) {
+      int victim = fontUse.back();
+      fontUse.pop_back();
+      TTF_CloseFont(open[victim]);
+      open.erase(victim);
+    }
+    open[px] = font;
+    fontUse.push_front(px);
+    return font;
+  }
+
+  TTF_Font* styled(int px, bool bold, int outline) {
+    TTF_Font* f = fontAt(px);
+    int style = bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
+    if (TTF_GetFontStyle(f) != style) TTF_SetFontStyle(f, style);
+    if (TTF_GetFontOutline(f) != outline) TTF_SetFontOutline(f, outline);
+    return f;
+  }
+
+  // Width in canvas units of text at `size`; fonts open at whole pixel sizes, so scale.
+  float width(const std::string& s, float size, bool bold) {
+    if (s.empty()) return 0;
+    int px = std::max(1, static_cast<int>(std::lround(size)));
+    int w = 0, h = 0;
+    TTF_SizeUTF8(styled(px, bold, 0), s.c_str(), &w, &h);
+    return static_cast<float>(w) * size / static_cast<float>(px);
+  }
+
+  void metrics(float size, float& lineHeight, float& ascent) {
+    int px = std::max(1, static_cast<int>(std::lround(size)));
+    TTF_Font* f = styled(px, false, 0);
+    float k = size / static_cast<float>(px);
+    lineHeight = static_cast<float>(TTF_FontLineSkip(f)) * k;
+    ascent = static_cast<float>(TTF_FontAscent(f)) * k;
+  }
+
+  TextLayout build(const std::string& text, const TextStyle& style, float maxWidth);
+  const TextLayout& cached(const std::string& text, const TextStyle& style, float maxWidth);
+  void trimLayouts();
+};
+
+namespace {
+
+struct Builder {
+  Fonts::Impl& fonts;
+  const TextStyle& style;
+  std::vector<RichSpan> spans;
+  std::vector<Atom> atoms;
+  TextLayout out;
+
+  // Runs of [a, b): neighbouring atoms of the same span share a run.
+  std::vector<TextRun> runs(std::size_t a, std::size_t b) {
+    std::vector<TextRun> rs;
+    for (std::size_t i = a; i < b; ++i) {
+      const RichSpan& sp = spans[atoms[i].span];
+      if (rs.empty() || i == a || atoms[i].span != atoms[i - 1].span)
+        rs.push_back(TextRun{{}, 0, 0, sp.size, sp.bold, sp.color});
+      text::appendUtf8(rs.back().text, atoms[i].cp);
+    }
+    return rs;
+  }
+
+  float width(std::size_t a, std::size_t b) {
+    float w = 0;
+    for (auto& r : runs(a, b)) w += fonts.width(r.text, r.size, r.bold);
+    return w;
+  }
+
+  std::size_t trimRight(std::size_t a, std::size_t b) const {
+    while (b > a && text::isSpace(atoms[b - 1].cp)) --b;
+    return b;
+  }
+
+  void emit(std::size_t a, std::size_t b, float emptySize) {
+    TextLine line;
+    line.runs = runs(a, b);
+    float x = 0;
+    for (auto& r : line.runs) {
+      r.x = x;
+      r.width = fonts.width(r.text, r.size, r.bold);
+      x += r.width;
+    }
+    line.width = x;
+    float lh = 0, asc = 0;
+    if (line.runs.empty()) fonts.metrics(emptySize, lh, asc);
+    for (auto& r : line.runs) {
+      float h = 0, a2 = 0;
+      fonts.metrics(r.size, h, a2);
+      lh = std::max(lh, h);
+      asc = std::max(asc, a2);
+    }
+    line.height = lh * style.lineSpacing;
+    line.ascent = asc;
+    line.y = out.height;
+    out.height += line.height;
+    out.width = std::max(out.width, line.width);
+    out.lines.push_back(std::move(line));
+  }
+
+  // End (exclusive, before trimming) of the line starting at `start`: the furthest break
+  // that fits, else as many characters as fit (at least one).
+  std::size_t lineEnd(std::size_t start, std::size_t end, const std::vector<std::size_t>& breaks, float maxWidth) {
+    if (width(start, trimRight(start, end)) <= maxWidth) return end;
+    auto first = std::upper_bound(breaks.begin(), breaks.end(), start);
+    std::size_t lo = first - breaks.begin(), hi = breaks.size();  // candidates [lo, hi)
+    std::size_t found = 0;
+    bool any = false;
+    while (lo < hi) {
+      std::size_t mid = (lo + hi) / 2;
+      if (width(start, trimRight(start, breaks[mid])) <= maxWidth) {
+        found = breaks[mid];
+        any = true;
+        lo = mid + 1;
+      } else {
+        hi = mid;
+      }
+    }
+    if (any && trimRight(start, found) > start) return found;
+    std::size_t a = start + 1, b = end;  // largest k in [a, b) fitting
+    while (a + 1 < b) {
+      std::size_t mid = (a + b) / 2;
+      if (width(start, mid) <= maxWidth) a = mid;
+      else b = mid;
+    }
+    return a;
+  }
+
+  void paragraph(std::size_t start, std::size_t end, float maxWidth, float emptySize) {
+    if (start == end) {
+      emit(start, end, emptySize);
+      return;
+    }
+    std::vector<std::size_t> breaks;
+    for (std::size_t i = start + 1; i < end; ++i)
+      if (text::canBreakBetween(atoms[i - 1].cp, atoms[i].cp)) breaks.push_back(i);
+    while (start < end) {
+      std::size_t stop = maxWidth > 0 ? lineEnd(start, end, breaks, maxWidth) : end;
+      emit(start, trimRight(start, stop), emptySize);
+      start = stop;
+      while (start < end && text::isSpace(atoms[start].cp)) ++start;
+    }
+  }
+};
+
+std::string cacheKey(const std::string& text, const TextStyle& s, float maxWidth) {
+  std::string key = text;
+  key += '\0';
+  key += std::to_string(s.size) + '|' + std::to_string(s.bold) + std::to_string(s.richText) + std::to_string(s.wrap) +
+         std::to_string(s.truncate) + '|' + std::to_string(static_cast<int>(s.align)) + '|' +
+         std::to_string(s.lineSpacing) + '|' + std::to_string(s.wrap ? maxWidth : 0.f);
+  return key;
+}
+
+}  // namespace
+
+TextLayout Fonts::Impl::build(const std::string& text, const TextStyle& style, float maxWidth) {
+  Builder b{*this, style, {}, {}, {}};
+  b.out.align = style.align;
+  b.out.truncate = style.truncate;
+  if (style.richText)
+    b.spans = parseRichText(text, style.size, style.bold);
+  else
+    b.spans.push_back(RichSpan{text, style.size, style.bold, std::nullopt});
+  for (std::size_t s = 0; s < b.spans.size(); ++s)
+    for (char32_t cp : text::decodeUtf8(b.spans[s].text))
+      if (cp != '\r') b.atoms.push_back({cp, s});
+  float wrapWidth = style.wrap ? maxWidth : 0;
+  std::size_t start = 0;
+  float emptySize = style.size;
+  for (std::size_t i = 0; i <= b.atoms.size(); ++i) {
+    if (i < b.atoms.size() && b.atoms[i].cp != '\n') continue;
+    b.paragraph(start, i, wrapWidth, emptySize);
+    if (i < b.atoms.size()) emptySize = b.spans[b.atoms[i].span].size;
+    start = i + 1;
+  }
+  if (text.empty()) b.out.width = 0;
+  return std::move(b.out);
+}
+
+const TextLayout& Fonts::Impl::cached(const std::string& text, const TextStyle& style, float maxWidth) {
+  std::string key = cacheKey(text, style, maxWidth);
+  if (auto it = layoutIndex.find(key); it != layoutIndex.end()) {
+    layouts.splice(layouts.begin(), layouts, it->second);
+    return it->second->second;
+  }
+  TextLayout l = build(text, style, maxWidth);
+  layouts.emplace_front(key, std::move(l));
+  layoutIndex[key] = layouts.begin();
+  trimLayouts();
+  return layouts.front().second;
+}
+
+void Fonts::Impl::trimLayouts() {
+  while (layouts.size() > layoutLimit && layouts.size() > 1) {
+    layoutIndex.erase(layouts.back().first);
+    layouts.pop_back();
+  }
+}
+
+Fonts& Fonts::instance() {
+  static Fonts f;
+  return f;
+}
+
+Fonts::Impl& Fonts::impl() {
+  static Impl i;
+  return i;
+}
+
+void Fonts::setFamily(std::string family) {
+  auto& d = impl();
+  std::lock_guard lock(d.mutex);
+  if (family == d.family) return;
+  d.family = std::move(family);
+  d.face.reset();
+  d.closeFonts();
+  d.layouts.clear();
+  d.layoutIndex.clear();
+}
+
+std::string Fonts::family() const {
+  auto& d = const_cast<Fonts*>(this)->impl();
+  std::lock_guard lock(d.mutex);
+  return d.family;
+}
+
+std::filesystem::path Fonts::fontFile() {
+  auto& d = impl();
+  std::lock_guard lock(d.mutex);
+  return d.resolveFace().file;
+}
+
+TextLayout Fonts::layout(const std::string& text, const TextStyle& style, float maxWidth) {
+  auto& d = impl();
+  std::lock_guard lock(d.mutex);
+  return d.cached(text, style, maxWidth);
+}
+
+Vec2 Fonts::measure(const std::string& text, const TextStyle& style, float maxWidth) {
+  auto& d = impl();
+  std::lock_guard lock(d.mutex);
+  const TextLayout& l = d.cached(text, style, maxWidth);
+  return {l.width, l.height};
+}
+
+float Fonts::preferredWidth(const std::string& text, const TextStyle& style) { return measure(text, style, 0).x; }
+
+float Fonts::preferredHeight(const std::string& text, const TextStyle& style, float width) {
+  return measure(text, style, width).y;
+}
+
+TTF_Font* Fonts::font(int pixels, bool bold, int outline) {
+  auto& d = impl();
+  std::lock_guard lock(d.mutex);
+  return d.styled(pixels, bold, std::max(0, outline));
+}
+
+void Fonts::setLayoutCacheLimit(std::size_t entries) {
+  auto& d = impl();
+  std::lock_guard lock(d.mutex);
+  d.layoutLimit = std::max<std::size_t>(1, entries);
+  d.trimLayouts();
+}
+
+std::size_t Fonts::cachedLayouts() const {
+  auto& d = const_cast<Fonts*>(this)->impl();
+  std::lock_guard lock(d.mutex);
+  return d.layouts.size();
+}
+
+void Fonts::clear() {
+  auto& d = impl();
+  std::lock_guard lock(d.mutex);
+  d.closeFonts();
+  d.layouts.clear();
+  d.layoutIndex.clear();
+}
+
+TextLayout layoutText(const std::string& text, const TextStyle& style, float maxWidth) {
+  return Fonts::instance().layout(text, style, maxWidth);
+}
+
+Vec2 measureText(const std::string& text, const TextStyle& style, float maxWidth) {
+  return Fonts::instance().measure(text, style, maxWidth);
+}
+
+}  // namespace plat

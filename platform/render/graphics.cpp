@@ -1,0 +1,321 @@
+#include "platform/render/graphics.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "platform/system/log.h"
+
+namespace plat {
+namespace {
+
+std::atomic<uint64_t> liveRenderer{0};
+uint64_t lastRendererId = 0;
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+constexpr Rect kCanvas{0, 0, Graphics::kCanvasWidth, Graphics::kCanvasHeight};
+
+}  // namespace
+
+Graphics& Graphics::instance() {
+  static Graphics* g = new Graphics;  // sprites may release textures during exit
+  return *g;
+}
+
+void Graphics::initHeadless(int w, int h) {
+  if (ready()) shutdown();
+  if (w <= 0 || h <= 0) throw GraphicsError("headless canvas size must be positive");
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface_) throw GraphicsError(std::string("cannot make the off-screen surface: ") + SDL_GetError());
+  renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  if (!renderer_) {
+    std::string error = SDL_GetError();
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+    throw GraphicsError("cannot make the software renderer: " + error);
+  }
+  startRenderer();
+}
+
+void Graphics::initWindow(std::string title, int w, int h) {
+  if (ready()) shutdown();
+  Window& win = Window::instance();
+  win.open(title, w, h);
+  renderer_ = SDL_CreateRenderer(win.handle(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) {
+    Log::warn(std::string("no hardware renderer (") + SDL_GetError() + "); drawing in software");
+    renderer_ = SDL_CreateRenderer(win.handle(), -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer_) {
+    std::string error = SDL_GetError();
+    win.close();
+    throw GraphicsError("cannot make a renderer for the window: " + error);
+  }
+  startRenderer();
+}
+
+void Graphics::startRenderer() {
+  rendererId_ = ++lastRendererId;
+  liveRenderer = rendererId_;
+  IMG_Init(IMG_INIT_PNG);
+  layoutViewport();
+}
+
+void Graphics::shutdown() {
+  if (!renderer_) return;
+  dropTextCache();
+  liveRenderer = 0;  // textures die with the renderer
+  if (target_) SDL_DestroyTexture(target_);
+  target_ = nullptr;
+  targetSize_ = {};
+  SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+  if (surface_) SDL_FreeSurface(surface_);
+  surface_ = nullptr;
+  Window::instance().close();
+  clips_.clear();
+  inFrame_ = false;
+}
+
+void Graphics::releaseTexture(SDL_Texture* t, uint64_t rendererId) {
+  if (t && rendererId != 0 && rendererId == liveRenderer.load()) SDL_DestroyTexture(t);
+}
+
+void Graphics::handleResize() {
+  if (ready()) layoutViewport();
+}
+
+void Graphics::layoutViewport() {
+  if (surface_) {
+    output_ = {surface_->w, surface_->h};
+  } else {
+    SDL_GetRendererOutputSize(renderer_, &output_.w, &output_.h);
+  }
+  float ow = static_cast<float>(std::max(output_.w, 1)), oh = static_cast<float>(std::max(output_.h, 1));
+  scale_ = std::min(ow / kCanvasWidth, oh / kCanvasHeight);
+  float vw = kCanvasWidth * scale_, vh = kCanvasHeight * scale_;
+  viewport_ = {std::round((ow - vw) / 2), std::round((oh - vh) / 2), vw, vh};
+}
+
+// Windowed frames go to a texture first so a screenshot can read the finished frame later.
+bool Graphics::ensureTarget() {
+  if (surface_) return false;
+  if (target_ && targetSize_ == output_) return true;
+  if (target_) SDL_DestroyTexture(target_);
+  target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, output_.w, output_.h);
+  targetSize_ = target_ ? output_ : Size{};
+  if (target_) SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+  return target_ != nullptr;
+}
+
+void Graphics::beginFrame(Color clear) {
+  if (!ready()) return;
+  layoutViewport();
+  if (ensureTarget()) SDL_SetRenderTarget(renderer_, target_);
+  inFrame_ = true;
+  clips_.clear();
+  turn_ = 0;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawColor(renderer_, channel(clear.r), channel(clear.g), channel(clear.b), 255);
+  SDL_FRect vp{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
+  SDL_RenderFillRectF(renderer_, &vp);
+  applyClip();
+}
+
+void Graphics::endFrame() {
+  if (!ready() || !inFrame_) return;
+  inFrame_ = false;
+  if (!clips_.empty()) {
+    Log::warn("frame ended with " + std::to_string(clips_.size()) + " clip(s) still pushed");
+    clips_.clear();
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (surface_) {
+    SDL_RenderFlush(renderer_);
+    return;
+  }
+  if (target_) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+Rect Graphics::clip() const { return clips_.empty() ? kCanvas : clips_.back(); }
+
+bool Graphics::clipEmpty() const { return clip().empty(); }
+
+void Graphics::pushClip(Rect r) {
+  clips_.push_back(clip().intersect(r));
+  applyClip();
+}
+
+void Graphics::popClip() {
+  if (clips_.empty()) {
+    Log::warn("popClip without a pushed clip");
+    return;
+  }
+  clips_.pop_back();
+  applyClip();
+}
+
+void Graphics::applyClip() {
+  if (!ready()) return;
+  Rect c = clip();
+  int x0 = static_cast<int>(std::lround(viewport_.x + c.x * scale_));
+  int y0 = static_cast<int>(std::lround(viewport_.y + c.y * scale_));
+  int x1 = static_cast<int>(std::lround(viewport_.x + c.xMax() * scale_));
+  int y1 = static_cast<int>(std::lround(viewport_.y + c.yMax() * scale_));
+  SDL_Rect px{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  SDL_RenderSetClipRect(renderer_, &px);
+}
+
+void Graphics::setRotation(float degrees, Vec2 centre) {
+  turn_ = std::isfinite(degrees) ? degrees : 0;
+  turnCentre_ = centre;
+}
+
+Vec2 Graphics::toOutput(float cx, float cy) const {
+  // y points down here, so a turn that looks counter-clockwise negates the usual sine.
+  if (turn_ != 0) {
+    Vec2 p = rotateAround({cx, -cy}, {turnCentre_.x, -turnCentre_.y}, turn_);
+    cx = p.x;
+    cy = -p.y;
+  }
+  return {viewport_.x + cx * scale_, viewport_.y + cy * scale_};
+}
+
+void Graphics::copy(SDL_Texture* t, const SDL_Rect* src, float x, float y, float w, float h) {
+  SDL_FRect d{x, y, w, h};
+  if (turn_ == 0) {
+    SDL_RenderCopyF(renderer_, t, src, &d);
+    return;
+  }
+  SDL_FPoint centre{viewport_.x + turnCentre_.x * scale_ - x, viewport_.y + turnCentre_.y * scale_ - y};
+  SDL_RenderCopyExF(renderer_, t, src, &d, -turn_, &centre, SDL_FLIP_NONE);
+}
+
+void Graphics::fillRect(Rect r, Color c) {
+  if (!ready() || clipEmpty() || c.a <= 0) return;
+  if (turn_ != 0) {
+    if (r.empty()) return;
+    SDL_Color col{channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+    auto at = [&](float x, float y) {
+      Vec2 p = toOutput(x, y);
+      return SDL_Vertex{{p.x, p.y}, col, {0, 0}};
+    };
+    SDL_Vertex v[4] = {at(r.x, r.y), at(r.xMax(), r.y), at(r.xMax(), r.yMax()), at(r.x, r.yMax())};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+    return;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
+  SDL_FRect px{viewport_.x + r.x * scale_, viewport_.y + r.y * scale_, r.w * scale_, r.h * scale_};
+  SDL_RenderFillRectF(renderer_, &px);
+}
+
+void Graphics::fillRoundedRect(Rect r, float radius, Color c) {
+  if (!ready() || clipEmpty() || c.a <= 0 || r.empty()) return;
+  radius = std::clamp(radius, 0.f, std::min(r.w, r.h) / 2);
+  if (radius * scale_ < 0.5f) return fillRect(r, c);
+  SDL_Color col{channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+  auto px = [&](float x, float y) {
+    Vec2 p = toOutput(x, y);
+    return SDL_Vertex{{p.x, p.y}, col, {0, 0}};
+  };
+  // A convex outline: four quarter circles, joined by a fan from the centre.
+  const int steps = std::clamp(static_cast<int>(radius * scale_ / 2), 3, 16);
+  const float cx[4] = {r.xMax() - radius, r.x + radius, r.x + radius, r.xMax() - radius};
+  const float cy[4] = {r.y + radius, r.y + radius, r.yMax() - radius, r.yMax() - radius};
+  std::vector<SDL_Vertex> v{px(r.center().x, r.center().y)};
+  for (int corner = 0; corner < 4; ++corner) {
+    for (int i = 0; i <= steps; ++i) {
+      float a = static_cast<float>(M_PI) / 2 * (static_cast<float>(corner) + static_cast<float>(i) / steps);
+      v.push_back(px(cx[corner] + radius * std::cos(a), cy[corner] - radius * std::sin(a)));
+    }
+  }
+  std::vector<int> idx;
+  int n = static_cast<int>(v.size()) - 1;
+  // Untextured geometry blends by the draw mode, which a frame starts with switched off.
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  for (int i = 1; i <= n; ++i) {
+    idx.insert(idx.end(), {0, i, i % n + 1});
+  }
+  SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+bool Graphics::saveScreenshot(const std::filesystem::path& png) {
+  if (!ready()) {
+    Log::warn("no screenshot " + png.string() + ": the renderer is not running");
+    return false;
+  }
+  if (!surface_ && !target_) Log::warn("screenshot read from the window's back buffer; it may be stale");
+  SDL_Rect vp{static_cast<int>(viewport_.x), static_cast<int>(viewport_.y),
+              static_cast<int>(std::lround(viewport_.w)), static_cast<int>(std::lround(viewport_.h))};
+  vp.w = std::min(vp.w, output_.w - vp.x);
+  vp.h = std::min(vp.h, output_.h - vp.y);
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, vp.w, vp.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!shot) {
+    Log::warn("no screenshot " + png.string() + ": " + SDL_GetError());
+    return false;
+  }
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  if (target_) SDL_SetRenderTarget(renderer_, target_);
+  SDL_Rect savedClip;
+  SDL_RenderGetClipRect(renderer_, &savedClip);
+  bool clipped = SDL_RenderIsClipEnabled(renderer_);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  int rc = SDL_RenderReadPixels(renderer_, &vp, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
+  SDL_RenderSetClipRect(renderer_, clipped ? &savedClip : nullptr);
+  if (target_) SDL_SetRenderTarget(renderer_, previous);
+  std::error_code ec;
+  if (png.has_parent_path()) std::filesystem::create_directories(png.parent_path(), ec);
+  bool ok = rc == 0 && IMG_SavePNG(shot, png.c_str()) == 0;
+  if (!ok) Log::warn("no screenshot " + png.string() + ": " + (rc != 0 ? SDL_GetError() : IMG_GetError()));
+  SDL_FreeSurface(shot);
+  return ok;
+}
+
+Vec2 Graphics::windowToCanvas(float wx, float wy) const {
+  float kx = 1, ky = 1;
+  if (!surface_ && Window::instance().isOpen()) {
+    Size ws = Window::instance().size();
+    if (ws.w > 0 && ws.h > 0) {
+      kx = static_cast<float>(output_.w) / static_cast<float>(ws.w);
+      ky = static_cast<float>(output_.h) / static_cast<float>(ws.h);
+    }
+  }
+  if (!ready()) return {wx, wy};
+  return {(wx * kx - viewport_.x) / scale_, (wy * ky - viewport_.y) / scale_};
+}
+
+Vec2 Graphics::canvasToWindow(float cx, float cy) const {
+  if (!ready()) return {cx, cy};
+  float px = viewport_.x + cx * scale_, py = viewport_.y + cy * scale_;
+  if (!surface_ && Window::instance().isOpen()) {
+    Size ws = Window::instance().size();
+    if (output_.w > 0 && output_.h > 0) {
+      px *= static_cast<float>(ws.w) / static_cast<float>(output_.w);
+      py *= static_cast<float>(ws.h) / static_cast<float>(output_.h);
+    }
+  }
+  return {px, py};
+}
+
+void Graphics::setTextCacheLimit(std::size_t bytes) {
+  textLimit_ = bytes;
+  trimTextCache();
+}
+
+}  // namespace plat

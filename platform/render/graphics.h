@@ -1,0 +1,144 @@
+#pragma once
+// One SDL_Renderer path for every mode: a hardware renderer in a window (software when
+// none is available) or a software renderer on an off-screen surface when headless.
+// The design canvas is 1080 x 2340 units, scaled to fit the output and letterboxed.
+// Draw calls take CANVAS coordinates with the origin at the TOP-LEFT and y DOWN.
+// Without an init every draw call does nothing, so the scene tree runs without SDL.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <list>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/fonts.h"
+#include "platform/scene/geometry.h"
+#include "platform/render/sprites.h"
+#include "platform/render/window.h"
+
+struct SDL_Rect;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace plat {
+
+enum class FillMode { None = 0, Horizontal = 1, Vertical = 2, Radial = 3 };
+
+struct SpriteDraw {
+  Color tint;
+  FillMode fill = FillMode::None;
+  float amount = 1;       // 0..1 of the picture shown
+  // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: 0 bottom, 1 right,
+  // 2 top, 3 left — where the sweep starts.
+  int origin = 0;
+  bool clockwise = true;  // radial sweep direction on screen
+  bool sliced = true;     // use the sprite's nine-slice borders when it has them (not for
+                          // radial fills, which show the picture whole)
+  bool preserveAspect = false;
+};
+
+class Graphics {
+ public:
+  static constexpr float kCanvasWidth = 1080;
+  static constexpr float kCanvasHeight = 2340;
+
+  static Graphics& instance();
+
+  // Throw GraphicsError with SDL's reason when the mode cannot start.
+  void initWindow(std::string title, int w, int h);
+  void initHeadless(int w = 1080, int h = 2340);
+  void shutdown();
+  bool ready() const { return renderer_ != nullptr; }
+  bool headless() const { return surface_ != nullptr; }
+
+  void handleResize();  // after the window changed size; beginFrame also notices
+  void beginFrame(Color clear);
+  void endFrame();
+
+  void fillRect(Rect r, Color c);
+  void fillRoundedRect(Rect r, float radius, Color c);
+  void drawSprite(const Sprite& s, Rect dst, Color tint, float fill = 1, int fillMode = 0);
+  void drawSprite(const Sprite& s, Rect dst, const SpriteDraw& how);
+  // The layout is placed in `dst` by its alignment. Rich-text colours replace `color`
+  // but keep its alpha as a multiplier, so fading works; the outline is drawn beneath.
+  void drawText(const TextLayout& layout, Rect dst, Color color, Color outline = Color::clear(),
+                float outlineWidth = 0);
+
+  // Everything drawn from now on is turned by `degrees` counter-clockwise (as seen) around
+  // `centre` (canvas units), until the next call; 0 turns nothing. Clips stay upright.
+  // A new frame starts unturned.
+  void setRotation(float degrees, Vec2 centre = {});
+  float rotation() const { return turn_; }
+
+  // Clips intersect with the one below; the canvas is the outermost.
+  void pushClip(Rect r);
+  void popClip();
+  Rect clip() const;
+
+  // The canvas as shown (without letterbox bars), at output resolution. Works in both modes
+  // and outside a frame (it shows the last frame). Logs a warning and returns false on failure.
+  bool saveScreenshot(const std::filesystem::path& png);
+
+  Vec2 windowToCanvas(float wx, float wy) const;   // canvas top-left, y down
+  Vec2 canvasToWindow(float cx, float cy) const;
+  float scale() const { return scale_; }           // output pixels per canvas unit
+  Size outputSize() const { return output_; }
+
+  SDL_Renderer* renderer() const { return renderer_; }
+  uint64_t rendererId() const { return rendererId_; }
+  // Destroys a texture made by the renderer `rendererId` if that renderer still lives.
+  static void releaseTexture(SDL_Texture* t, uint64_t rendererId);
+
+  void setTextCacheLimit(std::size_t bytes);
+  std::size_t textCacheBytes() const { return textBytes_; }
+
+ private:
+  struct TextTexture {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    std::size_t bytes = 0;
+  };
+  Graphics() = default;
+  void startRenderer();
+  void layoutViewport();
+  bool ensureTarget();
+  void applyClip();
+  bool clipEmpty() const;
+  SDL_Texture* textureOf(const Sprite& s);
+  // Canvas point to output pixels, turned by the current rotation.
+  Vec2 toOutput(float cx, float cy) const;
+  // One texture copy to the output pixel rect (x, y, w, h), turned by the current rotation.
+  void copy(SDL_Texture* t, const SDL_Rect* src, float x, float y, float w, float h);
+  void drawQuad(SDL_Texture* t, float sx, float sy, float sw, float sh, Rect dst);
+  // `within`: only the part of the slices inside it (a linear fill of a turned frame, where
+  // an upright clip would cut the wrong shape).
+  void drawSliced(const Sprite& s, SDL_Texture* t, Rect dst, const Rect* within = nullptr);
+  void drawRadial(SDL_Texture* t, Rect dst, const SpriteDraw& how);
+  const TextTexture* textTexture(const std::string& text, int px, bool bold, int outline);
+  void dropTextCache();
+  void trimTextCache();
+
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* surface_ = nullptr;   // headless target
+  SDL_Texture* target_ = nullptr;    // windowed: the frame is drawn here, then presented
+  Size output_;
+  Size targetSize_;
+  Rect viewport_;                    // output pixels
+  float scale_ = 1;
+  uint64_t rendererId_ = 0;
+  bool inFrame_ = false;
+  std::vector<Rect> clips_;
+  float turn_ = 0;
+  Vec2 turnCentre_;
+
+  // Rasterised text runs keyed by (text, pixel size, bold, outline), most recent first.
+  std::list<std::pair<std::string, TextTexture>> textLru_;
+  std::unordered_map<std::string, std::list<std::pair<std::string, TextTexture>>::iterator> textIndex_;
+  std::size_t textLimit_ = 48u << 20;
+  std::size_t textBytes_ = 0;
+};
+
+}  // namespace plat

@@ -1,0 +1,111 @@
+#include "platform/render/sprites.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <unordered_map>
+
+#include "platform/render/graphics.h"
+#include "platform/system/log.h"
+#include "platform/system/resources.h"
+
+namespace plat {
+namespace {
+
+std::mutex cacheMutex;
+std::unordered_map<std::string, SpritePtr> cache;
+
+SDL_Surface* loadPixels(const std::filesystem::path& file, std::string& error) {
+  SDL_Surface* raw = IMG_Load(file.c_str());
+  if (!raw) {
+    error = IMG_GetError();
+    return nullptr;
+  }
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  if (!argb) error = SDL_GetError();
+  return argb;
+}
+
+}  // namespace
+
+std::shared_ptr<Sprite> Sprites::load(std::string_view path) {
+  auto s = std::make_shared<Sprite>();
+  s->path = std::string(path);
+  auto file = Resources::find(path, {".png"});
+  if (!file) {
+    Log::warn("picture \"" + s->path + "\" is not under the resource roots; it draws as nothing");
+    return s;
+  }
+  std::string error;
+  SDL_Surface* px = loadPixels(*file, error);
+  if (!px) {
+    Log::warn("picture " + file->string() + " cannot be read (" + error + "); it draws as nothing");
+    return s;
+  }
+  s->file = *file;
+  s->w = px->w;
+  s->h = px->h;
+  s->surface_ = px;
+  s->border = readBorder(*file, s->w, s->h);
+  return s;
+}
+
+Sprite::~Sprite() {
+  if (surface_) SDL_FreeSurface(surface_);
+  Graphics::releaseTexture(texture_, textureRenderer_);
+}
+
+SpritePtr Sprites::get(std::string_view path) {
+  std::lock_guard lock(cacheMutex);
+  std::string key(path);
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  SpritePtr s = load(path);
+  cache.emplace(std::move(key), s);
+  return s;
+}
+
+Vec2 Sprites::nativeSize(std::string_view path) { return get(path)->size(); }
+
+SpriteBorder Sprites::readBorder(const std::filesystem::path& png, int w, int h) {
+  auto side = png;
+  side += ".9";
+  std::ifstream in(side);
+  if (!in) return {};
+  SpriteBorder b;
+  std::string rest;
+  if (!(in >> b.left >> b.top >> b.right >> b.bottom) || (in >> rest)) {
+    Log::warn("nine-slice file " + side.string() + " should hold four numbers \"left top right bottom\"; ignored");
+    return {};
+  }
+  bool negative = b.left < 0 || b.top < 0 || b.right < 0 || b.bottom < 0;
+  if (negative || b.left + b.right > static_cast<float>(w) || b.top + b.bottom > static_cast<float>(h)) {
+    Log::warn("nine-slice file " + side.string() + " has borders that do not fit the " + std::to_string(w) + "x" +
+              std::to_string(h) + " picture; ignored");
+    return {};
+  }
+  return b;
+}
+
+void Sprites::clear() {
+  std::lock_guard lock(cacheMutex);
+  cache.clear();
+}
+
+SDL_Surface* Sprites::surfaceOf(const Sprite& s) {
+  if (s.surface_ || s.missing()) return s.surface_;
+  std::string error;
+  s.surface_ = loadPixels(s.file, error);
+  if (!s.surface_) Log::warn("picture " + s.file.string() + " cannot be read again (" + error + ")");
+  return s.surface_;
+}
+
+void Sprites::releaseSurface(const Sprite& s) {
+  if (s.surface_) SDL_FreeSurface(s.surface_);
+  s.surface_ = nullptr;
+}
+
+}  // namespace plat

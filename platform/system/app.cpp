@@ -1,0 +1,157 @@
+#include "platform/system/app.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "platform/system/app_services.h"
+#include "platform/system/audio.h"
+#include "platform/system/files.h"
+#include "platform/render/graphics.h"
+#include "platform/ui/hit_box.h"
+#include "platform/system/input.h"
+#include "platform/ui/layout.h"
+#include "platform/system/log.h"
+#include "platform/render/render.h"
+#include "platform/system/resources.h"
+#include "platform/ui/ui_events.h"
+
+namespace plat {
+namespace {
+
+// A long stall (a debugger, a dragged window) must not turn into one huge simulation step.
+constexpr float kMaxDt = 1.0f / 3;
+
+template <class F>
+void guarded(const char* phase, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log::exception(e, phase);
+  }
+}
+
+// Most often there is simply no display (a server, a container, a terminal over ssh).
+void openWindow(const App::Options& o) {
+  try {
+    Graphics::instance().initWindow(o.title, o.width, o.height);
+  } catch (const GraphicsError& e) {
+    throw GraphicsError(std::string("cannot open the game window: ") + e.what() +
+                        ". Without a display, run with --headless, e.g. with --script FILE or --screenshot FILE.");
+  }
+}
+
+}  // namespace
+
+App& App::instance() {
+  static App a;
+  return a;
+}
+
+void App::init(const Options& o) {
+  options_ = o;
+  if (!o.resourceRoots.empty()) {
+    std::vector<std::filesystem::path> roots;
+    for (auto& r : o.resourceRoots) roots.push_back(Resources::utf8Path(r));
+    Resources::setRoots(std::move(roots));
+  }
+  if (!o.dataDir.empty()) Files::setDataDir(Resources::utf8Path(o.dataDir));
+  if (o.graphics) {
+    if (o.headless) Graphics::instance().initHeadless(o.width, o.height);
+    else openWindow(o);
+  }
+  if (o.audio) Audio::instance().init(o.headless ? Audio::Mode::Silent : Audio::Mode::Auto);
+  initialized_ = true;
+}
+
+void App::shutdown() {
+  if (!initialized_) return;
+  Audio::instance().shutdown();
+  Graphics::instance().shutdown();
+  initialized_ = false;
+}
+
+void App::feedInput() {
+  InputState& in = InputState::instance();
+  in.pump();
+  UiEvents& ui = UiEvents::instance();
+  if (const Pointer* p = in.primary()) {
+    if (p->pressed) ui.pointerDown(p->position);
+    if (p->held && !p->pressed && (p->delta.x != 0 || p->delta.y != 0)) ui.pointerMove(p->position);
+    if (p->released) ui.pointerUp(p->position);
+  }
+  if (in.wheel().x != 0 || in.wheel().y != 0) ui.wheel(in.pointerPosition(), in.wheel());
+  if (in.editing().text != composing_) {
+    composing_ = in.editing().text;
+    ui.composition(composing_);
+  }
+  if (!in.text().empty()) ui.textInput(in.text());
+
+  bool ctrl = in.keyHeld(SDLK_LCTRL) || in.keyHeld(SDLK_RCTRL) || in.keyHeld(SDLK_LGUI) || in.keyHeld(SDLK_RGUI);
+  bool shift = in.keyHeld(SDLK_LSHIFT) || in.keyHeld(SDLK_RSHIFT);
+  for (KeyCode k : in.keysTyped()) {
+    switch (k) {
+      case SDLK_BACKSPACE: ui.editKey(EditKey::Backspace, shift); break;
+      case SDLK_DELETE: ui.editKey(EditKey::Delete, shift); break;
+      case SDLK_LEFT: ui.editKey(EditKey::Left, shift); break;
+      case SDLK_RIGHT: ui.editKey(EditKey::Right, shift); break;
+      case SDLK_HOME: ui.editKey(EditKey::Home, shift); break;
+      case SDLK_END: ui.editKey(EditKey::End, shift); break;
+      case SDLK_RETURN:
+      case SDLK_KP_ENTER: ui.editKey(EditKey::Enter, shift); break;
+      case SDLK_ESCAPE: ui.editKey(EditKey::Escape, shift); break;
+      case SDLK_a: if (ctrl) ui.editKey(EditKey::SelectAll); break;
+      case SDLK_c: if (ctrl) ui.editKey(EditKey::Copy); break;
+      case SDLK_x: if (ctrl) ui.editKey(EditKey::Cut); break;
+      case SDLK_v: if (ctrl) ui.editKey(EditKey::Paste); break;
+      default: break;
+    }
+  }
+  if (in.quitRequested()) AppServices::quit();
+}
+
+void App::runFrame(float dt) {
+  dt = std::clamp(dt, 0.0f, kMaxDt);
+  dt_ = dt;
+  ++frames_;
+  Scene& scene = Scene::current();
+  scene.beginFrame(dt);
+  guarded("input events", [&] { feedInput(); });
+  scene.runStarts();
+  scene.runUpdates(dt);
+  scene.runTasks(dt);
+  guarded("trigger overlaps", [] { HitBox::runOverlaps(); });
+  scene.flushDestroyed();
+  guarded("layout", [] { Layout::run(); });
+  Graphics& g = Graphics::instance();
+  const bool wanted = !options_.headless || options_.renderEveryHeadlessFrame || renderNext_;
+  renderNext_ = false;
+  if (g.ready() && wanted) {
+    guarded("render", [&] {
+      g.beginFrame(clearColor);
+      Renderer::draw(scene.root(), g);
+      g.endFrame();
+    });
+  }
+  Audio::instance().update();
+}
+
+void App::run() {
+  using clock = std::chrono::steady_clock;
+  AppServices::clearQuit();
+  auto last = clock::now();
+  while (!AppServices::quitRequested()) {
+    auto start = clock::now();
+    float dt = options_.fixedDt > 0 ? options_.fixedDt : std::chrono::duration<float>(start - last).count();
+    last = start;
+    runFrame(dt);
+    double interval = AppServices::frameInterval();
+    if (interval <= 0) continue;
+    auto next = start + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(interval));
+    std::this_thread::sleep_until(next);
+  }
+}
+
+}  // namespace plat

@@ -1,0 +1,144 @@
+#include "platform/system/files.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <system_error>
+
+namespace plat {
+namespace {
+
+std::mutex dirMutex;
+std::filesystem::path overrideDir;
+std::atomic<int> failing{static_cast<int>(Files::Step::None)};
+std::atomic<unsigned> tempCounter{0};
+
+std::filesystem::path homeDir() {
+  if (const char* h = std::getenv("HOME"); h && *h) return h;
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+  return std::filesystem::temp_directory_path();
+}
+
+std::filesystem::path defaultDataDir() {
+  // The XDG rules ignore a relative XDG_DATA_HOME.
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') return std::filesystem::path(x) / "hourfall";
+  return homeDir() / ".local" / "share" / "hourfall";
+}
+
+std::string describe(const char* what, const std::filesystem::path& p, int err) {
+  return std::string(what) + " " + p.string() + ": " + std::strerror(err);
+}
+
+bool injected(Files::Step step) { return failing.load() == static_cast<int>(step); }
+
+FileResult fail(std::string msg) { return {false, std::move(msg)}; }
+
+FileResult writeAllFd(int fd, std::string_view bytes, const std::filesystem::path& tmp) {
+  if (injected(Files::Step::Write)) return fail(describe("cannot write", tmp, EIO));
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail(describe("cannot write", tmp, errno));
+    done += static_cast<size_t>(n);
+  }
+  return {};
+}
+
+void syncDirectory(const std::filesystem::path& dir) {
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+std::filesystem::path Files::dataDir() {
+  std::filesystem::path dir;
+  {
+    std::lock_guard lock(dirMutex);
+    dir = overrideDir.empty() ? defaultDataDir() : overrideDir;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  return dir;
+}
+
+void Files::setDataDir(std::filesystem::path dir) {
+  std::lock_guard lock(dirMutex);
+  overrideDir = std::move(dir);
+}
+
+std::filesystem::path Files::inDataDir(std::string_view utf8Name) {
+  return dataDir() / std::filesystem::path(std::u8string(utf8Name.begin(), utf8Name.end()));
+}
+
+bool Files::exists(const std::filesystem::path& p) {
+  std::error_code ec;
+  return std::filesystem::exists(p, ec);
+}
+
+FileResult Files::remove(const std::filesystem::path& p) {
+  std::error_code ec;
+  std::filesystem::remove(p, ec);
+  if (ec) return fail("cannot remove " + p.string() + ": " + ec.message());
+  return {};
+}
+
+FileResult Files::move(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::error_code ec;
+  std::filesystem::rename(from, to, ec);
+  if (ec) return fail("cannot move " + from.string() + " to " + to.string() + ": " + ec.message());
+  syncDirectory(to.parent_path());
+  return {};
+}
+
+std::optional<std::string> Files::readAll(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return ss.str();
+}
+
+FileResult Files::createDirectories(const std::filesystem::path& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) return fail("cannot create directory " + dir.string() + ": " + ec.message());
+  return {};
+}
+
+FileResult Files::writeAtomic(const std::filesystem::path& p, std::string_view bytes) {
+  auto dir = p.parent_path();
+  if (!dir.empty())
+    if (auto r = createDirectories(dir); !r) return r;
+  auto tmp = p;
+  tmp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(tempCounter++);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail(describe("cannot create", tmp, errno));
+  FileResult r = writeAllFd(fd, bytes, tmp);
+  if (r && (injected(Step::Sync) || ::fsync(fd) != 0)) r = fail(describe("cannot sync", tmp, injected(Step::Sync) ? EIO : errno));
+  if (::close(fd) != 0 && r) r = fail(describe("cannot close", tmp, errno));
+  if (r && (injected(Step::Rename) || ::rename(tmp.c_str(), p.c_str()) != 0))
+    r = fail(describe("cannot replace", p, injected(Step::Rename) ? EIO : errno));
+  if (!r) {
+    ::unlink(tmp.c_str());
+    return r;
+  }
+  syncDirectory(dir);
+  return {};
+}
+
+void Files::failStepForTest(Step step) { failing = static_cast<int>(step); }
+
+}  // namespace plat

@@ -1,0 +1,117 @@
+#include "platform/system/resources.h"
+
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <system_error>
+
+namespace plat {
+namespace {
+
+std::mutex rootsMutex;
+std::vector<std::filesystem::path> rootList;
+
+// Relative, without "..", so a resource name can never reach outside a root.
+bool safeRelative(const std::filesystem::path& p) {
+  if (p.empty() || p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+  for (const auto& part : p)
+    if (part == "..") return false;
+  return true;
+}
+
+std::string dotted(std::string_view ext) {
+  if (ext.empty() || ext.front() == '.') return std::string(ext);
+  return "." + std::string(ext);
+}
+
+bool endsWith(std::string_view s, std::string_view tail) {
+  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+bool isFile(const std::filesystem::path& p) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(p, ec);
+}
+
+std::optional<std::filesystem::path> findIn(std::string_view rel, const std::vector<std::string>& exts) {
+  if (rel.empty()) return std::nullopt;
+  std::vector<std::string> names;
+  bool asGiven = exts.empty();
+  for (const auto& e : exts) {
+    std::string d = dotted(e);
+    if (!d.empty() && endsWith(rel, d)) asGiven = true;
+    names.push_back(std::string(rel) + d);
+  }
+  if (asGiven) names.insert(names.begin(), std::string(rel));
+  auto relPath = Resources::utf8Path(names.front());
+  if (!safeRelative(relPath)) return std::nullopt;
+  for (const auto& root : Resources::roots()) {
+    for (const auto& n : names) {
+      auto candidate = root / Resources::utf8Path(n);
+      if (isFile(candidate)) return candidate;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void Resources::setRoots(std::vector<std::filesystem::path> roots) {
+  std::lock_guard lock(rootsMutex);
+  rootList = std::move(roots);
+}
+
+std::vector<std::filesystem::path> Resources::roots() {
+  std::lock_guard lock(rootsMutex);
+  return rootList;
+}
+
+std::optional<std::filesystem::path> Resources::find(std::string_view rel,
+                                                     std::initializer_list<const char*> exts) {
+  std::vector<std::string> v;
+  for (const char* e : exts) v.emplace_back(e ? e : "");
+  return findIn(rel, v);
+}
+
+std::optional<std::filesystem::path> Resources::find(std::string_view rel, const std::vector<std::string>& exts) {
+  return findIn(rel, exts);
+}
+
+bool Resources::insideRoots(const std::filesystem::path& absolute) {
+  if (!absolute.is_absolute()) return false;
+  auto p = absolute.lexically_normal();
+  for (const auto& root : roots()) {
+    auto rel = p.lexically_relative(std::filesystem::absolute(root).lexically_normal());
+    if (!rel.empty() && safeRelative(rel)) return true;
+  }
+  return false;
+}
+
+std::optional<std::string> Resources::readText(std::string_view relWithExt) {
+  auto given = utf8Path(relWithExt);
+  std::optional<std::filesystem::path> path;
+  if (given.is_absolute()) {
+    if (insideRoots(given) && isFile(given)) path = given;
+  } else {
+    path = find(relWithExt, {});
+  }
+  if (!path) return std::nullopt;
+  std::ifstream in(*path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return ss.str();
+}
+
+std::filesystem::path Resources::utf8Path(std::string_view text) {
+  std::u8string u(text.begin(), text.end());
+  return std::filesystem::path(u);
+}
+
+std::string Resources::pathUtf8(const std::filesystem::path& p) {
+  auto u = p.u8string();
+  return std::string(u.begin(), u.end());
+}
+
+}  // namespace plat

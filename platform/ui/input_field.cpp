@@ -1,0 +1,441 @@
+#include "platform/ui/input_field.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/fonts.h"
+#include "platform/render/graphics.h"
+#include "platform/system/input.h"
+#include "platform/ui/text.h"
+
+namespace plat {
+namespace {
+
+std::u32string decode(std::string_view s) {
+  std::u32string out;
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + size_t(n) > s.size()) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    char32_t cp = n == 1 ? c : c & (0x7F >> n);
+    bool ok = true;
+    for (int k = 1; k < n; ++k) {
+      unsigned char cc = static_cast<unsigned char>(s[i + size_t(k)]);
+      if ((cc >> 6) != 2) ok = false;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    if (!ok) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    out.push_back(cp);
+    i += size_t(n);
+  }
+  return out;
+}
+
+std::string encode(std::u32string_view s) {
+  std::string out;
+  for (char32_t c : s) {
+    if (c < 0x80) {
+      out += char(c);
+    } else if (c < 0x800) {
+      out += char(0xC0 | (c >> 6));
+      out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += char(0xE0 | (c >> 12));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    } else {
+      out += char(0xF0 | (c >> 18));
+      out += char(0x80 | ((c >> 12) & 0x3F));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+bool isDigit(char32_t c) { return c >= '0' && c <= '9'; }
+
+constexpr float kBlink = 0.5f;
+
+}  // namespace
+
+void InputField::attached() { refreshLabel(); }
+
+void InputField::detached() {
+  Selectable::detached();
+  if (focused_) InputState::instance().stopTextInput();
+  focused_ = false;
+}
+
+Text* InputField::textComponent() const {
+  if (label_) {
+    Node* n = labelNode_.get();
+    if (!n) return nullptr;
+    auto all = n->getAll<Text>();
+    return std::find(all.begin(), all.end(), label_) != all.end() ? label_ : nullptr;
+  }
+  if (!alive()) return nullptr;
+  for (auto& c : node().children())
+    if (auto* t = c->getInChildren<Text>()) return t;
+  return nullptr;
+}
+
+void InputField::setTextComponent(Text* t) {
+  label_ = t;
+  labelNode_ = t && t->alive() ? t->node().ref() : NodeRef{};
+  refreshLabel();
+}
+
+void InputField::refreshLabel() {
+  Text* t = textComponent();
+  if (!t) return;
+  t->richText = false;
+  if (composing_.empty()) {
+    t->text = text_;
+    return;
+  }
+  std::u32string s = decode(text_);
+  std::u32string comp = decode(composing_);
+  s.insert(size_t(std::min<int>(caret_, int(s.size()))), comp);
+  t->text = encode(s);
+}
+
+std::string InputField::clip(std::string t) const {
+  std::u32string s = decode(t), out;
+  for (char32_t c : s) {
+    if (characterLimit > 0 && int(out.size()) >= characterLimit) break;
+    if (lineType == LineType::SingleLine && (c == '\n' || c == '\r')) continue;
+    if (!accepts(c, int(out.size()), out)) continue;
+    out.push_back(c);
+  }
+  return encode(out);
+}
+
+bool InputField::accepts(char32_t c, int at, const std::u32string& cur) const {
+  switch (contentType) {
+    case ContentType::Standard:
+      return c >= 0x20 || c == '\n' || c == '\t';
+    case ContentType::Alphanumeric:
+      return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    case ContentType::IntegerNumber:
+      if (isDigit(c)) return !(at == 0 && !cur.empty() && cur[0] == '-');
+      return c == '-' && at == 0 && (cur.empty() || cur[0] != '-');
+    case ContentType::DecimalNumber:
+      if (isDigit(c)) return !(at == 0 && !cur.empty() && cur[0] == '-');
+      if (c == '.') return cur.find(U'.') == std::u32string::npos;
+      return c == '-' && at == 0 && (cur.empty() || cur[0] != '-');
+  }
+  return true;
+}
+
+void InputField::assign(std::string t, bool notify) {
+  t = clip(std::move(t));
+  bool changed = t != text_;
+  text_ = std::move(t);
+  int n = int(decode(text_).size());
+  caret_ = std::clamp(caret_, 0, n);
+  anchor_ = std::clamp(anchor_, 0, n);
+  refreshLabel();
+  if (!changed || !notify) return;
+  auto copy = changed_;
+  for (auto& f : copy)
+    if (f) f(text_);
+}
+
+void InputField::setText(std::string t) { assign(std::move(t), true); }
+void InputField::setTextWithoutNotify(std::string t) { assign(std::move(t), false); }
+
+int InputField::onValueChanged(std::function<void(const std::string&)> fn) {
+  changed_.push_back(std::move(fn));
+  return int(changed_.size());
+}
+
+int InputField::onEndEdit(std::function<void(const std::string&)> fn) {
+  ended_.push_back(std::move(fn));
+  return int(ended_.size());
+}
+
+void InputField::removeAllListeners() {
+  changed_.clear();
+  ended_.clear();
+}
+
+void InputField::setCaret(int cp, bool extend) {
+  int n = int(decode(text_).size());
+  caret_ = std::clamp(cp, 0, n);
+  if (!extend) anchor_ = caret_;
+  focusTime_ = Scene::current().time();
+}
+
+bool InputField::deleteSelection() {
+  if (caret_ == anchor_) return false;
+  std::u32string s = decode(text_);
+  int a = std::min(caret_, anchor_), b = std::max(caret_, anchor_);
+  s.erase(size_t(a), size_t(b - a));
+  text_ = encode(s);
+  caret_ = anchor_ = a;
+  return true;
+}
+
+void InputField::edited() {
+  refreshLabel();
+  focusTime_ = Scene::current().time();
+  auto copy = changed_;
+  for (auto& f : copy)
+    if (f) f(text_);
+}
+
+void InputField::receiveText(const std::string& utf8) {
+  if (!focused_ || readOnly || !isInteractable()) return;
+  composing_.clear();
+  std::string before = text_;
+  bool removed = deleteSelection();
+  std::u32string s = decode(text_);
+  bool added = false;
+  for (char32_t c : decode(utf8)) {
+    if (characterLimit > 0 && int(s.size()) >= characterLimit) break;
+    if (lineType == LineType::SingleLine && (c == '\n' || c == '\r')) continue;
+    if (!accepts(c, caret_, s)) continue;
+    s.insert(size_t(caret_), 1, c);
+    ++caret_;
+    added = true;
+  }
+  anchor_ = caret_;
+  text_ = encode(s);
+  if ((removed || added) && text_ != before) edited();
+  else refreshLabel();
+}
+
+void InputField::receiveComposition(const std::string& utf8) {
+  if (!focused_ || readOnly) return;
+  composing_ = utf8;
+  refreshLabel();
+}
+
+void InputField::receiveKey(EditKey k, bool shift) {
+  if (!focused_) return;
+  int n = int(decode(text_).size());
+  switch (k) {
+    case EditKey::Left:
+      setCaret(caret_ == anchor_ || shift ? caret_ - 1 : std::min(caret_, anchor_), shift);
+      return;
+    case EditKey::Right:
+      setCaret(caret_ == anchor_ || shift ? caret_ + 1 : std::max(caret_, anchor_), shift);
+      return;
+    case EditKey::Home:
+      setCaret(0, shift);
+      return;
+    case EditKey::End:
+      setCaret(n, shift);
+      return;
+    case EditKey::SelectAll:
+      anchor_ = 0;
+      caret_ = n;
+      return;
+    case EditKey::Escape:
+      UiEvents::instance().setSelected(nullptr);
+      return;
+    case EditKey::Enter:
+      if (lineType == LineType::MultiLine) return receiveText("\n");
+      UiEvents::instance().setSelected(nullptr);
+      return;
+    case EditKey::Copy:
+    case EditKey::Cut: {
+      if (caret_ == anchor_ || !SDL_WasInit(SDL_INIT_VIDEO)) return;
+      std::u32string s = decode(text_);
+      int a = std::min(caret_, anchor_), b = std::max(caret_, anchor_);
+      SDL_SetClipboardText(encode(s.substr(size_t(a), size_t(b - a))).c_str());
+      if (k == EditKey::Cut && !readOnly && deleteSelection()) edited();
+      return;
+    }
+    case EditKey::Paste: {
+      if (readOnly || !SDL_WasInit(SDL_INIT_VIDEO) || !SDL_HasClipboardText()) return;
+      char* clip = SDL_GetClipboardText();
+      std::string pasted = clip ? clip : "";
+      SDL_free(clip);
+      receiveText(pasted);
+      return;
+    }
+    case EditKey::Backspace:
+    case EditKey::Delete:
+      break;
+  }
+  if (readOnly || !isInteractable()) return;
+  if (deleteSelection()) return edited();
+  std::u32string s = decode(text_);
+  if (k == EditKey::Backspace) {
+    if (caret_ <= 0) return;
+    s.erase(size_t(caret_ - 1), 1);
+    --caret_;
+  } else {
+    if (caret_ >= int(s.size())) return;
+    s.erase(size_t(caret_), 1);
+  }
+  anchor_ = caret_;
+  text_ = encode(s);
+  edited();
+}
+
+void InputField::pointerDown(const PointerEvent& e) {
+  bool wasFocused = focused_;
+  Selectable::pointerDown(e);
+  if (wasFocused && focused_) setCaret(caretFromPoint(e.position));
+}
+
+void InputField::selected() {
+  if (focused_) return;
+  focused_ = true;
+  composing_.clear();
+  // Focusing selects everything, so typing replaces the old value.
+  anchor_ = 0;
+  caret_ = int(decode(text_).size());
+  focusTime_ = Scene::current().time();
+  Text* t = textComponent();
+  InputState::instance().startTextInput((t ? t->node() : node()).rect().worldRect());
+}
+
+void InputField::deselected() {
+  if (!focused_) return;
+  focused_ = false;
+  composing_.clear();
+  anchor_ = caret_;
+  InputState::instance().stopTextInput();
+  refreshLabel();
+  auto copy = ended_;
+  for (auto& f : copy)
+    if (f) f(text_);
+}
+
+Rect InputField::labelCanvasRect(const DrawContext& ctx) const {
+  Text* t = textComponent();
+  const Node& n = t ? t->node() : node();
+  // The overlay is turned around the field's pivot, the label's rect around its own.
+  RectTransform::Placement label = n.rect().placement();
+  Rect r = label.upright;
+  if (label.rotation != 0 && &n != &node()) {
+    RectTransform::Placement field = node().rect().placement();
+    Vec2 shift = rotateAround(label.pivot, field.pivot, -field.rotation) - label.pivot;
+    r.x += shift.x;
+    r.y += shift.y;
+  }
+  return ctx.toCanvas(r);
+}
+
+float InputField::prefixWidth(int cp) const {
+  Text* t = textComponent();
+  if (!t || cp <= 0) return 0;
+  TextStyle s = t->style();
+  s.richText = false;
+  s.wrap = false;
+  std::u32string all = decode(t->text);
+  return Fonts::instance().measure(encode(all.substr(0, size_t(std::min<int>(cp, int(all.size()))))), s, 0).x;
+}
+
+int InputField::caretFromPoint(Vec2 world) const {
+  Text* t = textComponent();
+  if (!t) return caret_;
+  // In the label's upright frame, where the caret is drawn before the turn.
+  RectTransform::Placement at = t->node().rect().placement();
+  Rect r = at.upright;
+  world = rotateAround(world, at.pivot, -at.rotation);
+  int n = int(decode(text_).size());
+  float full = prefixWidth(n);
+  int col = int(t->align) % 3;
+  float x0 = r.x + (col == 0 ? 0 : col == 1 ? (r.w - full) / 2 : r.w - full);
+  float want = world.x - x0;
+  // The boundary nearest to the press.
+  int best = 0;
+  float bestDist = std::abs(want);
+  for (int i = 1; i <= n; ++i) {
+    float d = std::abs(prefixWidth(i) - want);
+    if (d < bestDist) {
+      bestDist = d;
+      best = i;
+    }
+  }
+  return best;
+}
+
+InputField::Spot InputField::spot(int cp) const {
+  Text* t = textComponent();
+  Spot out;
+  if (!t) return out;
+  TextStyle s = t->style();
+  s.richText = false;
+  s.wrap = false;
+  std::u32string all = decode(t->text);
+  cp = std::clamp(cp, 0, int(all.size()));
+  int begin = cp, end = cp;
+  while (begin > 0 && all[size_t(begin - 1)] != '\n') --begin;
+  while (end < int(all.size()) && all[size_t(end)] != '\n') ++end;
+  out.line = int(std::count(all.begin(), all.begin() + begin, U'\n'));
+  auto width = [&](int a, int b) { return b > a ? Fonts::instance().measure(encode(all.substr(size_t(a), size_t(b - a))), s, 0).x : 0.0f; };
+  out.x = width(begin, cp);
+  out.lineWidth = width(begin, end);
+  return out;
+}
+
+void InputField::drawOverlay(DrawContext& ctx, const Rect&) {
+  Text* t = textComponent();
+  if (!t || !ctx.graphics) return;
+  // The label may have been made or swapped after the text was set.
+  refreshLabel();
+  Rect r = labelCanvasRect(ctx);
+  TextStyle s = t->style();
+  s.richText = false;
+
+  if (text_.empty() && composing_.empty() && !placeholder.empty()) {
+    TextLayout pl = Fonts::instance().layout(placeholder, s, r.w);
+    Color c = placeholderColor;
+    c.a *= ctx.alpha;
+    ctx.graphics->drawText(pl, r, c);
+  }
+  if (!focused_) return;
+
+  // Caret and selection follow hard line breaks; soft wrapping is not followed.
+  s.wrap = false;
+  float lineH = Fonts::instance().measure("Ag", s, 0).y;
+  std::u32string shown = decode(t->text);
+  int lines = 1 + int(std::count(shown.begin(), shown.end(), U'\n'));
+  int col = int(t->align) % 3, row = int(t->align) / 3;
+  float block = lineH * float(lines);
+  float top = r.y + (row == 0 ? 0 : row == 1 ? (r.h - block) / 2 : r.h - block);
+  auto at = [&](const Spot& sp) {
+    float x0 = r.x + (col == 0 ? 0 : col == 1 ? (r.w - sp.lineWidth) / 2 : r.w - sp.lineWidth);
+    return Vec2{x0 + sp.x, top + float(sp.line) * lineH};
+  };
+
+  if (caret_ != anchor_ && composing_.empty()) {
+    Color c = selectionColor;
+    c.a *= ctx.alpha;
+    int a = std::min(caret_, anchor_), b = std::max(caret_, anchor_);
+    // One band per line of the selection.
+    for (int from = a; from < b;) {
+      int to = from;
+      while (to < b && shown[size_t(to)] != '\n') ++to;
+      Vec2 p0 = at(spot(from)), p1 = at(spot(to));
+      if (p1.x > p0.x) ctx.graphics->fillRect({p0.x, p0.y, p1.x - p0.x, lineH}, c);
+      from = to + 1;
+    }
+  }
+  int caretAt = caret_ + int(decode(composing_).size());
+  Vec2 cp = at(spot(caretAt));
+  float since = Scene::current().time() - focusTime_;
+  if (std::fmod(since, kBlink * 2) < kBlink) {
+    Color c = caretColor;
+    c.a *= ctx.alpha;
+    ctx.graphics->fillRect({cp.x, cp.y, 3, lineH}, c);
+  }
+}
+
+}  // namespace plat

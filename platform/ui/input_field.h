@@ -1,0 +1,93 @@
+#pragma once
+// A one- or multi-line text entry. Selecting it (a press) starts editing: SDL text input is
+// switched on so an IME can compose, the whole text is selected, and typing replaces it.
+// Pressing elsewhere, Enter (single line) or deselecting ends the edit. Editing works on
+// code points, so backspace removes a whole character, never half of one.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/selectable.h"
+#include "platform/ui/ui_events.h"
+
+namespace plat {
+
+class Text;
+
+class InputField : public Selectable, public TextReceiver, public Overlay {
+ public:
+  enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric };
+  enum class LineType { SingleLine, MultiLine };
+
+  int characterLimit = 0;  // code points; 0 = none
+  std::string placeholder;
+  ContentType contentType = ContentType::Standard;
+  LineType lineType = LineType::SingleLine;
+  bool readOnly = false;
+  Color caretColor{0.925f, 0.91f, 0.882f, 1};
+  Color selectionColor{0.85f, 0.64f, 0.25f, 0.45f};
+  Color placeholderColor{0.604f, 0.627f, 0.651f, 1};
+
+  const std::string& text() const { return text_; }
+  // Both clip to the content type and the limit; setText fires the change listeners when the
+  // text changes, setTextWithoutNotify never does.
+  void setText(std::string t);
+  void setTextWithoutNotify(std::string t);
+  int onValueChanged(std::function<void(const std::string&)> fn);
+  int onEndEdit(std::function<void(const std::string&)> fn);
+  void removeAllListeners();
+
+  // The label that shows the text; by default the first text below this node.
+  Text* textComponent() const;
+  void setTextComponent(Text* t);
+  // Writes the text into the label again (after the label node was added later).
+  void refreshLabel();
+
+  bool isFocused() const { return focused_; }
+  int caret() const { return caret_; }           // code points from the start
+  int selectionAnchor() const { return anchor_; }
+  void setCaret(int cp, bool extend = false);
+  const std::string& composition() const { return composing_; }
+
+  void receiveText(const std::string& utf8) override;
+  void receiveKey(EditKey k, bool shift) override;
+  void receiveComposition(const std::string& utf8) override;
+
+  void pointerDown(const PointerEvent& e) override;
+  void selected() override;
+  void deselected() override;
+  void drawOverlay(DrawContext& ctx, const Rect& canvasRect) override;
+
+ protected:
+  void attached() override;
+  void detached() override;
+
+ private:
+  void assign(std::string t, bool notify);
+  void edited();                 // text changed by typing
+  bool deleteSelection();
+  std::string clip(std::string t) const;
+  bool accepts(char32_t c, int at, const std::u32string& cur) const;
+  Rect labelCanvasRect(const DrawContext& ctx) const;
+  float prefixWidth(int cp) const;
+  // Where code point `cp` of the shown text sits: x within its line, the line, that line's width.
+  struct Spot {
+    float x = 0;
+    int line = 0;
+    float lineWidth = 0;
+  };
+  Spot spot(int cp) const;
+  int caretFromPoint(Vec2 world) const;
+
+  std::string text_;
+  std::string composing_;
+  int caret_ = 0, anchor_ = 0;
+  bool focused_ = false;
+  float focusTime_ = 0;
+  Text* label_ = nullptr;
+  NodeRef labelNode_;
+  std::vector<std::function<void(const std::string&)>> changed_, ended_;
+};
+
+}  // namespace plat

@@ -1,0 +1,13 @@
+#pragma once
+// Clips the node's children (drawing and pointer hits) to the node's rect.
+
+#include "platform/scene/node.h"
+
+namespace plat {
+
+class Mask : public Component {
+ public:
+  bool showMaskGraphic = true;  // false: the node's own graphics are not drawn, only used to clip
+};
+
+}  // namespace plat

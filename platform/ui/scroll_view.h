@@ -1,0 +1,74 @@
+#pragma once
+// A scrolling viewport over a content node: drag, wheel, inertia and elastic edges.
+// The viewport (by default the scroll view's own node) should carry a Mask.
+
+#include <functional>
+#include <vector>
+
+#include "platform/scene/behaviour.h"
+#include "platform/ui/pointer.h"
+
+namespace plat {
+
+class ScrollView : public Behaviour, public PointerHandler {
+ public:
+  enum class Movement { Unrestricted, Elastic, Clamped };
+
+  bool horizontal = false;
+  bool vertical = true;
+  Movement movement = Movement::Elastic;
+  float elasticity = 0.1f;        // seconds to spring back
+  bool inertia = true;
+  float decelerationRate = 0.135f;  // velocity kept after one second
+  float scrollSensitivity = 60;     // canvas units per wheel notch
+  Vec2 velocity;
+
+  Node* content() const { return content_.get(); }
+  void setContent(Node* n) { content_ = n ? n->ref() : NodeRef{}; }
+  Node* viewport() const;
+  void setViewport(Node* n) { viewport_ = n ? n->ref() : NodeRef{}; }
+
+  // 0..1 per axis: x 0 = left edge shown, y 0 = bottom edge shown, y 1 = top.
+  Vec2 normalizedPosition() const;
+  void setNormalizedPosition(Vec2 p);
+  float verticalNormalizedPosition() const { return normalizedPosition().y; }
+  void setVerticalNormalizedPosition(float y);
+  float horizontalNormalizedPosition() const { return normalizedPosition().x; }
+  void setHorizontalNormalizedPosition(float x);
+  void stopMovement() { velocity = {}; }
+  bool isDragging() const { return dragging_; }
+
+  int onValueChanged(std::function<void(Vec2)> fn);
+
+  bool handlesDrag() const override { return true; }
+  bool handlesScroll() const override { return true; }
+  void beginDrag(const PointerEvent&) override;
+  void drag(const PointerEvent&) override;
+  void endDrag(const PointerEvent&) override;
+  void scroll(const PointerEvent&) override;
+
+  void onUpdate(float dt) override;
+
+ private:
+  struct Bounds {
+    Vec2 min, max;
+    Vec2 size() const { return max - min; }
+  };
+  Bounds viewBounds() const;
+  Bounds contentBounds() const;
+  // How far content moved by `delta` (viewport units) would have to move back to be in bounds.
+  Vec2 offsetFor(Vec2 delta) const;
+  // Moves the content by `delta` viewport units along the enabled axes.
+  void moveContent(Vec2 delta);
+  Vec2 contentPosition() const;  // the content's pivot in viewport units
+  void notify();
+
+  NodeRef content_, viewport_;
+  bool dragging_ = false;
+  Vec2 dragStartCursor_, dragStartContent_, prevPosition_;
+  bool havePrev_ = false;
+  Vec2 lastNotified_{-1, -1};
+  std::vector<std::function<void(Vec2)>> listeners_;
+};
+
+}  // namespace plat
