@@ -5,20 +5,16 @@
 #include <iostream>
 #include <tuple>
 
+#include "app/game/boot.h"
 #include "command_line.h"
-#include "core/boot.h"
 #include "core/random.h"
 #include "core/script.h"
-#include "core/start_screen.h"
-#include "core/ui.h"
-#include "core/widgets.h"
 #include "data/check.h"
 #include "platform/system/app.h"
 #include "platform/system/driver.h"
 #include "platform/system/log.h"
 #include "platform/system/resources.h"
 #include "platform/render/window.h"
-#include "save/store.h"
 
 namespace {
 
@@ -27,19 +23,6 @@ std::vector<std::string> 资源根(const 命令行& c) {
   roots.push_back(HF_SOURCE_RESOURCES);
   roots.push_back(HF_GENERATED_RESOURCES);
   return roots;
-}
-
-void 启动场景() {
-  注册核心行为();
-  // The save store answers the tables' request for save data and the world's save requests.
-  安装存档钩子();
-  auto boot = plat::Node::create("初始化游戏");
-  boot->setParent(nullptr);
-  boot->add<初始化游戏>();
-  // The toast host sits on the top layer for the whole run, under the version label.
-  弹条::创建容器(UI::单例().层级(4))->node().setAsFirstSibling();
-  // Until the front page exists, the start screen stands in for it.
-  临时首页::打开(UI::单例().层级(0));
 }
 
 int 跑脚本(const 命令行& c, plat::Driver& driver) {
@@ -62,7 +45,7 @@ int 运行(const 命令行& c) {
   o.renderEveryHeadlessFrame = false;  // scripts and screenshots ask for the frames they look at
   if (c.seed) 随机源::全局().设种子(*c.seed);
   plat::App::instance().init(o);
-  启动场景();
+  启动游戏();
 
   const bool driven = !c.script.empty() || c.frames || !c.screenshot.empty();
   if (!driven && !c.headless) {

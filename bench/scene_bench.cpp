@@ -185,7 +185,9 @@ void BM_读取并实例化_两百节点模板(benchmark::State& state) {
 BENCHMARK(BM_读取并实例化_两百节点模板)->Unit(benchmark::kMicrosecond);
 
 // Opening it as a screen: instance under a layer plus the panel's name index.
-struct 基准面板 : 面板 {};
+struct 基准面板 : 面板 {
+  static constexpr 界面名 界面名称表[] = {{"两百节点", 名类::节点, "the wall itself"}};
+};
 void BM_打开面板_两百节点(benchmark::State& state) {
   环境::一个();
   plat::Scene::current().reset();

@@ -1,6 +1,9 @@
 #include "core/boot.h"
 
+#include "core/panel_registry.h"
+#include "core/placeholder.h"
 #include "core/toolkit.h"
+#include "core/ui.h"
 #include "core/widgets.h"
 #include "platform/scene/templates.h"
 
@@ -22,4 +25,19 @@ void 注册核心行为() {
   登记<分辨率显示>("分辨率显示");
   登记<广告次数显示>("广告次数显示");
   登记<初始化游戏>("初始化游戏");
+}
+
+void 注册核心界面() {
+  面板注册表::登记<操作数量>(操作数量::模板);
+  面板注册表::登记<待建页面>(待建页面::模板);
+}
+
+void 启动核心场景() {
+  注册核心行为();
+  注册核心界面();
+  auto boot = plat::Node::create("初始化游戏");
+  boot->setParent(nullptr);
+  boot->add<初始化游戏>();
+  // The toast host lives for the whole run, drawn under the version label.
+  弹条::创建容器(UI::单例().层级(4))->node().setAsFirstSibling();
 }

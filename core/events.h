@@ -17,7 +17,17 @@
 //
 // Firing walks a snapshot of the list: listeners added or removed during a firing only affect
 // later firings. An exception from a listener stops that firing and reaches the caller.
+//
+// A receiver can go away in the middle of a firing: a listener closes the panel that owns the
+// next listener. Such a receiver must never be called again, though it only withdraws its
+// listeners when its destroy step runs at the end of the frame. So every listener may carry a
+// guard, asked right before each call: a receiver type with `std::function<bool()>
+// 存活守卫() const` (every 面板) gets it automatically, any other scene component is guarded
+// by its node, and a free callable can pass one. A
+// listener whose guard says no is skipped, the firing goes on, and the entry is dropped from
+// the list (its receiver cannot come back).
 
+#include <concepts>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -31,6 +41,7 @@
 #include <vector>
 
 #include "core/plain_singleton.h"
+#include "platform/scene/node.h"
 
 // Receiver plus operation. For member functions the operation is the member pointer's bytes
 // tagged with its type; for free callables it is the caller's own name for it.
@@ -67,6 +78,14 @@ struct 事件参数<char*> {
 template <class T>
 using 事件参数_t = typename 事件参数<std::decay_t<T>>::type;
 
+// True while the listener's receiver may still be called; empty = always.
+using 监听守卫 = std::function<bool()>;
+
+template <class R>
+concept 有存活守卫 = requires(const R& r) {
+  { r.存活守卫() } -> std::convertible_to<监听守卫>;
+};
+
 class 接口之事件 {
  public:
   virtual ~接口之事件() = default;
@@ -84,6 +103,8 @@ class 事件单位 final : public 接口之事件 {
   struct 监听 {
     监听键 键;
     回调 函数;
+    监听守卫 守卫;
+    bool 可调用() const { return !守卫 || 守卫(); }
   };
 
   explicit 事件单位(监听 first) { 函数.push_back(std::move(first)); }
@@ -112,25 +133,29 @@ std::string 事件单位<A...>::签名名() {
 class 事件 : public 普通单例<事件> {
  public:
   template <class... A>
-  void 添加监听事件(std::string_view 名称, 监听键 键, std::type_identity_t<std::function<void(const A&...)>> 函数) {
+  void 添加监听事件(std::string_view 名称, 监听键 键, std::type_identity_t<std::function<void(const A&...)>> 函数,
+                    监听守卫 守卫 = {}) {
     using 单位 = 事件单位<A...>;
+    typename 单位::监听 l{std::move(键), std::move(函数), std::move(守卫)};
     auto it = 事件字典.find(std::string(名称));
     if (it == 事件字典.end()) {
-      事件字典.emplace(std::string(名称), std::make_unique<单位>(typename 单位::监听{std::move(键), std::move(函数)}));
+      事件字典.emplace(std::string(名称), std::make_unique<单位>(std::move(l)));
       return;
     }
-    持有者<A...>(名称, *it->second).函数.push_back({std::move(键), std::move(函数)});
+    持有者<A...>(名称, *it->second).函数.push_back(std::move(l));
   }
 
   template <class R, class Rr, class... P>
     requires std::is_class_v<R>
   void 添加监听事件(std::string_view 名称, R* 接收者, Rr (R::*操作)(P...)) {
-    添加监听事件<事件参数_t<P>...>(名称, 监听键::成员(接收者, 操作), 绑定<事件参数_t<P>...>(接收者, 操作));
+    添加监听事件<事件参数_t<P>...>(名称, 监听键::成员(接收者, 操作), 绑定<事件参数_t<P>...>(接收者, 操作),
+                                   守卫之(接收者));
   }
   template <class R, class Rr, class... P>
     requires std::is_class_v<R>
   void 添加监听事件(std::string_view 名称, const R* 接收者, Rr (R::*操作)(P...) const) {
-    添加监听事件<事件参数_t<P>...>(名称, 监听键::成员(接收者, 操作), 绑定<事件参数_t<P>...>(接收者, 操作));
+    添加监听事件<事件参数_t<P>...>(名称, 监听键::成员(接收者, 操作), 绑定<事件参数_t<P>...>(接收者, 操作),
+                                   守卫之(接收者));
   }
 
   // Removes the last listener with this key. Absent name or key: nothing.
@@ -167,10 +192,17 @@ class 事件 : public 普通单例<事件> {
     if (单.函数.empty()) return;
     // Converted once, so a literal is not turned into a string per listener.
     std::tuple<事件参数_t<B>...> args{事件参数_t<B>(std::forward<B>(参数))...};
-    std::vector<typename 单位::回调> 快照;
-    快照.reserve(单.函数.size());
-    for (const auto& l : 单.函数) 快照.push_back(l.函数);
-    for (const auto& f : 快照) std::apply(f, args);
+    const std::vector<typename 单位::监听> 快照 = 单.函数;
+    bool 有失效 = false;
+    for (const auto& l : 快照) {
+      // Asked per call: an earlier listener of this very firing may have closed the receiver.
+      if (!l.可调用()) {
+        有失效 = true;
+        continue;
+      }
+      std::apply(l.函数, args);
+    }
+    if (有失效) 清除失效<事件参数_t<B>...>(名称);
   }
 
   // Number of listeners under the name (0 when absent); for tests and diagnostics.
@@ -186,6 +218,26 @@ class 事件 : public 普通单例<事件> {
   static 事件单位<A...>& 持有者(std::string_view 名称, 接口之事件& h) {
     if (h.签名() != typeid(事件单位<A...>)) hf::detail::签名不符(名称, h, 事件单位<A...>::签名名());
     return static_cast<事件单位<A...>&>(h);
+  }
+
+  template <class R>
+  static 监听守卫 守卫之(const R* r) {
+    if constexpr (有存活守卫<R>) {
+      return r->存活守卫();
+    } else if constexpr (std::is_base_of_v<plat::Component, R>) {
+      return [n = r->node().ref()] { return n.alive(); };
+    } else {
+      return {};
+    }
+  }
+
+  // Looked up again: a listener may have fired or cleared the center meanwhile.
+  template <class... A>
+  void 清除失效(std::string_view 名称) {
+    auto it = 事件字典.find(std::string(名称));
+    if (it == 事件字典.end() || it->second->签名() != typeid(事件单位<A...>)) return;
+    auto& list = static_cast<事件单位<A...>&>(*it->second).函数;
+    std::erase_if(list, [](const auto& l) { return !l.可调用(); });
   }
 
   template <class... A, class R, class F>

@@ -11,6 +11,28 @@ namespace {
 }
 }  // namespace
 
+std::string 非有限文本(bool nan, bool 负) {
+  if (nan) return "NaN";
+  return 负 ? "-∞" : "∞";
+}
+
+std::string 浮点布局(bool 负, std::string_view 数字, int 指数) {
+  std::string out = 负 ? "-" : "";
+  const int n = static_cast<int>(数字.size());
+  if (指数 >= 15 || 指数 < -5) {
+    out += 数字.front();
+    if (n > 1) (out += '.') += 数字.substr(1);
+    out += 指数 < 0 ? "E-" : "E+";
+    const int a = 指数 < 0 ? -指数 : 指数;
+    if (a < 10) out += '0';
+    return out += std::to_string(a);
+  }
+  if (指数 < 0) return (out += "0.").append(static_cast<std::size_t>(-指数 - 1), '0') += 数字;
+  if (n <= 指数 + 1) return (out += 数字).append(static_cast<std::size_t>(指数 + 1 - n), '0');
+  const auto 整 = static_cast<std::size_t>(指数 + 1);
+  return ((out += 数字.substr(0, 整)) += '.') += 数字.substr(整);
+}
+
 std::string 代入(std::string_view fmt, const std::vector<std::string>& args) {
   std::string out;
   out.reserve(fmt.size() + 16);

@@ -3,7 +3,8 @@
 //
 //   格式化("{0}级尸潮", 3)              -> "3级尸潮"
 //   格式化("生命：{0}/{1}", 80, 100)     -> "生命：80/100"
-//   格式化("{0}", 2.5f)                 -> "2.5"   (floats: shortest text that reads back exactly)
+//   格式化("{0}", 2.5f)                 -> "2.5"   (floats: shortest text that reads back exactly,
+//                                                  in plain notation from 1E-05 up to 1E+15)
 //   百分比(0.125f)                       -> "13%"   (x100, rounded half away from zero)
 //   两位(7)                              -> "07"    (clock fields)
 //
@@ -12,6 +13,7 @@
 // Types of the game may take part by providing an ADL function `std::string 转文本(const T&)`.
 
 #include <charconv>
+#include <cmath>
 #include <concepts>
 #include <string>
 #include <string_view>
@@ -25,11 +27,29 @@ concept 有转文本 = requires(const T& v) {
   { 转文本(v) } -> std::convertible_to<std::string>;
 };
 
+// The shortest digits that read back as the same value, placed as .NET places them: plain
+// notation for decimal exponents -5 to 14 ("100000", "0.0001"), otherwise "1E+15", "1.5E-06".
+// (The standard library's shortest form switches to an exponent much sooner: "1e+05".)
+std::string 浮点布局(bool 负, std::string_view 数字, int 指数);
+std::string 非有限文本(bool nan, bool 负);
+
 template <std::floating_point F>
 std::string 浮点文本(F v) {
+  if (!std::isfinite(v)) return 非有限文本(std::isnan(v), v < 0);
   char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+  std::string_view s(buf, static_cast<std::size_t>(r.ptr - buf));  // "-1.2345e+05"
+  const bool 负 = !s.empty() && s.front() == '-';
+  if (负) s.remove_prefix(1);
+  const auto e = s.find('e');
+  std::string 数字;
+  for (char c : s.substr(0, e))
+    if (c != '.') 数字.push_back(c);
+  int 指数 = 0;
+  auto es = s.substr(e + 1);
+  if (!es.empty() && es.front() == '+') es.remove_prefix(1);
+  std::from_chars(es.data(), es.data() + es.size(), 指数);
+  return 浮点布局(负, 数字, 指数);
 }
 
 template <class T>

@@ -16,8 +16,6 @@ plat::Component* 面板::组件项::存活() const {
 面板::~面板() { *自身_ = nullptr; }
 
 void 面板::onCreate() {
-  t = &node();
-  rt = &node().rect();
   g = &node();
   分类子元素组件(node());
   分类子元素对象(node());
@@ -51,7 +49,31 @@ const std::vector<面板::组件项>& 面板::组件列表(const std::string& �
   return it->second;
 }
 
+bool 面板::活着() const { return alive(); }
+
+std::function<bool()> 面板::存活守卫() const {
+  // Holds the panel weakly and its node by handle: safe to ask after both are gone.
+  return [self = std::weak_ptr<面板*>(自身_), n = node().ref()] {
+    auto p = self.lock();
+    return p && *p && n.alive() && (*p)->alive();
+  };
+}
+
+void 面板::声明名称(std::span<const 界面名> 名称表) {
+  声明_ = 名称表;
+  已声明_ = true;
+}
+
+void 面板::查声明(std::string_view 名称) const {
+  if (!已声明_) return;
+  for (const auto& d : 声明_)
+    if (名称 == d.名称) return;
+  throw std::logic_error("面板 \"" + (g ? g->name() : std::string("?")) + "\" looks up \"" + std::string(名称) +
+                         "\", which is not in its 界面名称表");
+}
+
 plat::Node& 面板::获取对象(const std::string& 名称) const {
+  查声明(名称);
   auto it = UI对象.find(名称);
   const std::string panel = g ? g->name() : std::string("?");
   if (it == UI对象.end()) throw 界面名称错误("面板 \"" + panel + "\": no object named \"" + 名称 + "\"");

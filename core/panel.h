@@ -8,17 +8,26 @@
 //   Nodes added later (list rows, icons) are not indexed; reach them through the nodes holding
 //   them.
 // - Every indexed button's press arrives as 点击(按钮的名称). Several buttons may share a name.
-// - Screens register their event listeners in onStart and withdraw them in onDestroy.
+// - Every name a screen looks up is declared in its `static constexpr 界面名 界面名称表[]`, one
+//   line of meaning each. A panel opened through 打开面板 or the registry refuses lookups of a
+//   name it did not declare, and the registry test checks every declared name against the
+//   template, so a renamed node fails a test instead of a player's tap.
+// - Screens register their event listeners in onStart and withdraw them in onDestroy. From the
+//   moment 关闭 runs (or any ancestor is destroyed) the event center calls none of them again,
+//   even within the firing that closed it.
 // - A screen shows and hides sub-panels by moving them between 显示位置 and 隐藏位置, and
 //   closes itself with 关闭().
 //
 // Opening another screen: 打开面板<T>(模板, 父级) here when the type is known, or
 // 面板注册表::打开(模板, 父级) (core/panel_registry.h) from a library that cannot see the type.
+// screens/README.md shows a whole screen file.
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +38,16 @@
 // A name that is not in the panel's index.
 struct 界面名称错误 : std::out_of_range {
   using std::out_of_range::out_of_range;
+};
+
+// What a declared name must carry in the template.
+enum class 名类 { 节点, 按钮, 文本, 图片, 输入框, 开关 };
+
+// One name a panel looks up, what it must be, and what it is for.
+struct 界面名 {
+  const char* 名称;
+  名类 类;
+  const char* 含义;
 };
 
 class 面板 : public plat::Behaviour {
@@ -45,9 +64,8 @@ class 面板 : public plat::Behaviour {
   std::unordered_map<std::string, std::vector<组件项>> UI组件;
   std::unordered_map<std::string, plat::NodeRef> UI对象;
 
-  plat::Node* t = nullptr;            // the panel's own node
-  plat::RectTransform* rt = nullptr;  // its rect
-  plat::Node* g = nullptr;            // its node again, under the name the game's screens use
+  plat::Node* g = nullptr;  // the panel's own node; node() and rect() say the same typed
+  plat::RectTransform& rect() const { return node().rect(); }
 
   // The node indexed under 名称. Throws 界面名称错误 when not indexed or already destroyed.
   plat::Node& 获取对象(const std::string& 名称) const;
@@ -55,6 +73,7 @@ class 面板 : public plat::Behaviour {
   // the name is not indexed.
   template <class T>
   T* 获取组件(const std::string& 名称) const {
+    查声明(名称);
     for (const auto& item : 组件列表(名称))
       if (auto* c = item.存活())
         if (auto* typed = dynamic_cast<T*>(c)) return typed;
@@ -65,6 +84,14 @@ class 面板 : public plat::Behaviour {
   void 隐藏();
   void 显示();
   void 关闭();
+  // False from the moment the panel is closed or its node (or an ancestor) destroyed. The event
+  // center asks it before every call of this panel's listeners.
+  bool 活着() const;
+  std::function<bool()> 存活守卫() const;
+
+  // The opener records the panel's declared names (打开面板 and the registry do it).
+  void 声明名称(std::span<const 界面名> 名称表);
+  const std::span<const 界面名>& 声明() const { return 声明_; }
 
   // Every indexed button's press, with the button's node name.
   virtual void 点击(const std::string& 名称) {}
@@ -78,6 +105,10 @@ class 面板 : public plat::Behaviour {
   const std::vector<组件项>& 组件列表(const std::string& 名称) const;
   void 分类子元素组件(plat::Node& n);
   void 分类子元素对象(plat::Node& n);
+  void 查声明(std::string_view 名称) const;
+
+  std::span<const 界面名> 声明_;
+  bool 已声明_ = false;
 
   // Button callbacks hold this weakly, so a button that outlives its panel calls nothing.
   std::shared_ptr<面板*> 自身_ = std::make_shared<面板*>(this);
@@ -88,10 +119,18 @@ class 面板 : public plat::Behaviour {
 // error when the template is missing or faulty.
 plat::NodePtr 实例化到(const std::string& 模板, plat::Node& 父级);
 
+// Attaches a new T to an instance of its template and records its declared names.
+template <class T>
+T* 挂上面板(plat::Node& 实例) {
+  T* p = 实例.template add<T>();
+  p->声明名称(T::界面名称表);
+  return p;
+}
+
 template <class T>
 T* 打开面板(const std::string& 模板, plat::Node& 父级) {
   auto node = 实例化到(模板, 父级);
-  return node->template add<T>();
+  return 挂上面板<T>(*node);
 }
 
 // Same in the background: 回调 runs on a later frame (with nullptr when the template is
@@ -101,7 +140,7 @@ void 异步实例化到(const std::string& 模板, plat::Node& 父级, std::func
 template <class T>
 void 打开面板(const std::string& 模板, plat::Node& 父级, std::function<void(T*)> 回调) {
   异步实例化到(模板, 父级, [回调 = std::move(回调)](plat::Node* n) {
-    T* p = n ? n->template add<T>() : nullptr;
+    T* p = n ? 挂上面板<T>(*n) : nullptr;
     if (回调) 回调(p);
   });
 }

@@ -148,7 +148,6 @@ void 检测报错::切换大小() {
     rt->setOffsetMin({0, 2100});
     rt->setOffsetMax({-910, 0});
   }
-  plat::Log::info("1");
 }
 
 void 检测报错::收下待显示() {
@@ -194,7 +193,9 @@ void 分辨率显示::onStart() {
   t = node().get<plat::Text>();
   if (!t) return;
   auto size = plat::Graphics::instance().outputSize();
-  t->setText(格式化("分辨率:{0}×{1}　版本：{2}　帧率：300", size.w, size.h, plat::AppServices::versionText()));
+  // The frame rate the loop aims for, not a number of our own: the label is there to check it.
+  t->setText(格式化("分辨率:{0}×{1}　版本：{2}　帧率：{3}", size.w, size.h, plat::AppServices::versionText(),
+                    plat::AppServices::targetFrameRate()));
 }
 
 void 广告次数显示::onStart() {

@@ -38,6 +38,18 @@ class 弹条脚本 : public plat::Behaviour {
 // Quantity picker ("预制体/数量面板"): how many units to trade, use or drop.
 class 操作数量 : public 面板 {
  public:
+  static constexpr const char* 模板 = "预制体/数量面板";
+  static constexpr 界面名 界面名称表[] = {
+      {"数量面板", 名类::按钮, "the backdrop: a tap beside the window closes the picker"},
+      {"输入框", 名类::输入框, "the count, typed or set by the buttons"},
+      {"最低", 名类::按钮, "down to the lowest count"},
+      {"减一", 名类::按钮, "one fewer"},
+      {"加一", 名类::按钮, "one more"},
+      {"拉满", 名类::按钮, "up to the highest count"},
+      {"取消", 名类::按钮, "closes without a choice"},
+      {"确定", 名类::按钮, "hands the count to the opener and closes"},
+  };
+
   int 最低 = 0;
   int 最高 = 0;
   int 当前 = 0;
@@ -93,7 +105,7 @@ class 游戏信息 : public 面板 {
   std::string 文本() const;
 };
 
-// "分辨率:{0}×{1}　版本：{2}　帧率：300"
+// "分辨率:{0}×{1}　版本：{2}　帧率：{3}": the output size, the version and the target frame rate.
 class 分辨率显示 : public plat::Behaviour {
  public:
   plat::Text* t = nullptr;

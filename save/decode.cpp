@@ -266,7 +266,7 @@ class 解码器 {
       错(w, "one object of the file stands for two different kinds of collection");
     }
     花(c.量, w);
-    out = T(*std::static_pointer_cast<T>(c.p));  // 有序字典 copies by construction only
+    out = *std::static_pointer_cast<T>(c.p);
   }
 
   template <class T>

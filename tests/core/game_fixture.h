@@ -19,7 +19,9 @@
 #include "platform/scene/node.h"
 #include "platform/ui/ui_events.h"
 
-class 游戏测试 : public ::testing::Test {
+// 启动: how the scene is booted (core alone, or the whole game for screen tests).
+template <void (*启动)()>
+class 游戏测试基 : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     数据目录 = std::filesystem::temp_directory_path() / ("hf_core_screen_" + std::to_string(::getpid()));
@@ -30,11 +32,7 @@ class 游戏测试 : public ::testing::Test {
     plat::App::instance().init(o);
     // Each suite of the program boots afresh, as a new process would.
     plat::Scene::current().reset();
-    注册核心行为();
-    auto boot = plat::Node::create("初始化游戏");
-    boot->setParent(nullptr);
-    boot->add<初始化游戏>();
-    弹条::创建容器(UI::单例().层级(4))->node().setAsFirstSibling();
+    启动();
   }
   static void TearDownTestSuite() {
     plat::Scene::current().reset();
@@ -58,3 +56,5 @@ class 游戏测试 : public ::testing::Test {
   static inline std::filesystem::path 数据目录;
   plat::Driver 驱动;
 };
+
+using 游戏测试 = 游戏测试基<启动核心场景>;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/events.h"
 #include "core/panel.h"
 #include "core/pool.h"
 #include "core/toolkit.h"
@@ -58,8 +59,8 @@ TEST_F(面板测试, 深度优先首个同名节点胜出_组件全收) {
   EXPECT_EQ(&p->获取对象("根"), &root);                  // the panel's own node is indexed
   ASSERT_EQ(p->UI组件.at("文本").size(), 3u);             // two texts and the button
   EXPECT_EQ(p->获取组件<plat::Text>("文本")->text, "A");
-  EXPECT_EQ(p->t, &root);
-  EXPECT_EQ(p->rt, &root.rect());
+  EXPECT_EQ(p->g, &root);
+  EXPECT_EQ(&p->rect(), &root.rect());
   root.find("文本")->get<plat::Button>()->click();
   EXPECT_EQ(p->按下, (std::vector<std::string>{"文本"}));
 }
@@ -99,6 +100,77 @@ TEST_F(面板测试, 隐藏显示与关闭) {
   p->关闭();
   EXPECT_TRUE(root.isGone());
   button->click();  // the button is still in memory this frame; its press must not reach the panel
+  走帧();
+}
+
+// Two panels whose listeners close each other. Whichever runs first closes the other, which
+// must not be called again: not later in the same firing, not in a second firing that frame,
+// and not after the frame. Each listener reads its own node, which throws once it is gone.
+class 互关面板 : public 面板 {
+ public:
+  互关面板* 对方 = nullptr;
+  int 调用 = 0;
+  void onStart() override {
+    事件::单例().添加监听事件("互关", this, &互关面板::收到);
+    事件::单例().添加监听事件("再关", this, &互关面板::收到);
+  }
+  void onDestroy() override {
+    事件::单例().移除监听事件("互关", this, &互关面板::收到);
+    事件::单例().移除监听事件("再关", this, &互关面板::收到);
+  }
+  void 收到() {
+    ++调用;
+    获取对象(g->name());  // "was destroyed" if this panel were called after closing
+    if (对方) 对方->关闭();
+    对方 = nullptr;
+  }
+};
+
+TEST_F(面板测试, 被监听者关掉的面板不再收到事件) {
+  for (const char* 第二次 : {"互关", "再关"}) {
+    SCOPED_TRACE(第二次);
+    事件::单例().清空事件中心();
+    auto 造 = [](const char* name) {
+      auto n = plat::Node::create(name);
+      n->setParent(nullptr);
+      return n->add<互关面板>();
+    };
+    auto* 甲 = 造("甲");
+    auto* 乙 = 造("乙");
+    甲->对方 = 乙;
+    乙->对方 = 甲;
+    走帧();  // onStart: both listen
+    ASSERT_EQ(事件::单例().监听数量("互关"), 2u);
+
+    EXPECT_NO_THROW(事件::单例().触发事件("互关"));
+    EXPECT_EQ(甲->调用, 1);
+    EXPECT_EQ(乙->调用, 0) << "closed by the listener before it, in the same firing";
+    EXPECT_NO_THROW(事件::单例().触发事件(第二次));
+    EXPECT_EQ(甲->调用, 2);
+    EXPECT_EQ(乙->调用, 0) << "closed earlier this frame";
+    EXPECT_EQ(事件::单例().监听数量("互关"), 1u) << "the closed panel's entry is dropped";
+    走帧();
+    EXPECT_NO_THROW(事件::单例().触发事件("互关"));
+    甲->关闭();
+    走帧();
+    EXPECT_EQ(事件::单例().监听数量("互关"), 0u);
+    EXPECT_EQ(事件::单例().监听数量("再关"), 0u);
+  }
+}
+
+// A panel inside a subtree that goes is gone too, though nobody called its 关闭.
+TEST_F(面板测试, 祖先被销毁的面板也不再收到事件) {
+  事件::单例().清空事件中心();
+  auto 外 = plat::Node::create("外");
+  外->setParent(nullptr);
+  auto 内 = plat::Node::create("内");
+  内->setParent(外.get());
+  auto* p = 内->add<互关面板>();
+  走帧();
+  外->destroy();
+  EXPECT_FALSE(p->活着());
+  EXPECT_NO_THROW(事件::单例().触发事件("互关"));
+  EXPECT_EQ(p->调用, 0);
   走帧();
 }
 

@@ -8,10 +8,12 @@
 #include "core/boot.h"
 #include "core/input.h"
 #include "core/panel_registry.h"
+#include "core/placeholder.h"
 #include "core/sound.h"
 #include "core/toolkit.h"
 #include "core/ui.h"
 #include "platform/system/app_services.h"
+#include "platform/ui/text.h"
 #include "platform/system/clock.h"
 #include "platform/system/input.h"
 #include "platform/system/settings.h"
@@ -78,6 +80,7 @@ TEST_F(服务测试, 后台加载跨过场景切换仍会完成) {
 
 class 登记面板 : public 面板 {
  public:
+  static constexpr 界面名 界面名称表[] = {{"文本", 名类::文本, "the toast's line"}};
   int 初始化次数 = 0;
   void 初始化() { ++初始化次数; }
 };
@@ -103,6 +106,23 @@ TEST_F(服务测试, 面板注册表按模板路径打开正确的类) {
   const int before = parent->childCount();
   EXPECT_THROW(面板注册表::打开("预制体/从未登记", *parent), std::logic_error);
   EXPECT_EQ(parent->childCount(), before);
+
+  // Lookups are held to the declared names: a typo is an error, not a silent nothing.
+  EXPECT_NE(p->获取组件<plat::Text>("文本"), nullptr);
+  EXPECT_THROW(p->获取组件<plat::Text>("文字"), std::logic_error);
+  EXPECT_THROW(p->获取对象("弹条"), std::logic_error);
+}
+
+TEST_F(服务测试, 未建成的界面打开共用的占位页面) {
+  面板注册表::登记待建("预制体/尚无此页", "背包");
+  auto parent = plat::Node::create("父");
+  parent->setParent(nullptr);
+  auto* p = dynamic_cast<待建页面*>(面板注册表::打开("预制体/尚无此页", *parent));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->获取组件<plat::Text>("界面名")->text, "背包");
+  走帧();
+  p->点击("返回");
+  EXPECT_TRUE(p->node().isGone());
 }
 
 TEST_F(服务测试, UI同名两次打开在加载中只留一个) {

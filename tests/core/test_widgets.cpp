@@ -213,7 +213,8 @@ TEST_F(小部件测试, 广告次数标签跟随事件) {
   EXPECT_NO_THROW(事件::单例().触发事件("更新广告播放次数"));
 }
 
-TEST_F(小部件测试, 分辨率标签) {
+TEST_F(小部件测试, 分辨率标签报目标帧率) {
+  plat::AppServices::setTargetFrameRate(60);
   auto n = plat::Node::create("分辨率");
   n->setParent(&UI::单例().层级(1));
   auto* text = n->add<plat::Text>();
@@ -221,7 +222,7 @@ TEST_F(小部件测试, 分辨率标签) {
   走帧();
   auto size = plat::Graphics::instance().outputSize();
   EXPECT_EQ(text->text, "分辨率:" + std::to_string(size.w) + "×" + std::to_string(size.h) + "　版本：" +
-                            plat::AppServices::versionText() + "　帧率：300");
+                            plat::AppServices::versionText() + "　帧率：60");
 }
 
 }  // namespace

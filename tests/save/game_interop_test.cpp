@@ -134,7 +134,6 @@ TEST_F(互通, SimulatorSaveReadsInMono) {
   fs::path p = 文件("sim.bin");
   std::string out;
   int rc = 运行(引号(HF_SIM_EXE) + " --seed 3 --hours 300 --out " + 引号(p.string()), out);
-  if (rc != 0 && out.find("not available") != std::string::npos) GTEST_SKIP() << "hourfall-sim cannot write saves yet";
   ASSERT_EQ(rc, 0) << out;
   EXPECT_EQ(对端指纹(p), 工具指纹(p));
 }

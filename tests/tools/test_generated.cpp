@@ -61,6 +61,14 @@ class Generated : public ::testing::Test {
   }
 };
 
+std::string lineAt(const fs::path& file, int line) {
+  std::ifstream in(file);
+  std::string text;
+  for (int i = 0; i < line && std::getline(in, text); ++i) {
+  }
+  return text;
+}
+
 TEST_F(Generated, EveryResourceTheCodeAndTemplatesAskForExists) {
   rscan::SourceScan scan;
   int sources = 0;
@@ -92,6 +100,9 @@ TEST_F(Generated, EveryResourceTheCodeAndTemplatesAskForExists) {
   plat::Resources::setRoots({kSource, kGenerated});
   std::vector<std::string> missing;
   for (const auto& r : plan.requests) {
+    // A screen registered as not built yet names the template it will have; until then the
+    // registry loads the shared placeholder instead.
+    if (lineAt(kRepo / r.at.file, r.at.line).find("登记待建(") != std::string::npos) continue;
     auto exts = rscan::extensionsFor(r.path);
     if (!plat::Resources::find(r.path, *exts)) missing.push_back(r.path + "  (asked for at " + r.at.what() + ")");
   }

@@ -302,6 +302,9 @@ static class GamePeer
 
     static int Main(string[] args)
     {
+        // Our side compares this output byte for byte: UTF-8 whatever the locale says (without
+        // one, Mono would print every Chinese character as "?").
+        Console.OutputEncoding = new System.Text.UTF8Encoding(false);
         try
         {
             if (args.Length == 2 && args[0] == "summary")

@@ -162,6 +162,9 @@ static class Peer
 
     static int Main(string[] args)
     {
+        // Our side compares this output byte for byte: UTF-8 whatever the locale says (without
+        // one, Mono would print every Chinese character as "?").
+        Console.OutputEncoding = new System.Text.UTF8Encoding(false);
         try
         {
             if (args.Length == 3 && args[0] == "write") return Write(args[1], args[2]);

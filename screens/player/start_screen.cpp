@@ -1,12 +1,10 @@
-#include "core/start_screen.h"
+#include "screens/player/start_screen.h"
 
 #include "core/events.h"
 #include "core/format.h"
 #include "core/sound.h"
 #include "core/toolkit.h"
 #include "core/widgets.h"
-
-临时首页* 临时首页::打开(plat::Node& 父级) { return 打开面板<临时首页>(模板, 父级); }
 
 void 临时首页::点击(const std::string& 名称) {
   音效::单例().播放音效("按钮音效/按钮");
@@ -22,6 +20,6 @@ void 临时首页::点击(const std::string& 名称) {
 // Beside this screen, as screens open each other, so the picker draws on top of it.
 void 临时首页::打开数量面板() {
   plat::Node* parent = node().parent();
-  auto* picker = 打开面板<操作数量>("预制体/数量面板", parent ? *parent : node());
+  auto* picker = 打开面板<操作数量>(操作数量::模板, parent ? *parent : node());
   picker->初始化([](int n) { 事件::单例().触发事件("弹条", 格式化("选择了{0}个", n)); }, 数量上限);
 }

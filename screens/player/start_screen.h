@@ -10,11 +10,13 @@
 class 临时首页 : public 面板 {
  public:
   static constexpr const char* 模板 = "预制体/临时首页";
+  static constexpr 界面名 界面名称表[] = {
+      {"开始生存", 名类::按钮, "the way into a new life (a notice until new games open)"},
+      {"选择数量", 名类::按钮, "opens the quantity picker beside the page"},
+      {"退出游戏", 名类::按钮, "ends the game"},
+  };
   static constexpr const char* 开始提示 = "新的生存即将开放，敬请期待";
   static constexpr int 数量上限 = 99;
-
-  // The screen under 父级 (the game puts it on the bottom layer).
-  static 临时首页* 打开(plat::Node& 父级);
 
   void 点击(const std::string& 名称) override;
 
