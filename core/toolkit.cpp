@@ -56,13 +56,6 @@ std::string 去引号(std::string_view s) {
   return out;
 }
 
-int 十六进制(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 }  // namespace
 
 int 方法::随机数(int 最小值, int 最大值) { return 随机源::全局().整数(最小值, 最大值); }
@@ -104,21 +97,7 @@ bool 方法::判断数字(const std::string& f) {
 }
 
 plat::Color 方法::颜色转换(const std::string& str) {
-  const plat::Color fail{0, 0, 0, 0};
-  std::vector<int> d;
-  for (char c : str) {
-    int v = 十六进制(c);
-    if (v < 0) return fail;
-    d.push_back(v);
-  }
-  auto byte = [&](int hi, int lo) { return static_cast<float>(hi * 16 + lo) / 255.0f; };
-  switch (d.size()) {
-    case 3: return {byte(d[0], d[0]), byte(d[1], d[1]), byte(d[2], d[2]), 1};
-    case 4: return {byte(d[0], d[0]), byte(d[1], d[1]), byte(d[2], d[2]), byte(d[3], d[3])};
-    case 6: return {byte(d[0], d[1]), byte(d[2], d[3]), byte(d[4], d[5]), 1};
-    case 8: return {byte(d[0], d[1]), byte(d[2], d[3]), byte(d[4], d[5]), byte(d[6], d[7])};
-    default: return fail;
-  }
+  return plat::parseHexColor("#" + str).value_or(plat::Color{0, 0, 0, 0});
 }
 
 std::string 方法::随机名字() {

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "platform/render/fonts_detail.h"
+#include "platform/system/utf8.h"
 
 namespace plat {
 namespace {
@@ -153,7 +154,7 @@ struct Builder {
       const RichSpan& sp = spans[atoms[i].span];
       if (rs.empty() || i == a || atoms[i].span != atoms[i - 1].span)
         rs.push_back(TextRun{{}, 0, 0, sp.size, sp.bold, sp.color});
-      text::appendUtf8(rs.back().text, atoms[i].cp);
+      utf8::append(rs.back().text, atoms[i].cp);
     }
     return rs;
   }
@@ -260,7 +261,7 @@ TextLayout Fonts::Impl::build(const std::string& text, const TextStyle& style, f
   else
     b.spans.push_back(RichSpan{text, style.size, style.bold, std::nullopt});
   for (std::size_t s = 0; s < b.spans.size(); ++s)
-    for (char32_t cp : text::decodeUtf8(b.spans[s].text))
+    for (char32_t cp : utf8::decode(b.spans[s].text))
       if (cp != '\r') b.atoms.push_back({cp, s});
   float wrapWidth = style.wrap ? maxWidth : 0;
   std::size_t start = 0;

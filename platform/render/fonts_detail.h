@@ -7,10 +7,6 @@
 
 namespace plat::text {
 
-// Invalid bytes decode as U+FFFD, one per byte.
-std::u32string decodeUtf8(std::string_view s);
-void appendUtf8(std::string& out, char32_t cp);
-
 bool isSpace(char32_t c);
 bool isCjk(char32_t c);
 // A line may break between a and b (b directly follows a).

@@ -34,21 +34,24 @@ Vec2 rotateAround(Vec2 p, Vec2 centre, float degrees) {
   return centre + Mat2::rotation(degrees).apply(p - centre);
 }
 
-std::optional<Color> Color::parseHex(std::string_view text) {
-  if (!text.empty() && text.front() == '#') text.remove_prefix(1);
-  if (text.size() != 6 && text.size() != 8) return std::nullopt;
+std::optional<Color> parseHexColor(std::string_view text) {
+  if (text.empty() || text.front() != '#') return std::nullopt;
+  text.remove_prefix(1);
+  size_t n = text.size();
+  if (n != 3 && n != 4 && n != 6 && n != 8) return std::nullopt;
+  size_t width = n <= 4 ? 1 : 2;  // digits per channel
   float ch[4] = {1, 1, 1, 1};
-  for (size_t i = 0; i < text.size(); i += 2) {
-    int hi = hexDigit(text[i]), lo = hexDigit(text[i + 1]);
+  for (size_t i = 0; i < n; i += width) {
+    int hi = hexDigit(text[i]), lo = hexDigit(text[i + width - 1]);
     if (hi < 0 || lo < 0) return std::nullopt;
-    ch[i / 2] = float(hi * 16 + lo) / 255.0f;
+    ch[i / width] = float(hi * 16 + lo) / 255.0f;
   }
   return Color{ch[0], ch[1], ch[2], ch[3]};
 }
 
 Color Color::hex(std::string_view text) {
-  if (auto c = parseHex(text)) return *c;
-  throw std::invalid_argument("not a colour \"" + std::string(text) + "\" (want #rrggbb or #rrggbbaa)");
+  if (auto c = parseHexColor(text)) return *c;
+  throw std::invalid_argument("not a colour \"" + std::string(text) + "\" (want #rgb, #rgba, #rrggbb or #rrggbbaa)");
 }
 
 std::string Color::toHex() const {

@@ -70,11 +70,8 @@ struct Color {
   constexpr Color operator*(const Color& o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
   constexpr Color withAlpha(float alpha) const { return {r, g, b, alpha}; }
 
-  // "#rrggbb" or "#rrggbbaa" (the leading '#' is optional). Throws std::invalid_argument
-  // naming the text when it is not one of those.
+  // parseHexColor, throwing std::invalid_argument naming the text when it is not a colour.
   static Color hex(std::string_view text);
-  // Same, without throwing.
-  static std::optional<Color> parseHex(std::string_view text);
   // "#rrggbbaa", the inverse of hex().
   std::string toHex() const;
 
@@ -82,6 +79,11 @@ struct Color {
   static constexpr Color black() { return {0, 0, 0, 1}; }
   static constexpr Color clear() { return {0, 0, 0, 0}; }
 };
+
+// "#rgb", "#rgba", "#rrggbb" or "#rrggbbaa", nothing else: no missing '#', no sign, no spaces,
+// nothing after the digits. A short form doubles each digit ("#f80" is "#ff8800"); alpha is 1
+// when not given.
+std::optional<Color> parseHexColor(std::string_view text);
 
 // x, y is the corner with the smallest coordinates: lower-left in the scene (y up),
 // top-left on the canvas the renderer draws to (y down).

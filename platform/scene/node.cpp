@@ -27,6 +27,11 @@ Component::~Component() = default;
 
 bool Component::alive() const { return node_ && !removed_ && !node_->isGone(); }
 
+const std::shared_ptr<void>& Component::lifeToken() const {
+  if (!life_) life_ = std::make_shared<char>();
+  return life_;
+}
+
 // ---- Node ----
 
 Node::Node(Key, std::string name) : name_(std::move(name)), rect_(*this) {}

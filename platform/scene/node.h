@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/scene/geometry.h"
@@ -15,6 +16,8 @@ namespace plat {
 class Node;
 class Component;
 class Behaviour;
+template <class T>
+class ComponentRef;
 using NodePtr = std::shared_ptr<Node>;
 
 // A weak handle. alive() turns false as soon as the node is destroyed (not at the end of
@@ -54,9 +57,15 @@ class Component {
 
  private:
   friend class Node;
+  template <class T>
+  friend class ComponentRef;
+  // Made on first use; expires with the component, so a ComponentRef never reads freed memory.
+  const std::shared_ptr<void>& lifeToken() const;
+
   Node* node_ = nullptr;
   bool removed_ = false;
   bool detachedDone_ = false;
+  mutable std::shared_ptr<void> life_;
 };
 
 class Node : public std::enable_shared_from_this<Node> {
@@ -227,6 +236,53 @@ class Scene {
   std::vector<std::weak_ptr<Node>> pendingComponentRemoval_;
   struct Posted { long long frame; std::function<void()> fn; };
   std::vector<Posted> posted_;
+};
+
+// A weak handle on an attached component. get() is nullptr as soon as the node is destroyed
+// or the component removed (both before the memory goes), and stays nullptr after the
+// component or its node is deleted; another component later made at the same address is
+// never mistaken for it.
+template <class T>
+class ComponentRef {
+ public:
+  ComponentRef() = default;
+  ComponentRef(T* c) {  // NOLINT: a handle converts like the pointer it stands for
+    if (!c) return;
+    const Component* base = c;
+    if (!base->node_) return;  // not attached: nothing to follow
+    p_ = c;
+    node_ = base->node_->weak_from_this();
+    life_ = base->lifeToken();
+  }
+  template <class U>
+    requires std::is_convertible_v<U*, T*>
+  ComponentRef(const ComponentRef<U>& o) : p_(o.p_), node_(o.node_), life_(o.life_) {}
+
+  T* get() const {
+    // The token first: only while it lives may the component itself be asked.
+    if (life_.expired()) return nullptr;
+    auto n = node_.lock();  // fails while the node's memory is being torn down
+    return n && static_cast<const Component*>(p_)->alive() ? p_ : nullptr;
+  }
+  bool alive() const { return get() != nullptr; }
+  explicit operator bool() const { return alive(); }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  void reset() { *this = ComponentRef(); }
+
+  // The same component (or both empty), whether or not it is still alive.
+  template <class U>
+  bool operator==(const ComponentRef<U>& o) const {
+    return static_cast<const Component*>(p_) == static_cast<const Component*>(o.p_) && !life_.owner_before(o.life_) &&
+           !o.life_.owner_before(life_);
+  }
+
+ private:
+  template <class U>
+  friend class ComponentRef;
+  T* p_ = nullptr;
+  std::weak_ptr<Node> node_;
+  std::weak_ptr<void> life_;
 };
 
 }  // namespace plat

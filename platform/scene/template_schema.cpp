@@ -456,12 +456,12 @@ std::variant<Value, std::string> parseValue(const AttrDef& def, std::string_view
     }
     case Type::Color: {
       if (!text.empty() && text.front() == '#') {
-        if (auto c = Color::parseHex(text)) return Value(*c);
-        return bad("a colour #rrggbb or #rrggbbaa");
+        if (auto c = parseHexColor(text)) return Value(*c);
+        return bad("a colour #rgb, #rgba, #rrggbb or #rrggbbaa");
       }
       if (sheet)
         if (auto it = sheet->colors.find(std::string(text)); it != sheet->colors.end()) return Value(it->second);
-      return bad("a colour (#rrggbb, #rrggbbaa or a colour name of the style sheet)");
+      return bad("a colour (#rgb, #rgba, #rrggbb, #rrggbbaa or a colour name of the style sheet)");
     }
     case Type::Enum: {
       std::string names;

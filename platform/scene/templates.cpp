@@ -187,8 +187,8 @@ std::shared_ptr<StyleSheet> parseStyles(const std::string& text, const std::stri
       if (std::string_view(a.name()) != "name" && std::string_view(a.name()) != "value")
         src.fail(e, "unknown attribute \"" + std::string(a.name()) + "\" on <color> (allowed: name, value)");
     if (name.empty()) src.fail(e, "<color> needs a name");
-    auto c = Color::parseHex(value);
-    if (value.empty() || value[0] != '#' || !c) src.fail(e, "<color name=\"" + name + "\"> needs value=\"#rrggbb[aa]\"");
+    auto c = parseHexColor(value);
+    if (!c) src.fail(e, "<color name=\"" + name + "\"> needs value=\"#rrggbb[aa]\" (or #rgb[a])");
     if (!sheet->colors.emplace(name, *c).second) src.fail(e, "colour \"" + name + "\" is defined twice");
   }
   for (auto e : root.children()) {

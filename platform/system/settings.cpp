@@ -8,30 +8,12 @@
 
 #include "platform/system/files.h"
 #include "platform/system/log.h"
+#include "platform/system/utf8.h"
 
 namespace plat {
 namespace {
 
 constexpr std::string_view kHeader = "hourfall-settings 1";
-
-bool validUtf8(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size()) {
-    auto c = static_cast<unsigned char>(s[i]);
-    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + len > s.size()) return false;
-    unsigned cp = len == 1 ? c : len == 2 ? c & 0x1f : len == 3 ? c & 0x0f : c & 0x07;
-    for (int k = 1; k < len; ++k) {
-      auto cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc >> 6) != 2) return false;
-      cp = (cp << 6) | (cc & 0x3f);
-    }
-    static constexpr unsigned minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < minimum[len] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return false;
-    i += len;
-  }
-  return true;
-}
 
 std::string escape(std::string_view s) {
   std::string out;
@@ -63,7 +45,7 @@ std::optional<std::string> unescape(std::string_view s) {
       default: return std::nullopt;
     }
   }
-  if (!validUtf8(out)) return std::nullopt;
+  if (!utf8::isValid(out)) return std::nullopt;
   return out;
 }
 
@@ -100,7 +82,7 @@ std::optional<SettingsStore::Value> parseValue(std::string_view type, std::strin
 
 void checkKey(std::string_view key) {
   if (key.empty()) throw std::invalid_argument("settings key is empty");
-  if (!validUtf8(key)) throw std::invalid_argument("settings key is not valid UTF-8: " + escape(key));
+  if (!utf8::isValid(key)) throw std::invalid_argument("settings key is not valid UTF-8: " + escape(key));
 }
 
 }  // namespace
@@ -233,7 +215,7 @@ void SettingsStore::setInt(std::string_view key, int v) { put(key, v); }
 void SettingsStore::setFloat(std::string_view key, float v) { put(key, v); }
 
 void SettingsStore::setString(std::string_view key, std::string v) {
-  if (!validUtf8(v)) throw std::invalid_argument("settings value for \"" + escape(key) + "\" is not valid UTF-8");
+  if (!utf8::isValid(v)) throw std::invalid_argument("settings value for \"" + escape(key) + "\" is not valid UTF-8");
   put(key, std::move(v));
 }
 

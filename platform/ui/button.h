@@ -2,8 +2,8 @@
 // A pressable control; click listeners run in order of registration.
 
 #include <functional>
-#include <vector>
 
+#include "platform/ui/listeners.h"
 #include "platform/ui/selectable.h"
 
 namespace plat {
@@ -11,10 +11,10 @@ namespace plat {
 class Button : public Selectable {
  public:
   // Returns an id for removeListener.
-  int onClick(std::function<void()> fn);
-  void removeListener(int id);
-  void removeAllListeners();
-  int listenerCount() const { return int(listeners_.size()); }
+  int onClick(std::function<void()> fn) { return clicked_.add(std::move(fn)); }
+  void removeListener(int id) { clicked_.remove(id); }
+  void removeAllListeners() { clicked_.clear(); }
+  int listenerCount() const { return clicked_.size(); }
 
   // Runs the listeners as a press would, when interactable. Returns whether it did.
   bool click();
@@ -22,9 +22,7 @@ class Button : public Selectable {
   void pointerClick(const PointerEvent&) override { click(); }
 
  private:
-  struct Listener { int id; std::function<void()> fn; };
-  std::vector<Listener> listeners_;
-  int nextId_ = 0;
+  Listeners<> clicked_;
 };
 
 }  // namespace plat

@@ -17,8 +17,8 @@ std::set<std::pair<std::uint64_t, std::uint64_t>> touching;
 using Quad = std::array<Vec2, 4>;
 
 struct Live {
-  NodePtr node;
-  HitBox* box;
+  ComponentRef<HitBox> box;
+  std::uint64_t id;
   Quad q;
   Rect r;  // bounds of q
 };
@@ -69,16 +69,13 @@ void collect(const NodePtr& n, std::vector<Live>& out) {
   if (!n->activeSelf() || n->isGone()) return;
   for (auto* b : n->getAll<HitBox>()) {
     Quad q = b->worldCorners();
-    out.push_back({n, b, q, boundsOf(q)});
+    out.push_back({b, b->id(), q, boundsOf(q)});
   }
   for (auto& c : n->children()) collect(c, out);
 }
 
-bool stillThere(const Live& l) {
-  if (!l.box->alive() || !l.node->activeInHierarchy()) return false;
-  auto all = l.node->getAll<HitBox>();
-  return std::find(all.begin(), all.end(), l.box) != all.end();
-}
+// A callback may destroy, remove or hide either box of a pair.
+bool stillThere(const ComponentRef<HitBox>& b) { return b && b->node().activeInHierarchy(); }
 
 void call(const std::function<void(HitBox&)>& f, HitBox& self, HitBox& other, const char* what) {
   if (!f) return;
@@ -125,33 +122,35 @@ void HitBox::runOverlaps() {
   for (size_t i = 0; i < boxes.size(); ++i)
     for (size_t j = i + 1; j < boxes.size() && boxes[j].r.x < boxes[i].r.xMax(); ++j) {
       if (!overlap(boxes[i], boxes[j])) continue;
-      std::pair<std::uint64_t, std::uint64_t> key = std::minmax(boxes[i].box->id(), boxes[j].box->id());
+      std::pair<std::uint64_t, std::uint64_t> key = std::minmax(boxes[i].id, boxes[j].id);
       now.insert(key);
       if (!touching.count(key)) entered.push_back({i, j});
     }
 
   // Pairs that stopped touching; a destroyed box simply drops out without a call.
-  std::vector<std::pair<HitBox*, HitBox*>> exited;
+  std::vector<std::pair<ComponentRef<HitBox>, ComponentRef<HitBox>>> exited;
   for (auto& key : touching) {
     if (now.count(key)) continue;
-    HitBox *a = nullptr, *b = nullptr;
+    ComponentRef<HitBox> a, b;
     for (auto& l : boxes) {
-      if (l.box->id() == key.first) a = l.box;
-      if (l.box->id() == key.second) b = l.box;
+      if (l.id == key.first) a = l.box;
+      if (l.id == key.second) b = l.box;
     }
     if (a && b) exited.push_back({a, b});
   }
   touching = std::move(now);
 
   for (auto [i, j] : entered) {
-    Live &a = boxes[i], &b = boxes[j];
+    const auto &a = boxes[i].box, &b = boxes[j].box;
     if (!stillThere(a) || !stillThere(b)) continue;
-    call(a.box->onTriggerEnter, *a.box, *b.box, "trigger enter");
+    call(a->onTriggerEnter, *a, *b, "trigger enter");
     if (!stillThere(a) || !stillThere(b)) continue;
-    call(b.box->onTriggerEnter, *b.box, *a.box, "trigger enter");
+    call(b->onTriggerEnter, *b, *a, "trigger enter");
   }
-  for (auto [a, b] : exited) {
+  for (auto& [a, b] : exited) {
+    if (!a || !b) continue;
     call(a->onTriggerExit, *a, *b, "trigger exit");
+    if (!a || !b) continue;
     call(b->onTriggerExit, *b, *a, "trigger exit");
   }
 }

@@ -8,60 +8,11 @@
 #include "platform/render/fonts.h"
 #include "platform/render/graphics.h"
 #include "platform/system/input.h"
+#include "platform/system/utf8.h"
 #include "platform/ui/text.h"
 
 namespace plat {
 namespace {
-
-std::u32string decode(std::string_view s) {
-  std::u32string out;
-  for (size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + size_t(n) > s.size()) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    char32_t cp = n == 1 ? c : c & (0x7F >> n);
-    bool ok = true;
-    for (int k = 1; k < n; ++k) {
-      unsigned char cc = static_cast<unsigned char>(s[i + size_t(k)]);
-      if ((cc >> 6) != 2) ok = false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    if (!ok) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    out.push_back(cp);
-    i += size_t(n);
-  }
-  return out;
-}
-
-std::string encode(std::u32string_view s) {
-  std::string out;
-  for (char32_t c : s) {
-    if (c < 0x80) {
-      out += char(c);
-    } else if (c < 0x800) {
-      out += char(0xC0 | (c >> 6));
-      out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += char(0xE0 | (c >> 12));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    } else {
-      out += char(0xF0 | (c >> 18));
-      out += char(0x80 | ((c >> 12) & 0x3F));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
 
 bool isDigit(char32_t c) { return c >= '0' && c <= '9'; }
 
@@ -78,12 +29,7 @@ void InputField::detached() {
 }
 
 Text* InputField::textComponent() const {
-  if (label_) {
-    Node* n = labelNode_.get();
-    if (!n) return nullptr;
-    auto all = n->getAll<Text>();
-    return std::find(all.begin(), all.end(), label_) != all.end() ? label_ : nullptr;
-  }
+  if (ownLabel_) return label_.get();
   if (!alive()) return nullptr;
   for (auto& c : node().children())
     if (auto* t = c->getInChildren<Text>()) return t;
@@ -91,8 +37,8 @@ Text* InputField::textComponent() const {
 }
 
 void InputField::setTextComponent(Text* t) {
+  ownLabel_ = t != nullptr;
   label_ = t;
-  labelNode_ = t && t->alive() ? t->node().ref() : NodeRef{};
   refreshLabel();
 }
 
@@ -104,21 +50,21 @@ void InputField::refreshLabel() {
     t->text = text_;
     return;
   }
-  std::u32string s = decode(text_);
-  std::u32string comp = decode(composing_);
+  std::u32string s = utf8::decode(text_);
+  std::u32string comp = utf8::decode(composing_);
   s.insert(size_t(std::min<int>(caret_, int(s.size()))), comp);
-  t->text = encode(s);
+  t->text = utf8::encode(s);
 }
 
 std::string InputField::clip(std::string t) const {
-  std::u32string s = decode(t), out;
+  std::u32string s = utf8::decode(t, utf8::Invalid::Drop), out;
   for (char32_t c : s) {
     if (characterLimit > 0 && int(out.size()) >= characterLimit) break;
     if (lineType == LineType::SingleLine && (c == '\n' || c == '\r')) continue;
     if (!accepts(c, int(out.size()), out)) continue;
     out.push_back(c);
   }
-  return encode(out);
+  return utf8::encode(out);
 }
 
 bool InputField::accepts(char32_t c, int at, const std::u32string& cur) const {
@@ -142,28 +88,15 @@ void InputField::assign(std::string t, bool notify) {
   t = clip(std::move(t));
   bool changed = t != text_;
   text_ = std::move(t);
-  int n = int(decode(text_).size());
+  int n = int(utf8::count(text_));
   caret_ = std::clamp(caret_, 0, n);
   anchor_ = std::clamp(anchor_, 0, n);
   refreshLabel();
-  if (!changed || !notify) return;
-  auto copy = changed_;
-  for (auto& f : copy)
-    if (f) f(text_);
+  if (changed && notify) changed_.fire(text_);
 }
 
 void InputField::setText(std::string t) { assign(std::move(t), true); }
 void InputField::setTextWithoutNotify(std::string t) { assign(std::move(t), false); }
-
-int InputField::onValueChanged(std::function<void(const std::string&)> fn) {
-  changed_.push_back(std::move(fn));
-  return int(changed_.size());
-}
-
-int InputField::onEndEdit(std::function<void(const std::string&)> fn) {
-  ended_.push_back(std::move(fn));
-  return int(ended_.size());
-}
 
 void InputField::removeAllListeners() {
   changed_.clear();
@@ -171,7 +104,7 @@ void InputField::removeAllListeners() {
 }
 
 void InputField::setCaret(int cp, bool extend) {
-  int n = int(decode(text_).size());
+  int n = int(utf8::count(text_));
   caret_ = std::clamp(cp, 0, n);
   if (!extend) anchor_ = caret_;
   focusTime_ = Scene::current().time();
@@ -179,10 +112,10 @@ void InputField::setCaret(int cp, bool extend) {
 
 bool InputField::deleteSelection() {
   if (caret_ == anchor_) return false;
-  std::u32string s = decode(text_);
+  std::u32string s = utf8::decode(text_);
   int a = std::min(caret_, anchor_), b = std::max(caret_, anchor_);
   s.erase(size_t(a), size_t(b - a));
-  text_ = encode(s);
+  text_ = utf8::encode(s);
   caret_ = anchor_ = a;
   return true;
 }
@@ -190,9 +123,7 @@ bool InputField::deleteSelection() {
 void InputField::edited() {
   refreshLabel();
   focusTime_ = Scene::current().time();
-  auto copy = changed_;
-  for (auto& f : copy)
-    if (f) f(text_);
+  changed_.fire(text_);
 }
 
 void InputField::receiveText(const std::string& utf8) {
@@ -200,9 +131,9 @@ void InputField::receiveText(const std::string& utf8) {
   composing_.clear();
   std::string before = text_;
   bool removed = deleteSelection();
-  std::u32string s = decode(text_);
+  std::u32string s = utf8::decode(text_);
   bool added = false;
-  for (char32_t c : decode(utf8)) {
+  for (char32_t c : utf8::decode(utf8, utf8::Invalid::Drop)) {
     if (characterLimit > 0 && int(s.size()) >= characterLimit) break;
     if (lineType == LineType::SingleLine && (c == '\n' || c == '\r')) continue;
     if (!accepts(c, caret_, s)) continue;
@@ -211,20 +142,20 @@ void InputField::receiveText(const std::string& utf8) {
     added = true;
   }
   anchor_ = caret_;
-  text_ = encode(s);
+  text_ = utf8::encode(s);
   if ((removed || added) && text_ != before) edited();
   else refreshLabel();
 }
 
 void InputField::receiveComposition(const std::string& utf8) {
   if (!focused_ || readOnly) return;
-  composing_ = utf8;
+  composing_ = utf8::dropInvalid(utf8);
   refreshLabel();
 }
 
 void InputField::receiveKey(EditKey k, bool shift) {
   if (!focused_) return;
-  int n = int(decode(text_).size());
+  int n = int(utf8::count(text_));
   switch (k) {
     case EditKey::Left:
       setCaret(caret_ == anchor_ || shift ? caret_ - 1 : std::min(caret_, anchor_), shift);
@@ -252,9 +183,9 @@ void InputField::receiveKey(EditKey k, bool shift) {
     case EditKey::Copy:
     case EditKey::Cut: {
       if (caret_ == anchor_ || !SDL_WasInit(SDL_INIT_VIDEO)) return;
-      std::u32string s = decode(text_);
+      std::u32string s = utf8::decode(text_);
       int a = std::min(caret_, anchor_), b = std::max(caret_, anchor_);
-      SDL_SetClipboardText(encode(s.substr(size_t(a), size_t(b - a))).c_str());
+      SDL_SetClipboardText(utf8::encode(s.substr(size_t(a), size_t(b - a))).c_str());
       if (k == EditKey::Cut && !readOnly && deleteSelection()) edited();
       return;
     }
@@ -272,7 +203,7 @@ void InputField::receiveKey(EditKey k, bool shift) {
   }
   if (readOnly || !isInteractable()) return;
   if (deleteSelection()) return edited();
-  std::u32string s = decode(text_);
+  std::u32string s = utf8::decode(text_);
   if (k == EditKey::Backspace) {
     if (caret_ <= 0) return;
     s.erase(size_t(caret_ - 1), 1);
@@ -282,7 +213,7 @@ void InputField::receiveKey(EditKey k, bool shift) {
     s.erase(size_t(caret_), 1);
   }
   anchor_ = caret_;
-  text_ = encode(s);
+  text_ = utf8::encode(s);
   edited();
 }
 
@@ -298,7 +229,7 @@ void InputField::selected() {
   composing_.clear();
   // Focusing selects everything, so typing replaces the old value.
   anchor_ = 0;
-  caret_ = int(decode(text_).size());
+  caret_ = int(utf8::count(text_));
   focusTime_ = Scene::current().time();
   Text* t = textComponent();
   InputState::instance().startTextInput((t ? t->node() : node()).rect().worldRect());
@@ -311,9 +242,7 @@ void InputField::deselected() {
   anchor_ = caret_;
   InputState::instance().stopTextInput();
   refreshLabel();
-  auto copy = ended_;
-  for (auto& f : copy)
-    if (f) f(text_);
+  ended_.fire(text_);
 }
 
 Rect InputField::labelCanvasRect(const DrawContext& ctx) const {
@@ -337,8 +266,8 @@ float InputField::prefixWidth(int cp) const {
   TextStyle s = t->style();
   s.richText = false;
   s.wrap = false;
-  std::u32string all = decode(t->text);
-  return Fonts::instance().measure(encode(all.substr(0, size_t(std::min<int>(cp, int(all.size()))))), s, 0).x;
+  std::u32string all = utf8::decode(t->text);
+  return Fonts::instance().measure(utf8::encode(all.substr(0, size_t(std::min<int>(cp, int(all.size()))))), s, 0).x;
 }
 
 int InputField::caretFromPoint(Vec2 world) const {
@@ -348,7 +277,7 @@ int InputField::caretFromPoint(Vec2 world) const {
   RectTransform::Placement at = t->node().rect().placement();
   Rect r = at.upright;
   world = rotateAround(world, at.pivot, -at.rotation);
-  int n = int(decode(text_).size());
+  int n = int(utf8::count(text_));
   float full = prefixWidth(n);
   int col = int(t->align) % 3;
   float x0 = r.x + (col == 0 ? 0 : col == 1 ? (r.w - full) / 2 : r.w - full);
@@ -373,13 +302,13 @@ InputField::Spot InputField::spot(int cp) const {
   TextStyle s = t->style();
   s.richText = false;
   s.wrap = false;
-  std::u32string all = decode(t->text);
+  std::u32string all = utf8::decode(t->text);
   cp = std::clamp(cp, 0, int(all.size()));
   int begin = cp, end = cp;
   while (begin > 0 && all[size_t(begin - 1)] != '\n') --begin;
   while (end < int(all.size()) && all[size_t(end)] != '\n') ++end;
   out.line = int(std::count(all.begin(), all.begin() + begin, U'\n'));
-  auto width = [&](int a, int b) { return b > a ? Fonts::instance().measure(encode(all.substr(size_t(a), size_t(b - a))), s, 0).x : 0.0f; };
+  auto width = [&](int a, int b) { return b > a ? Fonts::instance().measure(utf8::encode(all.substr(size_t(a), size_t(b - a))), s, 0).x : 0.0f; };
   out.x = width(begin, cp);
   out.lineWidth = width(begin, end);
   return out;
@@ -405,7 +334,7 @@ void InputField::drawOverlay(DrawContext& ctx, const Rect&) {
   // Caret and selection follow hard line breaks; soft wrapping is not followed.
   s.wrap = false;
   float lineH = Fonts::instance().measure("Ag", s, 0).y;
-  std::u32string shown = decode(t->text);
+  std::u32string shown = utf8::decode(t->text);
   int lines = 1 + int(std::count(shown.begin(), shown.end(), U'\n'));
   int col = int(t->align) % 3, row = int(t->align) / 3;
   float block = lineH * float(lines);
@@ -428,7 +357,7 @@ void InputField::drawOverlay(DrawContext& ctx, const Rect&) {
       from = to + 1;
     }
   }
-  int caretAt = caret_ + int(decode(composing_).size());
+  int caretAt = caret_ + int(utf8::count(composing_));
   Vec2 cp = at(spot(caretAt));
   float since = Scene::current().time() - focusTime_;
   if (std::fmod(since, kBlink * 2) < kBlink) {

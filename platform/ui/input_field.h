@@ -2,12 +2,13 @@
 // A one- or multi-line text entry. Selecting it (a press) starts editing: SDL text input is
 // switched on so an IME can compose, the whole text is selected, and typing replaces it.
 // Pressing elsewhere, Enter (single line) or deselecting ends the edit. Editing works on
-// code points, so backspace removes a whole character, never half of one.
+// code points, so backspace removes a whole character, never half of one. Bytes that are not
+// valid UTF-8 (typed, pasted, composed or set) are left out, so the text is always valid.
 
 #include <functional>
 #include <string>
-#include <vector>
 
+#include "platform/ui/listeners.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_events.h"
 
@@ -34,8 +35,10 @@ class InputField : public Selectable, public TextReceiver, public Overlay {
   // text changes, setTextWithoutNotify never does.
   void setText(std::string t);
   void setTextWithoutNotify(std::string t);
-  int onValueChanged(std::function<void(const std::string&)> fn);
-  int onEndEdit(std::function<void(const std::string&)> fn);
+  // Both return an id for removeListener.
+  int onValueChanged(std::function<void(const std::string&)> fn) { return changed_.add(std::move(fn)); }
+  int onEndEdit(std::function<void(const std::string&)> fn) { return ended_.add(std::move(fn)); }
+  void removeListener(int id) { changed_.remove(id) || ended_.remove(id); }
   void removeAllListeners();
 
   // The label that shows the text; by default the first text below this node.
@@ -85,9 +88,9 @@ class InputField : public Selectable, public TextReceiver, public Overlay {
   int caret_ = 0, anchor_ = 0;
   bool focused_ = false;
   float focusTime_ = 0;
-  Text* label_ = nullptr;
-  NodeRef labelNode_;
-  std::vector<std::function<void(const std::string&)>> changed_, ended_;
+  bool ownLabel_ = false;  // set by setTextComponent; a label that goes away is not replaced
+  ComponentRef<Text> label_;
+  Listeners<const std::string&> changed_, ended_;
 };
 
 }  // namespace plat

@@ -210,19 +210,12 @@ void ScrollView::setNormalizedPosition(Vec2 p) {
 void ScrollView::setVerticalNormalizedPosition(float y) { setNormalizedPosition({normalizedPosition().x, y}); }
 void ScrollView::setHorizontalNormalizedPosition(float x) { setNormalizedPosition({x, normalizedPosition().y}); }
 
-int ScrollView::onValueChanged(std::function<void(Vec2)> fn) {
-  listeners_.push_back(std::move(fn));
-  return int(listeners_.size());
-}
-
 void ScrollView::notify() {
-  if (listeners_.empty()) return;
+  if (changed_.empty()) return;
   Vec2 p = normalizedPosition();
   if (p == lastNotified_) return;
   lastNotified_ = p;
-  auto copy = listeners_;
-  for (auto& f : copy)
-    if (f) f(p);
+  changed_.fire(p);
 }
 
 }  // namespace plat

@@ -3,9 +3,9 @@
 // The viewport (by default the scroll view's own node) should carry a Mask.
 
 #include <functional>
-#include <vector>
 
 #include "platform/scene/behaviour.h"
+#include "platform/ui/listeners.h"
 #include "platform/ui/pointer.h"
 
 namespace plat {
@@ -38,7 +38,10 @@ class ScrollView : public Behaviour, public PointerHandler {
   void stopMovement() { velocity = {}; }
   bool isDragging() const { return dragging_; }
 
-  int onValueChanged(std::function<void(Vec2)> fn);
+  // The normalized position after it moved. Returns an id for removeListener.
+  int onValueChanged(std::function<void(Vec2)> fn) { return changed_.add(std::move(fn)); }
+  void removeListener(int id) { changed_.remove(id); }
+  void removeAllListeners() { changed_.clear(); }
 
   bool handlesDrag() const override { return true; }
   bool handlesScroll() const override { return true; }
@@ -68,7 +71,7 @@ class ScrollView : public Behaviour, public PointerHandler {
   Vec2 dragStartCursor_, dragStartContent_, prevPosition_;
   bool havePrev_ = false;
   Vec2 lastNotified_{-1, -1};
-  std::vector<std::function<void(Vec2)>> listeners_;
+  Listeners<Vec2> changed_;
 };
 
 }  // namespace plat

@@ -1,7 +1,5 @@
 #include "platform/ui/selectable.h"
 
-#include <algorithm>
-
 #include "platform/ui/fade_group.h"
 #include "platform/ui/ui_events.h"
 
@@ -12,18 +10,13 @@ bool Selectable::isInteractable() const {
 }
 
 Graphic* Selectable::targetGraphic() const {
-  if (target_) {
-    Node* n = targetNode_.get();
-    if (!n) return nullptr;
-    auto all = n->getAll<Graphic>();
-    return std::find(all.begin(), all.end(), target_) != all.end() ? target_ : nullptr;
-  }
+  if (ownTarget_) return target_.get();
   return alive() ? node().get<Graphic>() : nullptr;
 }
 
 void Selectable::setTargetGraphic(Graphic* g) {
+  ownTarget_ = g != nullptr;
   target_ = g;
-  targetNode_ = g && g->alive() ? g->node().ref() : NodeRef{};
 }
 
 Color Selectable::stateColor() const {

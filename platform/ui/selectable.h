@@ -38,8 +38,9 @@ class Selectable : public Component, public PointerHandler {
 
  private:
   bool pressed_ = false;
-  Graphic* target_ = nullptr;
-  NodeRef targetNode_;
+  // Once set, a target that goes away is not replaced by the default one.
+  bool ownTarget_ = false;
+  ComponentRef<Graphic> target_;
 };
 
 }  // namespace plat

@@ -24,15 +24,7 @@ void Toggle::set(bool on, bool notify) {
   on_ = on;
   if (on && group_) group_->turnedOn(this, notify);
   showMark();
-  if (!notify) return;
-  auto copy = listeners_;
-  for (auto& l : copy)
-    if (l.fn) l.fn(on);
-}
-
-int Toggle::onValueChanged(std::function<void(bool)> fn) {
-  listeners_.push_back({++nextId_, std::move(fn)});
-  return nextId_;
+  if (notify) changed_.fire(on);
 }
 
 void Toggle::setGraphic(Node* mark) {
@@ -90,10 +82,7 @@ void ToggleGroup::turnedOn(Toggle* on, bool notify) {
     if (t == on || !t->on_) continue;
     t->on_ = false;
     t->showMark();
-    if (!notify) continue;
-    auto ls = t->listeners_;
-    for (auto& l : ls)
-      if (l.fn) l.fn(false);
+    if (notify) t->changed_.fire(false);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/ui/listeners.h"
 #include "platform/ui/selectable.h"
 
 namespace plat {
@@ -18,8 +19,10 @@ class Toggle : public Selectable {
   // Fires the change listeners when the value changes.
   void setIsOn(bool on);
   void setIsOnWithoutNotify(bool on);
-  int onValueChanged(std::function<void(bool)> fn);
-  void removeAllListeners() { listeners_.clear(); }
+  // Returns an id for removeListener.
+  int onValueChanged(std::function<void(bool)> fn) { return changed_.add(std::move(fn)); }
+  void removeListener(int id) { changed_.remove(id); }
+  void removeAllListeners() { changed_.clear(); }
 
   // The check mark: its graphics are shown while on.
   void setGraphic(Node* mark);
@@ -42,9 +45,7 @@ class Toggle : public Selectable {
   bool on_ = false;
   NodeRef mark_;
   ToggleGroup* group_ = nullptr;
-  struct Listener { int id; std::function<void(bool)> fn; };
-  std::vector<Listener> listeners_;
-  int nextId_ = 0;
+  Listeners<bool> changed_;
 };
 
 class ToggleGroup : public Component {

@@ -41,17 +41,13 @@ UiEvents& UiEvents::instance() {
 }
 
 PointerHandler* UiEvents::Target::live() const {
-  Node* n = node.get();
-  if (!n || !handler) return nullptr;
-  for (Component* c : n->components())
-    if (dynamic_cast<PointerHandler*>(c) == handler) return handler;
-  return nullptr;
+  return component ? handler : nullptr;
 }
 
 UiEvents::Target UiEvents::findHandler(Node* from, bool (PointerHandler::*wants)() const) const {
   for (Node* n = from; n; n = n->parent())
     for (Component* c : n->components())
-      if (auto* h = dynamic_cast<PointerHandler*>(c); h && (h->*wants)()) return {n->ref(), h};
+      if (auto* h = dynamic_cast<PointerHandler*>(c); h && (h->*wants)()) return {c, h};
   return {};
 }
 

@@ -63,8 +63,8 @@ class UiEvents {
 
  private:
   struct Target {
-    NodeRef node;
-    PointerHandler* handler = nullptr;
+    ComponentRef<Component> component;
+    PointerHandler* handler = nullptr;  // the same component, as a handler
     PointerHandler* live() const;
   };
   Target findHandler(Node* from, bool (PointerHandler::*wants)() const) const;

@@ -179,7 +179,7 @@ TEST_F(TemplateTest, FaultsNameTheFileAndLine) {
 }
 
 TEST_F(TemplateTest, StyleSheetFaultsAreReportedToo) {
-  write("预制体/样式.xml", "<styles>\n  <color name=\"a\" value=\"#fff\"/>\n</styles>");
+  write("预制体/样式.xml", "<styles>\n  <color name=\"a\" value=\"#fffff\"/>\n</styles>");
   write("预制体/测试/简单.xml", "<template><node name=\"a\"/></template>");
   try {
     Templates::instance().instantiate("预制体/测试/简单");

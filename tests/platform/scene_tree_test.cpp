@@ -237,4 +237,94 @@ TEST_F(TreeTest, UnloadKeepsPersistentRoots) {
   EXPECT_EQ(Scene::current().root().child(0), keep);
 }
 
+// ---- component handles ----
+
+// Reads a handle to another component from its own destroy step.
+struct Watcher : Behaviour {
+  ComponentRef<Image> other;
+  bool sawOther = true;
+  void onDestroy() override { sawOther = other.alive(); }
+};
+
+TEST_F(TreeTest, ComponentHandleGoesNullWithItsNodeAndStaysNullAfterTheMemoryGoes) {
+  Node* panel = box("面板", {});
+  Node* child = box("子", {}, panel);
+  auto* img = child->add<Image>();
+  ComponentRef<Image> ref = img;
+  ComponentRef<Component> base = ref;
+  std::weak_ptr<Node> memory = child->self();
+  ASSERT_EQ(ref.get(), img);
+  EXPECT_EQ(base.get(), img);
+  EXPECT_TRUE(ref == base);
+
+  panel->destroy();  // the parent: the child is marked gone with it
+  EXPECT_FALSE(ref.alive()) << "gone at once, not at the end of the frame";
+  EXPECT_EQ(ref.get(), nullptr);
+  EXPECT_FALSE(base);
+  EXPECT_FALSE(memory.expired());
+
+  frames(1);
+  ASSERT_TRUE(memory.expired());
+  EXPECT_EQ(ref.get(), nullptr) << "safe to ask after the component's memory is gone";
+  EXPECT_TRUE(ref == base) << "still names the same component";
+}
+
+TEST_F(TreeTest, ComponentHandleSeesNoSiblingWhileItsNodeIsTornDown) {
+  bool saw = true;
+  struct Reporter : Watcher {
+    bool* out = nullptr;
+    void onDestroy() override {
+      Watcher::onDestroy();
+      *out = sawOther;
+    }
+  };
+  Node* n = box("n", {});
+  n->add<Image>();
+  auto* r = n->add<Reporter>();
+  r->out = &saw;
+  r->other = n->get<Image>();
+  n->destroy();
+  frames(1);
+  EXPECT_FALSE(saw) << "a destroy step must not reach a component of a node that is gone";
+
+  // A detached tree dropped without destroy() runs its destroy steps from the node's destructor.
+  saw = true;
+  ComponentRef<Image> outside;
+  {
+    NodePtr loose = Node::create("loose");
+    outside = loose->add<Image>();
+    auto* r2 = loose->add<Reporter>();
+    r2->out = &saw;
+    r2->other = outside;
+    ASSERT_TRUE(outside.alive());
+  }
+  EXPECT_FALSE(saw);
+  EXPECT_EQ(outside.get(), nullptr);
+}
+
+TEST_F(TreeTest, ComponentHandleGoesNullWhenTheComponentIsRemoved) {
+  Node* n = box("n", {});
+  auto* img = n->add<Image>();
+  auto* keep = n->add<Watcher>();
+  ComponentRef<Image> ref = img;
+  ComponentRef<Watcher> kept = keep;
+
+  n->remove(img);
+  EXPECT_EQ(ref.get(), nullptr) << "hidden at once, like get<>()";
+  EXPECT_EQ(kept.get(), keep) << "the other component is untouched";
+
+  Scene::current().flushDestroyed();
+  EXPECT_EQ(ref.get(), nullptr);
+  // The freed block is the likeliest home of the next Image; the old handle must not see it.
+  auto* again = n->add<Image>();
+  EXPECT_EQ(ref.get(), nullptr);
+  EXPECT_FALSE(ref == ComponentRef<Image>(again));
+  EXPECT_EQ(ComponentRef<Image>(again).get(), again);
+  EXPECT_EQ(kept.get(), keep);
+
+  ComponentRef<Image> empty;
+  EXPECT_EQ(empty.get(), nullptr);
+  EXPECT_TRUE(empty == ComponentRef<Image>(nullptr));
+}
+
 }  // namespace

@@ -184,6 +184,26 @@ TEST_F(UiTest, InputFieldEditsByCodePointAndNotifiesOnlyOnChange) {
   EXPECT_EQ(changes.back(), "三");
 }
 
+// Whatever arrives, typed, pasted, composed or set, the field keeps valid UTF-8 only.
+TEST_F(UiTest, InputFieldLeavesOutBytesThatAreNotUtf8) {
+  Node* field = box("输入框", {600, 120});
+  auto* in = field->add<InputField>();
+  Node* label = box("文本", {}, field);
+  label->add<Text>();
+  in->characterLimit = 3;
+  in->setText("a\xC0\xAF\xED\xA0\x80生\xF4\x90\x80\x80\xE5\xAD");
+  EXPECT_EQ(in->text(), "a生") << "overlong, surrogate, out of range and truncated bytes are left out";
+  EXPECT_EQ(in->caret(), 0);
+
+  driver.press("输入框");
+  driver.key(SDLK_END);
+  driver.type("\x80存\xE0\x80\xAF在");
+  EXPECT_EQ(in->text(), "a生存") << "bad bytes take no room under the limit";
+  UiEvents::instance().composition("\xFF拼");
+  EXPECT_EQ(in->composition(), "拼");
+  EXPECT_EQ(label->get<Text>()->text, "a生存拼");
+}
+
 TEST_F(UiTest, InputFieldLimitsAndContentTypes) {
   Node* field = box("数量", {600, 120});
   field->add<Image>();
