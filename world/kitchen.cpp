@@ -43,7 +43,8 @@ int32_t 抽菜肴等级(const 菜肴概率& P, float y) {
   float 累计 = 0.0f;
   for (int32_t k = 菜肴等级数 - 1; k >= 1; --k) {
     累计 += P[k];
-    if (y <= 累计) return k;
+    // A grade without a chance is never made, not even by a draw of exactly 0.
+    if (P[k] > 0.0f && y <= 累计) return k;
   }
   return 0;
 }

@@ -33,7 +33,7 @@ using 菜肴概率 = std::array<float, 菜肴等级数>;
 // nor normalised (the page shows the raw sums).
 菜肴概率 成品概率(const 玩家& p, const 据点2& 厨房, int32_t 档);
 // The grade a draw y in [0, 1] gives: the best grades take the first shares, 一坨糊糊 whatever
-// the other four leave.
+// the other four leave; a grade whose chance is 0 is never drawn.
 int32_t 抽菜肴等级(const 菜肴概率& P, float y);
 
 bool 档位已解锁(const 据点2& 厨房, int32_t 档);
