@@ -33,7 +33,8 @@ struct 循环结果 {
 // countdown with the level's yield and records the card in 生长据点. Ready: the yield goes to
 // the backpack, the card is idle again and leaves 生长据点. Counting down, or a level that
 // cannot be used yet: nothing. A card that is no cycle fixture, or not in the current location,
-// throws std::invalid_argument.
+// throws std::invalid_argument. Collecting is what ends a card's entry in 生长据点, so the page
+// only redraws its timers and drops no entry itself.
 循环结果 循环操作(玩家& p, 据点2& r);
 
 // ---- upgrade (all seven fixtures) ----
