@@ -28,6 +28,8 @@ constexpr int32_t 僵尸掉落(int32_t 等级) { return 200 + 等级; }
 namespace 固定计时 {
 inline constexpr int32_t 好感衰减间隔 = 24;     // hours between two affection losses of every survivor
 inline constexpr int32_t npc背包刷新间隔 = 240;  // hours between two restocks of the survivors' goods
+inline constexpr int32_t 参战时长 = 100;        // hours a recruited friend stays in the party
+inline constexpr int32_t 厨房制作时间[] = {1, 2, 3, 5};  // hours per dish, by kitchen tier
 }  // namespace 固定计时
 
 struct 固定道具项 {

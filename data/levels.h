@@ -31,6 +31,8 @@ struct 工作台等级 {
 
   // Upgrade material after the current player's 研究 discount (up to half).
   int32_t 计算后升级材料() const;
+  // The same for a given 研究 skill, so a rule that holds its player needs no current one.
+  int32_t 计算后升级材料(int32_t 研究) const;
 };
 
 template <>

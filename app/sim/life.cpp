@@ -7,6 +7,8 @@
 
 #include "actions.h"
 #include "data/context.h"
+#include "world/barter.h"
+#include "world/workshop.h"
 
 namespace {
 
@@ -255,7 +257,7 @@ void 模拟人生::在据点内() {
   for (const auto& [k, c] : 层) {
     if (循环可操作(*c)) {
       记(c->据点状态 == 0 ? "布置" : "领取");
-      行动::循环操作(p_, c);
+      循环操作(p_, *c);
       return;
     }
   }
@@ -333,7 +335,7 @@ bool 模拟人生::能结交(const npc& n) const {
     for (const auto& [k, 件] : 可送_)
       if (k == n.喜好->索引) T += 0.5f * static_cast<float>(n.喜好->价值) * static_cast<float>(件);
   }
-  return 行动::交易估值(p_, n, T) >= 结交目标(n);
+  return 交易估值(p_, n, T) >= 结交目标(n);
 }
 
 std::optional<std::vector<std::pair<int32_t, int32_t>>> 模拟人生::礼物清单(const npc& n) const {
@@ -343,28 +345,30 @@ std::optional<std::vector<std::pair<int32_t, int32_t>>> 模拟人生::礼物清�
   const int32_t 喜好 = n.喜好 ? n.喜好->索引 : -1;
   float T = 0;
   for (const auto& [k, 可给] : 可送_) {
-    if (行动::交易估值(p_, n, T) >= 目标) break;
+    if (交易估值(p_, n, T) >= 目标) break;
     const auto& d = *p_.背包.at(k);
     const float 单价 = static_cast<float>(d.价值) * (k == 喜好 ? 1.5f : 1.0f);
     int32_t 件 = 0;
-    while (件 < 可给 && 行动::交易估值(p_, n, T) < 目标) {
+    while (件 < 可给 && 交易估值(p_, n, T) < 目标) {
       // Jump close to the goal (goods count at least half), then one piece at a time.
-      const float 还需 = static_cast<float>(目标 - 行动::交易估值(p_, n, T)) / 0.5f;
+      const float 还需 = static_cast<float>(目标 - 交易估值(p_, n, T)) / 0.5f;
       const auto 跳 = std::clamp<int64_t>(static_cast<int64_t>(还需 / 单价 * 0.5f), 1, 可给 - 件);
       件 += static_cast<int32_t>(跳);
       T += 单价 * static_cast<float>(跳);
     }
     if (件 > 0) 清单.emplace_back(k, 件);
   }
-  const int64_t 估值 = 行动::交易估值(p_, n, T);
-  if (估值 < 目标 || 行动::好感增加(估值, std::max(1, n.等级)) < 60 - n.好感()) return std::nullopt;
+  const int64_t 估值 = 交易估值(p_, n, T);
+  if (估值 < 目标 || 计算增加好感度(估值, n.等级) < 60 - n.好感()) return std::nullopt;
   return 清单;
 }
 
 bool 模拟人生::尝试结交(const std::shared_ptr<据点2>& 卡牌) {
   auto 清单 = 礼物清单(*卡牌->npc);
   if (!清单) return false;
-  行动::赠予(p_, 卡牌, *清单);
+  交易框 给出;
+  for (const auto& [k, 件] : *清单) 给出.insert(k, 件);
+  确认交易(p_, *卡牌, {}, 给出);
   盘点();
   return true;
 }
