@@ -23,7 +23,7 @@
 // listeners when its destroy step runs at the end of the frame. So every listener may carry a
 // guard, asked right before each call: a receiver type with `std::function<bool()>
 // 存活守卫() const` (every 面板) gets it automatically, any other scene component is guarded
-// by its node, and a free callable can pass one. A
+// by a weak handle on itself, and a free callable can pass one. A
 // listener whose guard says no is skipped, the firing goes on, and the entry is dropped from
 // the list (its receiver cannot come back).
 
@@ -225,7 +225,7 @@ class 事件 : public 普通单例<事件> {
     if constexpr (有存活守卫<R>) {
       return r->存活守卫();
     } else if constexpr (std::is_base_of_v<plat::Component, R>) {
-      return [n = r->node().ref()] { return n.alive(); };
+      return [c = plat::ComponentRef<const R>(r)] { return c.alive(); };
     } else {
       return {};
     }

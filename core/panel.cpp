@@ -1,19 +1,7 @@
 #include "core/panel.h"
 
-#include <algorithm>
-
 #include "core/toolkit.h"
 #include "platform/ui/button.h"
-
-plat::Component* 面板::组件项::存活() const {
-  plat::Node* n = 节点.get();
-  if (!n) return nullptr;
-  // A component can be removed while its node lives on; only trust one still listed.
-  auto list = n->components();
-  return std::find(list.begin(), list.end(), 组件) != list.end() ? 组件 : nullptr;
-}
-
-面板::~面板() { *自身_ = nullptr; }
 
 void 面板::onCreate() {
   g = &node();
@@ -24,13 +12,12 @@ void 面板::onCreate() {
 void 面板::分类子元素组件(plat::Node& n) {
   if (!n.activeSelf() || n.isGone()) return;
   for (auto* c : n.components()) {
-    UI组件[n.name()].push_back({n.ref(), c});
+    UI组件[n.name()].push_back(c);
     auto* button = dynamic_cast<plat::Button*>(c);
     if (!button) continue;
-    std::weak_ptr<面板*> self = 自身_;
-    button->onClick([self, name = n.name()] {
-      auto p = self.lock();
-      if (p && *p) (*p)->点击(name);
+    // Held weakly: a button that outlives its panel (or a panel already closed) calls nothing.
+    button->onClick([self = plat::ComponentRef<面板>(this), name = n.name()] {
+      if (auto* p = self.get()) p->点击(name);
     });
   }
   for (auto& child : n.children()) 分类子元素组件(*child);
@@ -52,11 +39,8 @@ const std::vector<面板::组件项>& 面板::组件列表(const std::string& �
 bool 面板::活着() const { return alive(); }
 
 std::function<bool()> 面板::存活守卫() const {
-  // Holds the panel weakly and its node by handle: safe to ask after both are gone.
-  return [self = std::weak_ptr<面板*>(自身_), n = node().ref()] {
-    auto p = self.lock();
-    return p && *p && n.alive() && (*p)->alive();
-  };
+  // Weak: safe to ask after the panel's memory is gone.
+  return [self = plat::ComponentRef<const 面板>(this)] { return self.alive(); };
 }
 
 void 面板::声明名称(std::span<const 界面名> 名称表) {

@@ -55,12 +55,8 @@ class 面板 : public plat::Behaviour {
   plat::Vec2 隐藏位置{3000, 3000};
   plat::Vec2 显示位置{0, 0};
 
-  // A component and the node that carries it; the node tells whether it is still there.
-  struct 组件项 {
-    plat::NodeRef 节点;
-    plat::Component* 组件 = nullptr;
-    plat::Component* 存活() const;  // nullptr once the node or the component is gone
-  };
+  // A component, held weakly: empty once its node is destroyed or it is removed.
+  using 组件项 = plat::ComponentRef<plat::Component>;
   std::unordered_map<std::string, std::vector<组件项>> UI组件;
   std::unordered_map<std::string, plat::NodeRef> UI对象;
 
@@ -75,8 +71,7 @@ class 面板 : public plat::Behaviour {
   T* 获取组件(const std::string& 名称) const {
     查声明(名称);
     for (const auto& item : 组件列表(名称))
-      if (auto* c = item.存活())
-        if (auto* typed = dynamic_cast<T*>(c)) return typed;
+      if (auto* typed = dynamic_cast<T*>(item.get())) return typed;
     return nullptr;
   }
   bool 有对象(const std::string& 名称) const { return UI对象.count(名称) != 0; }
@@ -99,7 +94,6 @@ class 面板 : public plat::Behaviour {
   // Indexes the tree; screens use onStart for their own set-up.
   void onCreate() final;
 
-  ~面板() override;
 
  private:
   const std::vector<组件项>& 组件列表(const std::string& 名称) const;
@@ -110,8 +104,6 @@ class 面板 : public plat::Behaviour {
   std::span<const 界面名> 声明_;
   bool 已声明_ = false;
 
-  // Button callbacks hold this weakly, so a button that outlives its panel calls nothing.
-  std::shared_ptr<面板*> 自身_ = std::make_shared<面板*>(this);
 };
 
 // The opening convention: the template under 父级, anchored position and both offsets 0 (so a

@@ -33,19 +33,17 @@ template <class T>
 class 继承单例 : public plat::Behaviour {
  public:
   static T& 单例() {
-    if (!节点_.alive() || 实例_ == nullptr) {
-      auto node = plat::Node::create(hf::detail::单例节点名(typeid(T)));
-      node->dontDestroyOnLoad = true;
-      node->setParent(nullptr);
-      实例_ = node->template add<T>();
-      节点_ = node->ref();
-    }
-    return *实例_;
+    if (T* p = 实例_.get()) return *p;
+    auto node = plat::Node::create(hf::detail::单例节点名(typeid(T)));
+    node->dontDestroyOnLoad = true;
+    node->setParent(nullptr);
+    T* p = node->template add<T>();
+    实例_ = p;
+    return *p;
   }
-  // True while the service's node is alive (tests, shutdown paths that must not create it).
-  static bool 已创建() { return 节点_.alive() && 实例_ != nullptr; }
+  // True while the service is alive (tests, shutdown paths that must not create it).
+  static bool 已创建() { return 实例_.alive(); }
 
  private:
-  static inline plat::NodeRef 节点_{};
-  static inline T* 实例_ = nullptr;
+  static inline plat::ComponentRef<T> 实例_{};
 };

@@ -98,6 +98,10 @@ TEST_F(注册表, 未建成的界面都由占位页面代替) {
     auto* p = dynamic_cast<待建页面*>(面板注册表::打开(模板, UI::单例().层级(1)));
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->获取组件<plat::Text>("界面名")->text, 条目.待建);
+    if (条目.待建 == "背包") {  // one of them for people to look at
+      驱动.frames(2);
+      驱动.screenshot(截图("placeholder.png"));
+    }
     p->关闭();
   }
 }
