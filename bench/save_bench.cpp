@@ -25,7 +25,6 @@
 #include <filesystem>
 #include <map>
 
-#include "actions.h"
 #include "core/random.h"
 #include "core/toolkit.h"
 #include "data/context.h"
@@ -46,12 +45,10 @@ namespace {
 std::shared_ptr<存档数据> 模拟存档(uint64_t 种子, int32_t 小时) {
   auto& z = 资源::单例();
   随机源::全局().设种子(种子);
-  std::vector<int32_t> 属性;
-  for (int i = 0; i < 10; ++i) 属性.push_back(方法::单例().随机数(0, 50));
   auto p = std::make_shared<玩家>();
   p->开档时间 = "2000-01-01 12:00:00";
   z.当前玩家 = [p] { return p; };
-  行动::开始新游戏(*p, 20, 属性);
+  模拟开局(*p);
   模拟人生(*p).活到(小时);
   z.当前玩家 = nullptr;
   return 单槽存档(p);

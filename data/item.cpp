@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/context.h"
+#include "data/fixed.h"
 
 const std::shared_ptr<const 道具::属性表>& 道具::空属性表() {
   static const auto 空 = std::make_shared<const 属性表>();
@@ -25,7 +26,7 @@ int32_t 道具::类别索引() const {
 }
 
 float 道具::速度() const {
-  if (油耗 > 0) return 资源::单例().持有数量(燃油索引) <= 0 ? 1.0f : _速度;
+  if (油耗 > 0) return 资源::单例().持有数量(固定道具::燃油) <= 0 ? 1.0f : _速度;
   return 耐久 <= 0 ? 1.0f : _速度;
 }
 

@@ -47,8 +47,6 @@ struct 道具 {
   // Read-only once the row is read, so every copy of a row shares the row's map; never null.
   std::shared_ptr<const 属性表> 属性字典 = 空属性表();
 
-  static constexpr int32_t 燃油索引 = 704;
-
   // 消耗品 0, 医疗 1, 稀有品 2, 武器/防具 3, 材料 4, anything else 5.
   int32_t 类别索引() const;
   // A fuel-burning vehicle crawls at 1 without fuel in the current player's backpack; anything

@@ -5,6 +5,7 @@
 #include "core/deep_copy.h"
 #include "core/format.h"
 #include "data/context.h"
+#include "data/fixed.h"
 #include "world/draws.h"
 #include "world/ids.h"
 #include "world/player.h"
@@ -104,7 +105,7 @@ std::shared_ptr<道具> 玩家::选择道具(const 据点2& r) {
   std::shared_ptr<道具> 选中;
   auto it = r.道具字典预处理字典.find(类别);
   if (it == r.道具字典预处理字典.end() || it->second.empty()) {
-    选中 = 资源::单例().道具字典.at(0);
+    选中 = 资源::单例().道具字典.at(固定道具::保底);
   } else {
     选中 = it->second[抽取::位置(it->second.size())];
   }

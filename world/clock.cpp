@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/events.h"
+#include "data/fixed.h"
 #include "world/requests.h"
 
 namespace {
@@ -17,17 +18,17 @@ std::vector<typename M::key_type> 倒序键(const M& m) {
 
 }  // namespace
 
-void 玩家::消耗时间(int32_t v, int32_t v1, int32_t v2) {
-  时间(时间() + v);
-  饥饿(饥饿() - 2 * v);
-  水分(水分() - 2 * v);
-  医疗物品使用倒计时 -= v;
+void 玩家::消耗时间(int32_t 小时, int32_t 劳作, int32_t 每小时疲劳) {
+  时间(时间() + 小时);
+  饥饿(饥饿() - 2 * 小时);
+  水分(水分() - 2 * 小时);
+  医疗物品使用倒计时 -= 小时;
 
-  for (int32_t h = 0; h < v; ++h) {
+  for (int32_t h = 0; h < 小时; ++h) {
     扣npc好感度倒计时 -= 1;
     npc背包刷新倒计时 -= 1;
     if (扣npc好感度倒计时 <= 0) {
-      扣npc好感度倒计时 = 24;
+      扣npc好感度倒计时 = 固定计时::好感衰减间隔;
       for (int32_t k : 倒序键(npc列表)) {
         auto& n = npc列表.at(k);
         n->好感(n->好感() - 1);
@@ -35,7 +36,7 @@ void 玩家::消耗时间(int32_t v, int32_t v1, int32_t v2) {
       }
     }
     if (npc背包刷新倒计时 <= 0) {
-      npc背包刷新倒计时 = 240;
+      npc背包刷新倒计时 = 固定计时::npc背包刷新间隔;
       for (int32_t k : 倒序键(npc列表)) npc列表.at(k)->初始化背包();
     }
   }
@@ -46,26 +47,26 @@ void 玩家::消耗时间(int32_t v, int32_t v1, int32_t v2) {
       参战npc.erase(k);
       continue;
     }
-    友->second->离队倒计时 -= v;
+    友->second->离队倒计时 -= 小时;
     if (友->second->离队倒计时 <= 0) {
       友->second->在队伍里 = false;
       参战npc.erase(k);
     }
   }
 
-  检测工作台生长(v);
+  检测工作台生长(小时);
 
   const int32_t s = 疲劳();
-  if (v1 != 0) {
-    疲劳(s - v * v2);
+  if (劳作 != 0) {
+    疲劳(s - 小时 * 每小时疲劳);
   } else {
-    疲劳(s + v * v2);
+    疲劳(s + 小时 * 每小时疲劳);
   }
 
   世界请求::单例().请求保存();
 }
 
-void 玩家::检测工作台生长(int32_t v) {
+void 玩家::检测工作台生长(int32_t 小时) {
   std::vector<int32_t> 键;
   键.reserve(生长据点.size());
   for (const auto& [k, 位置] : 生长据点) 键.push_back(k);
@@ -83,8 +84,8 @@ void 玩家::检测工作台生长(int32_t v) {
       continue;
     }
     auto& c = f->second.at(k);
-    c->生长倒计时 -= v;
+    c->生长倒计时 -= 小时;
     if (c->生长倒计时 <= 0) c->据点状态 = 2;
   }
-  事件::单例().触发事件("检测时间消耗", v);
+  事件::单例().触发事件("检测时间消耗", 小时);
 }

@@ -111,8 +111,10 @@ struct 玩家 {
   // ---- operations ----
   void 触发升级();
   std::shared_ptr<主角等级> 更新主角等级(int32_t v);
-  void 消耗时间(int32_t v, int32_t v1, int32_t v2);
-  void 检测工作台生长(int32_t v);
+  // 小时 hours pass. Stamina then falls by 每小时疲劳 an hour when 劳作 is not 0 (work, travel)
+  // and rises by as much when it is 0 (rest, sleep).
+  void 消耗时间(int32_t 小时, int32_t 劳作, int32_t 每小时疲劳);
+  void 检测工作台生长(int32_t 小时);
   void 进入背包(int32_t v, int32_t v1);
   bool 负重超了() const;
   std::shared_ptr<道具> 选择道具(const 据点2& r);

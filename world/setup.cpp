@@ -6,6 +6,7 @@
 #include "core/deep_copy.h"
 #include "core/format.h"
 #include "data/context.h"
+#include "data/fixed.h"
 #include "world/draws.h"
 
 void 玩家::初始化() {
@@ -29,15 +30,15 @@ void 玩家::初始化() {
   地图状态 = 0;
   背包.clear();
   for (const auto& [k, d] : z.道具字典) 背包.insert(k, 深拷贝(d));
-  武器 = 301;
-  防具 = 501;
+  武器 = 固定道具::默认武器;
+  防具 = 固定道具::默认防具;
   载具 = nullptr;
   解锁地图数量 = 2;
   时间(0);
   医疗物品使用倒计时 = 0;
   所在地图 = 深拷贝(z.地图字典.at(0));
-  扣npc好感度倒计时 = 24;
-  npc背包刷新倒计时 = 240;
+  扣npc好感度倒计时 = 固定计时::好感衰减间隔;
+  npc背包刷新倒计时 = 固定计时::npc背包刷新间隔;
   auto 家 = std::make_shared<据点>(z.家, 据点类型::家);
   据点列表.insert(家->索引, 家);
   更新地图据点数据();

@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
-#include "actions.h"
+#include "core/toolkit.h"
 #include "data/context.h"
+#include "data/fixed.h"
+#include "world/backpack_ops.h"
 #include "world/barter.h"
+#include "world/explore.h"
+#include "world/new_game.h"
+#include "world/travel.h"
 #include "world/workshop.h"
 
 namespace {
@@ -29,6 +35,15 @@ int32_t 比例(int32_t 上限, int32_t 百分) { return 上限 * 百分 / 100; }
 
 }  // namespace
 
+void 模拟开局(玩家& p) {
+  有序字典<std::string, int32_t> 属性;
+  for (const char* 名 : 玩家::技能名称) 属性.insert(名, 方法::单例().随机数(0, 50));
+  std::vector<std::shared_ptr<开局礼包>> 免费;
+  for (const auto& r : 资源::单例().开局礼包列表)
+    if (r->免费) 免费.push_back(r);
+  行动::开始新游戏(p, 20, 属性, 免费);
+}
+
 void 模拟人生::活到(int32_t 小时) {
   int32_t 空转 = 0;
   while (p_.时间() < 小时) {
@@ -38,7 +53,7 @@ void 模拟人生::活到(int32_t 小时) {
     // the script has nothing to do, and resting keeps the clock going.
     if (p_.时间() == 之前) {
       if (++空转 > 64) {
-        p_.消耗时间(1, 0, 1);
+        行动::休息(p_, 1);
         空转 = 0;
       }
     } else {
@@ -79,7 +94,7 @@ void 模拟人生::一步() {
 
 void 模拟人生::照顾身体() {
   for (auto& [k, d] : p_.背包)
-    if (d->类别 == "稀有品" && d->数量 > 0) 行动::使用道具(p_, *d, d->数量);
+    if (d->类别 == "稀有品" && d->数量 > 0) 行动::使用道具(p_, k, d->数量);
   分配强化点();
   吃喝(&玩家::水分, p_.水分上限, &道具::水分);
   吃喝(&玩家::饥饿, p_.饥饿上限, &道具::饥饿);
@@ -117,7 +132,7 @@ bool 模拟人生::吃喝(int32_t (玩家::*读)() const, int32_t 上限, int32_
         最好分 = 分;
       }
     }
-    if (!最好 || !行动::使用道具(p_, *最好, 1)) break;
+    if (!最好 || 行动::使用道具(p_, 最好->索引, 1) != 行动::使用结果::已使用) break;
     吃了 = true;
   }
   return 吃了;
@@ -128,7 +143,7 @@ void 模拟人生::治疗() {
   道具* 最好 = nullptr;
   for (auto& [k, d] : p_.背包)
     if (d->类别 == "医疗" && d->数量 > 0 && d->生命 > 0 && (!最好 || d->生命 > 最好->生命)) 最好 = d.get();
-  if (最好) 行动::使用道具(p_, *最好, 1);
+  if (最好) 行动::使用道具(p_, 最好->索引, 1);
 }
 
 void 模拟人生::减负() {
@@ -136,7 +151,7 @@ void 模拟人生::减负() {
     道具* 最轻 = nullptr;
     double 最低 = 0;
     for (auto& [k, d] : p_.背包) {
-      if (d->数量 <= 0 || d->重量 <= 0 || d->类别 == "载具" || k == 道具::燃油索引) continue;
+      if (d->数量 <= 0 || d->重量 <= 0 || d->类别 == "载具" || k == 固定道具::燃油) continue;
       int32_t 可丢 = d->数量;
       if (k == p_.武器 || k == p_.防具) 可丢 -= 1;
       if (可丢 <= 0) continue;
@@ -149,7 +164,7 @@ void 模拟人生::减负() {
     if (!最轻) return;
     const int64_t 超出 = static_cast<int64_t>(p_.当前载重()) - p_.背包载重上限();
     const auto 件数 = static_cast<int32_t>(std::min<int64_t>(最轻->数量, (超出 + 最轻->重量 - 1) / 最轻->重量));
-    行动::丢弃道具(p_, *最轻, std::max(1, 件数));
+    行动::丢弃道具(p_, 最轻->索引, std::max(1, 件数));
   }
 }
 
@@ -208,15 +223,14 @@ void 模拟人生::在据点列表() {
     if (值得去(*kv.second) && (!目标 || kv.second->路程 < (*目标)->路程)) 目标 = &kv.second;
   if (目标) {
     记("前往探索");
-    行动::进入据点(p_, (*目标)->索引);
+    行动::前往探索(p_, (*目标)->索引);
     return;
   }
 
   const auto& 图 = *p_.所在地图;
-  if (图.当前探索度 < 图.探索度) {
+  if (行动::可以探索(p_)) {
     记("探索10小时");
-    p_.消耗时间(10, 1, 1);
-    for (int i = 0; i < 10; ++i) p_.更新地图据点数据();
+    行动::列表探索(p_, 10);
     return;
   }
 
@@ -224,26 +238,26 @@ void 模拟人生::在据点列表() {
   // (the world map lets the player pick the city it is in).
   const auto& 地图表 = 资源::单例().地图字典;
   const int32_t 下一城 = 图.索引 + 1 < p_.解锁地图数量 && 地图表.contains(图.索引 + 1) ? 图.索引 + 1 : 图.索引;
-  if (地图表.contains(下一城)) {
+  if (行动::城市已开放(p_, 下一城, false)) {
     记("出发");
     行动::出发(p_, 下一城);
     return;
   }
   记("休息10小时");
-  p_.消耗时间(10, 0, 1);
+  行动::休息(p_, 10);
 }
 
 void 模拟人生::回家休整() {
   for (const auto& [k, j] : p_.据点列表) {
     if (j->类型 == 据点类型::家) {
       记("回家");
-      if (行动::进入据点(p_, k)) return;
+      if (行动::前往探索(p_, k)) return;
       减负();
       return;
     }
   }
   记("休息10小时");
-  p_.消耗时间(10, 0, 1);
+  行动::休息(p_, 10);
 }
 
 // ---- inside a location ----
@@ -281,13 +295,13 @@ void 模拟人生::在据点内() {
     if (c->类型 != 卡牌类型::柜子 || c->个数 <= 0) continue;
     记("搜索十次");
     const auto 结果 = 行动::搜索物资(p_, 10, c);
-    if (结果 == 行动::搜索结果::惊动) {
+    if (结果.结局 == 行动::搜索结局::惊动) {
       // The fight is the battle screen's business; this survivor runs for it instead.
       ++惊动次数_[j->索引];
       while (j->当前探索层数 > 0 && 行动::去往上层(p_)) {
       }
       行动::返回据点(p_);
-    } else if (结果 == 行动::搜索结果::负重已满) {
+    } else if (结果.结局 == 行动::搜索结局::负重已满) {
       减负();
     }
     return;
@@ -309,7 +323,7 @@ void 模拟人生::盘点() {
   可送_.clear();
   可送总值_ = 0;
   for (const auto& [k, d] : p_.背包) {
-    if (d->数量 <= 0 || d->价值 <= 0 || d->类别索引() == 5 || k == 道具::燃油索引) continue;
+    if (d->数量 <= 0 || d->价值 <= 0 || d->类别索引() == 5 || k == 固定道具::燃油) continue;
     int32_t 留 = 0;
     if (k == p_.武器 || k == p_.防具) 留 = 1;
     if (d->类别 == "消耗品" || d->类别 == "医疗") 留 = 5;
@@ -377,12 +391,12 @@ bool 模拟人生::尝试结交(const std::shared_ptr<据点2>& 卡牌) {
 
 void 模拟人生::远行() {
   if (p_.疲劳() < 比例(p_.疲劳上限, 30)) {
-    p_.消耗时间(10, 0, 1);
+    行动::休息(p_, 10);
     return;
   }
-  if (p_.载具 && p_.载具->油耗 > 0 && p_.背包.at(道具::燃油索引)->数量 <= 0) {
+  if (!行动::可以前进(p_)) {
     // The expedition page's fuel airdrop after its advert: the only way on without fuel.
-    p_.背包.at(道具::燃油索引)->数量 += 500;
+    行动::油桶空投(p_);
     ++空投_;
   }
   行动::前进(p_, 10);

@@ -14,6 +14,10 @@
 
 #include "world/player.h"
 
+// A new game as the simulator starts it: twenty unspent points, the ten skills rolled in
+// [0, 50] as fresh save data rolls them, and the free starting packs.
+void 模拟开局(玩家& p);
+
 class 模拟人生 {
  public:
   explicit 模拟人生(玩家& p) : p_(p) {}

@@ -13,9 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "actions.h"
 #include "core/random.h"
-#include "core/toolkit.h"
 #include "data/context.h"
 #include "life.h"
 #include "platform/system/log.h"
@@ -52,13 +50,6 @@ bool 读数(std::string_view s, T& v) {
 int 用法错误(const std::string& 原因) {
   std::fprintf(stderr, "hourfall-sim: %s\n%s", 原因.c_str(), 用法);
   return 2;
-}
-
-// Ten skills rolled in [0, 50] in the order of the new-game screen, as fresh save data does.
-std::vector<int32_t> 掷开局属性() {
-  std::vector<int32_t> v;
-  for (int i = 0; i < 10; ++i) v.push_back(方法::单例().随机数(0, 50));
-  return v;
 }
 
 void 打印摘要(const 玩家& p, const 模拟人生& 人生) {
@@ -128,7 +119,7 @@ int main(int argc, char** argv) {
     auto p = std::make_shared<玩家>();
     p->开档时间 = "2000-01-01 12:00:00";
     z.当前玩家 = [p] { return p; };
-    行动::开始新游戏(*p, 20, 掷开局属性());
+    模拟开局(*p);
 
     模拟人生 人生(*p);
     人生.详细 = 详细;

@@ -7,6 +7,7 @@
 
 #include "core/deep_copy.h"
 #include "data/context.h"
+#include "data/fixed.h"
 #include "platform/scene/behaviour.h"
 
 namespace {
@@ -15,7 +16,7 @@ namespace {
 struct 玩家钩子 {
   玩家钩子(int32_t 燃油, int32_t 后勤, int32_t 研究) {
     auto& r = 资源::单例();
-    r.背包持有数量 = [燃油](int32_t i) { return i == 道具::燃油索引 ? 燃油 : 0; };
+    r.背包持有数量 = [燃油](int32_t i) { return i == 固定道具::燃油 ? 燃油 : 0; };
     r.后勤技能 = [后勤] { return 后勤; };
     r.研究技能 = [研究] { return 研究; };
   }

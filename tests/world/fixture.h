@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -191,7 +192,8 @@ inline void 小型数据表() {
 class 事件记录 {
  public:
   事件记录() {
-    for (const char* 名 : {"更新时间UI", "更新生命UI", "更新疲劳UI", "更新饥饿UI", "更新水分UI"})
+    for (const char* 名 : {"更新时间UI", "更新生命UI", "更新疲劳UI", "更新饥饿UI", "更新水分UI", "更新载具UI",
+                           "更新探索按钮", "更新玩家装备", "更新装备"})
       事件::单例().添加监听事件(名, 监听键{this, 名}, std::function<void()>([this, 名] { 名称.emplace_back(名); }));
     事件::单例().添加监听事件<std::string>("弹条", 监听键{this, "弹条"}, [this](const std::string& s) {
       名称.emplace_back("弹条");
@@ -201,6 +203,11 @@ class 事件记录 {
       名称.emplace_back("检测时间消耗");
       小时.push_back(v);
     });
+    事件::单例().添加监听事件<std::shared_ptr<据点2>>("更新道具牌", 监听键{this, "更新道具牌"},
+                                                    [this](const std::shared_ptr<据点2>& c) {
+                                                      名称.emplace_back("更新道具牌");
+                                                      道具牌.push_back(c);
+                                                    });
     世界请求::单例().保存存档 = [this] { 名称.emplace_back("保存"); };
   }
   ~事件记录() {
@@ -214,11 +221,14 @@ class 事件记录 {
     名称.clear();
     弹条.clear();
     小时.clear();
+    道具牌.clear();
   }
+  bool 有(const std::string& 名) const { return std::find(名称.begin(), 名称.end(), 名) != 名称.end(); }
 
   std::vector<std::string> 名称;
   std::vector<std::string> 弹条;
   std::vector<int> 小时;
+  std::vector<std::shared_ptr<据点2>> 道具牌;
 };
 
 // A fresh game process: tables, a seeded random source, numbering from 1, no hooks, no events.

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 
 #include "core/random.h"
 #include "fixture.h"
@@ -24,27 +23,6 @@ class 卡牌测试 : public 世界测试 {
   }
 };
 
-// What 选择道具 must return, worked out from a copy of the random source taken just before.
-struct 预测 {
-  int32_t 物品;
-  int32_t 数量;
-};
-预测 预测一次(随机源 影子, const 据点2& c, int32_t 探索) {
-  const float x = 影子.实数(0, 1);
-  std::string 类别 = "消耗品";
-  for (const auto& [k, t] : *c.道具_概率)
-    if (t >= x) {
-      类别 = k;
-      break;
-    }
-  const auto& 列表 = c.道具字典预处理字典.at(类别);
-  const int32_t 物品 = 列表.empty() ? 0 : 列表[影子.整数(0, static_cast<int>(列表.size()) - 1)]->索引;
-  const float y = 影子.实数(0, 1);
-  const float e = static_cast<float>(探索);
-  const int32_t 数量 = y <= e / 10000000.0f ? 100 : y <= e / 3000.0f ? 5 : y <= e / 1000.0f ? 3 : y <= e / 500.0f ? 2 : 1;
-  return {物品, 数量};
-}
-
 TEST_F(卡牌测试, 柜子的类别表与预处理) {
   auto r = 柜子规则("1-60");
   据点2 c(r);
@@ -63,35 +41,55 @@ TEST_F(卡牌测试, 柜子的类别表与预处理) {
   EXPECT_EQ(武器[1], 资源::单例().道具字典.at(303));
 }
 
+// One find from fixed draws. Each seed's draws are listed (category draw x, position in the
+// category's list, count draw y) so the expected find can be read off the rules: categories
+// 消耗品 ≤ 0.3, 武器 ≤ 0.6, 医疗 ≤ 0.8, anything above falls back to 消耗品; with 探索 300 the
+// count is 5 for y ≤ 0.1, 3 for y ≤ 0.3, 2 for y ≤ 0.6, else 1.
 TEST_F(卡牌测试, 一次搜索的类别物品与数量) {
   新幸存者();
-  p->探索 = 300;  // thresholds 0.1 (5), 0.3 (3), 0.6 (2); 1 above
-  据点2 宽(柜子规则("1-60"));
-  据点2 窄(柜子规则("1-5"));  // no weapon and no medical item in range: those finds are item 0
-  std::map<int32_t, int> 数量分布;
-  std::map<int32_t, int> 物品分布;
-  for (int i = 0; i < 600; ++i) {
-    const 据点2& c = i % 3 == 0 ? 窄 : 宽;
-    const auto 期望 = 预测一次(随机源::全局(), c, p->探索);
-    auto d = p->选择道具(c);
-    ASSERT_EQ(d->索引, 期望.物品) << "draw " << i;
-    ASSERT_EQ(d->数量, 期望.数量) << "draw " << i;
-    EXPECT_NE(d, 资源::单例().道具字典.at(d->索引)) << "a copy, never the table row";
-    ++数量分布[d->数量];
-    ++物品分布[d->索引];
-  }
-  for (int32_t n : {1, 2, 3, 5}) EXPECT_GT(数量分布[n], 0) << "count " << n << " never came up";
-  for (int32_t k : {0, 1, 2, 101, 301, 303}) EXPECT_GT(物品分布[k], 0) << "item " << k << " never came up";
-  EXPECT_EQ(物品分布.count(302), 0u);
+  p->探索 = 300;
+  据点2 宽(柜子规则("1-60"));  // 消耗品 0, 1, 2; 武器 301, 303; 医疗 101
+  据点2 窄(柜子规则("1-5"));   // 消耗品 0 only; no weapon and no medical item in range
+  struct 例 {
+    uint64_t 种子;
+    const 据点2* 柜;
+    float x;
+    int 长, 位置;  // the category's list and the position drawn in it; no draw for an empty list
+    float y;
+    int32_t 物品, 数量;
+  };
+  const 例 表[] = {
+      {53, &宽, 0.091319f, 3, 2, 0.071200f, 2, 5},    // 消耗品, third entry
+      {5, &宽, 0.014167f, 3, 0, 0.041336f, 0, 5},     // 消耗品, first entry
+      {29, &宽, 0.529393f, 2, 1, 0.265553f, 303, 3},  // 武器, second entry
+      {8, &宽, 0.736823f, 1, 0, 0.513392f, 101, 2},   // 医疗
+      {6, &宽, 0.990939f, 3, 2, 0.922342f, 2, 1},     // above every threshold: 消耗品
+      {23, &窄, 0.417692f, 0, 0, 0.256703f, 0, 3},   // 武器 with an empty list: item 0
+  };
+  for (const 例& e : 表) {
+    // The draws are what this seed gives.
+    随机源 s(e.种子);
+    ASSERT_NEAR(s.实数(0, 1), e.x, 1e-6) << "seed " << e.种子;
+    if (e.长 > 0) {
+      ASSERT_EQ(s.整数(0, e.长 - 1), e.位置) << "seed " << e.种子;
+    }
+    ASSERT_NEAR(s.实数(0, 1), e.y, 1e-6) << "seed " << e.种子;
 
-  p->探索 = 10000000;  // every threshold at or above 1
+    随机源::全局().设种子(e.种子);
+    auto d = p->选择道具(*e.柜);
+    EXPECT_EQ(d->索引, e.物品) << "seed " << e.种子;
+    EXPECT_EQ(d->数量, e.数量) << "seed " << e.种子;
+    EXPECT_NE(d, 资源::单例().道具字典.at(d->索引)) << "a copy, never the table row";
+  }
+
+  // 探索 at 10,000,000 puts every threshold at 1 or above; at 0 only a draw of exactly 0 gives more than one.
+  p->探索 = 10000000;
   EXPECT_EQ(p->选择道具(宽)->数量, 100);
   p->探索 = 0;
-  for (int i = 0; i < 50; ++i) {
-    const auto 期望 = 预测一次(随机源::全局(), 宽, 0);
-    EXPECT_EQ(p->选择道具(宽)->数量, 期望.数量);
-    EXPECT_EQ(期望.数量, 1);
-  }
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(p->选择道具(宽)->数量, 1);
+  // A weapon never comes from outside the cabinet's value range, whatever the seed.
+  p->探索 = 300;
+  for (int i = 0; i < 300; ++i) EXPECT_NE(p->选择道具(宽)->索引, 302);
 }
 
 TEST_F(卡牌测试, 各类卡牌的内容) {

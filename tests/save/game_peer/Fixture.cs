@@ -1,4 +1,4 @@
-// The twin of 样例存档 in tests/save/game_graphs.cpp: same values, same order, same sharing.
+// The twin of 样例存档 in tests/save/graphs/game_graphs.cpp: same values, same order, same sharing.
 using System;
 using System.Collections.Generic;
 

@@ -1,0 +1,56 @@
+#pragma once
+// Travel: the trip by car (hours, fuel, wear), the vehicle and horde cards of the location
+// list, the vehicle repair of the main screen, departure to another city and the drive there.
+// Same conventions as world/explore.h: records, toasts and record events here; panels in the
+// screens; refusals change nothing; impossible calls throw before any change.
+
+#include <cstdint>
+#include <memory>
+
+#include "world/player.h"
+
+namespace 行动 {
+
+// Hours a trip of 路程 takes at the vehicle's speed, rounded down.
+int32_t 行程小时(const 玩家& p, int32_t 路程);
+// A trip by car of 小时 hours: the time, then the fuel, then the wear.
+void 驾车(玩家& p, int32_t 小时);
+// Fuel for 小时 hours of driving, or what is left of it ("油-{0}"); the fuel taken.
+int32_t 载具扣油(玩家& p, int32_t 小时);
+// One durability per hour driven; nothing stops it at 0.
+void 载具消耗耐久(玩家& p, int32_t 小时);
+
+// "绕过尸潮": refused with "负重已满" when overloaded; otherwise the detour is driven and the
+// horde leaves the map (a lord may come back later).
+bool 绕过尸潮(玩家& p, int32_t 据点键);
+// "替换": refused with "{0}需要驾驶技能达到{1}" when the driving skill is short; otherwise the
+// player drives that vehicle and the old one stands under the same key.
+bool 替换载具(玩家& p, int32_t 据点键);
+// "拆卸": the vehicle becomes parts (its 拆卸 value) and leaves the map; the parts gained.
+int32_t 拆卸载具(玩家& p, int32_t 据点键);
+
+// Vehicle parts the repair button spends now: one part per 20 missing durability, fewer with
+// handicraft, never more than are held.
+int32_t 修理零件需要数量(const 玩家& p);
+// "修理按钮": spends those parts, 20 durability each; the parts spent.
+int32_t 修理载具(玩家& p);
+
+// A city is open when every city is unlocked or it is among the first 解锁地图数量.
+bool 城市已开放(const 玩家& p, int32_t 地图索引, bool 全地图解锁);
+// The drive to city 地图索引 in hours at the current vehicle's speed.
+int32_t 远行小时(const 玩家& p, int32_t 地图索引);
+// "出发": the locations of this city are left behind and the expedition starts. False when
+// the city is not open.
+bool 出发(玩家& p, int32_t 地图索引, bool 全地图解锁 = false);
+
+// The drive buttons are offered while the vehicle needs no fuel or has some.
+bool 可以前进(const 玩家& p);
+enum class 前进结果 { 没油, 在路上, 到达 };
+// "前进1小时" / "前进10小时": the full hours pass and wear the car even when fewer were left.
+前进结果 前进(玩家& p, int32_t 小时);
+// Arrival, also by "飞过去": the expedition ends in the new city.
+void 抵达(玩家& p);
+// "油桶空投" after its advert: 500 fuel ("油+500").
+void 油桶空投(玩家& p);
+
+}  // namespace 行动
