@@ -10,6 +10,8 @@
 #include "core/format.h"
 #include "world/requests.h"
 
+namespace 行动 {
+
 namespace {
 
 void 弹条(const std::string& s) { 事件::单例().触发事件("弹条", s); }
@@ -173,3 +175,5 @@ void 结为好友(玩家& p, 据点2& 幸存者卡牌) {
   j->据点内卡牌.at(*层).erase(键);
   世界请求::单例().请求保存();
 }
+
+}  // namespace 行动

@@ -9,6 +9,8 @@
 #include "core/ordered_map.h"
 #include "world/player.h"
 
+namespace 行动 {
+
 // What one side puts in its box: item key -> units.
 using 交易框 = 有序字典<int32_t, int32_t>;
 
@@ -78,3 +80,5 @@ struct 成交结果 {
 // The survivor of the card joins the friend list and its card leaves the current location,
 // with the toast "{名称}已出现在你的好友列表中".
 void 结为好友(玩家& p, 据点2& 幸存者卡牌);
+
+}  // namespace 行动

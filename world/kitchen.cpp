@@ -9,6 +9,8 @@
 #include "world/draws.h"
 #include "world/requests.h"
 
+namespace 行动 {
+
 namespace {
 
 void 查档(int32_t 档) {
@@ -91,3 +93,5 @@ std::vector<std::shared_ptr<道具>> 烹饪道具(玩家& p, 据点2& 厨房, in
   }
   return 菜;
 }
+
+}  // namespace 行动

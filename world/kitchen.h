@@ -10,6 +10,8 @@
 
 #include "world/player.h"
 
+namespace 行动 {
+
 inline constexpr int32_t 厨房档数 = 4;
 inline constexpr int32_t 菜肴等级数 = 5;
 inline constexpr int32_t 每份食材 = 10;
@@ -53,3 +55,5 @@ struct 烹饪结果 {
 // Up to n dishes in a row, each checking the stock first (the page cooks them 0.1 s apart);
 // the dishes made.
 std::vector<std::shared_ptr<道具>> 烹饪道具(玩家& p, 据点2& 厨房, int32_t 档, int32_t n);
+
+}  // namespace 行动

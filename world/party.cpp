@@ -8,6 +8,8 @@
 #include "data/fixed.h"
 #include "world/requests.h"
 
+namespace 行动 {
+
 bool 可以邀请(const npc& n) { return !n.在队伍里 && n.好感() >= 参战好感; }
 
 邀请结果 邀请参战(玩家& p, int32_t 好友键) {
@@ -39,3 +41,5 @@ std::vector<int32_t> 好友顺序(const 玩家& p) {
   std::stable_sort(键.begin(), 键.end(), [&](int32_t a, int32_t b) { return p.npc列表.at(a)->等级 > p.npc列表.at(b)->等级; });
   return 键;
 }
+
+}  // namespace 行动

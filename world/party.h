@@ -7,6 +7,8 @@
 
 #include "world/player.h"
 
+namespace 行动 {
+
 // A friend with this affection may be invited into the party.
 inline constexpr int32_t 参战好感 = 80;
 // Units of the friend's favourite item an invitation costs.
@@ -28,3 +30,5 @@ void 广告增加好感(玩家& p);
 
 // Friend keys as the roster lists them: highest level first, equal levels in friend-list order.
 std::vector<int32_t> 好友顺序(const 玩家& p);
+
+}  // namespace 行动

@@ -11,6 +11,8 @@
 #include "world/draws.h"
 #include "world/requests.h"
 
+namespace 行动 {
+
 namespace {
 
 void 弹条(const char* s) { 事件::单例().触发事件("弹条", std::string(s)); }
@@ -155,3 +157,5 @@ std::shared_ptr<道具> 选择制作的道具(const 据点2& r, const std::strin
   世界请求::单例().请求保存();
   return 结果;
 }
+
+}  // namespace 行动

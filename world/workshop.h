@@ -10,6 +10,8 @@
 
 #include "world/player.h"
 
+namespace 行动 {
+
 // The code's own cap on a fixture's level, whatever the table holds beyond it.
 inline constexpr int32_t 工作台满级 = 10;
 
@@ -72,3 +74,5 @@ struct 制作结果 {
 // Too little material toasts "材料不足" and changes nothing. Any level crafts. A card that is
 // no bench throws std::invalid_argument.
 制作结果 工作台制作(玩家& p, 据点2& r);
+
+}  // namespace 行动

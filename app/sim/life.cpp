@@ -11,8 +11,10 @@
 #include "data/fixed.h"
 #include "world/backpack_ops.h"
 #include "world/barter.h"
+#include "world/character.h"
 #include "world/explore.h"
 #include "world/new_game.h"
+#include "world/party.h"
 #include "world/travel.h"
 #include "world/workshop.h"
 
@@ -27,9 +29,7 @@ bool 层有僵尸(const 据点& j, int32_t 层) {
                      [](const auto& kv) { return kv.second->类型 == 卡牌类型::室内僵尸; });
 }
 
-bool 是循环工作台(int32_t t) { return t == 卡牌类型::种植 || t == 卡牌类型::酿酒 || t == 卡牌类型::雨水收集; }
-
-bool 循环可操作(const 据点2& c) { return 是循环工作台(c.类型) && c.可以使用() && c.工作台 && c.据点状态 != 1; }
+bool 循环可操作(const 据点2& c) { return 行动::是循环工作台(c.类型) && c.可以使用() && c.工作台 && c.据点状态 != 1; }
 
 int32_t 比例(int32_t 上限, int32_t 百分) { return 上限 * 百分 / 100; }
 
@@ -74,8 +74,7 @@ void 模拟人生::一步() {
   auto& z = 资源::单例();
   if (z.失败) {
     // The defeat panel's revival after its advert.
-    p_.生命(p_.生命上限);
-    z.失败 = false;
+    行动::满血复活(p_);
     ++复活_;
   }
   照顾身体();
@@ -102,7 +101,7 @@ void 模拟人生::照顾身体() {
   // The roster's advert lifts every friend by 30 before the first one would walk away.
   for (const auto& [k, n] : p_.npc列表) {
     if (n->好感() <= 10) {
-      for (auto& [fk, f] : p_.npc列表) f->_好感 = f->好感() + 30;
+      行动::广告增加好感(p_);
       ++好感广告_;
       break;
     }
@@ -110,11 +109,8 @@ void 模拟人生::照顾身体() {
 }
 
 void 模拟人生::分配强化点() {
-  int32_t 玩家::*轮换[] = {&玩家::后勤, &玩家::探索, &玩家::社交, &玩家::驾驶};
-  while (p_.可用强化点() > 0) {
-    p_.可用强化点(p_.可用强化点() - 1);
-    p_.*轮换[技能轮换_++ % 4] += 1;
-  }
+  const char* 轮换[] = {"后勤", "探索", "社交", "驾驶"};
+  while (行动::分配强化点(p_, 轮换[技能轮换_ % 4])) ++技能轮换_;
 }
 
 bool 模拟人生::吃喝(int32_t (玩家::*读)() const, int32_t 上限, int32_t 道具::*效果) {
@@ -271,7 +267,7 @@ void 模拟人生::在据点内() {
   for (const auto& [k, c] : 层) {
     if (循环可操作(*c)) {
       记(c->据点状态 == 0 ? "布置" : "领取");
-      循环操作(p_, *c);
+      行动::循环操作(p_, *c);
       return;
     }
   }
@@ -349,7 +345,7 @@ bool 模拟人生::能结交(const npc& n) const {
     for (const auto& [k, 件] : 可送_)
       if (k == n.喜好->索引) T += 0.5f * static_cast<float>(n.喜好->价值) * static_cast<float>(件);
   }
-  return 交易估值(p_, n, T) >= 结交目标(n);
+  return 行动::交易估值(p_, n, T) >= 结交目标(n);
 }
 
 std::optional<std::vector<std::pair<int32_t, int32_t>>> 模拟人生::礼物清单(const npc& n) const {
@@ -359,30 +355,30 @@ std::optional<std::vector<std::pair<int32_t, int32_t>>> 模拟人生::礼物清�
   const int32_t 喜好 = n.喜好 ? n.喜好->索引 : -1;
   float T = 0;
   for (const auto& [k, 可给] : 可送_) {
-    if (交易估值(p_, n, T) >= 目标) break;
+    if (行动::交易估值(p_, n, T) >= 目标) break;
     const auto& d = *p_.背包.at(k);
     const float 单价 = static_cast<float>(d.价值) * (k == 喜好 ? 1.5f : 1.0f);
     int32_t 件 = 0;
-    while (件 < 可给 && 交易估值(p_, n, T) < 目标) {
+    while (件 < 可给 && 行动::交易估值(p_, n, T) < 目标) {
       // Jump close to the goal (goods count at least half), then one piece at a time.
-      const float 还需 = static_cast<float>(目标 - 交易估值(p_, n, T)) / 0.5f;
+      const float 还需 = static_cast<float>(目标 - 行动::交易估值(p_, n, T)) / 0.5f;
       const auto 跳 = std::clamp<int64_t>(static_cast<int64_t>(还需 / 单价 * 0.5f), 1, 可给 - 件);
       件 += static_cast<int32_t>(跳);
       T += 单价 * static_cast<float>(跳);
     }
     if (件 > 0) 清单.emplace_back(k, 件);
   }
-  const int64_t 估值 = 交易估值(p_, n, T);
-  if (估值 < 目标 || 计算增加好感度(估值, n.等级) < 60 - n.好感()) return std::nullopt;
+  const int64_t 估值 = 行动::交易估值(p_, n, T);
+  if (估值 < 目标 || 行动::计算增加好感度(估值, n.等级) < 60 - n.好感()) return std::nullopt;
   return 清单;
 }
 
 bool 模拟人生::尝试结交(const std::shared_ptr<据点2>& 卡牌) {
   auto 清单 = 礼物清单(*卡牌->npc);
   if (!清单) return false;
-  交易框 给出;
+  行动::交易框 给出;
   for (const auto& [k, 件] : *清单) 给出.insert(k, 件);
-  确认交易(p_, *卡牌, {}, 给出);
+  行动::确认交易(p_, *卡牌, {}, 给出);
   盘点();
   return true;
 }

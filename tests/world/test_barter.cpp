@@ -11,6 +11,8 @@
 namespace 测试 {
 namespace {
 
+using namespace 行动;
+
 class 交易测试 : public 世界测试 {
  protected:
   void SetUp() override {

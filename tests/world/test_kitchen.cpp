@@ -12,6 +12,8 @@
 namespace 测试 {
 namespace {
 
+using namespace 行动;
+
 class 厨房测试 : public 世界测试 {
  protected:
   void SetUp() override {

@@ -11,6 +11,8 @@
 namespace 测试 {
 namespace {
 
+using namespace 行动;
+
 using 种类 = 循环结果::种类;
 
 class 工作台测试 : public 世界测试 {
