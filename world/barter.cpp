@@ -18,15 +18,6 @@ void 弹条(const std::string& s) { 事件::单例().触发事件("弹条", s); 
 
 using 背包表 = 有序字典<int32_t, std::shared_ptr<道具>>;
 
-// The floor of the current location that holds the card, the shown floor first.
-std::optional<int32_t> 所在层(const 据点& j, int32_t 键) {
-  if (auto f = j.据点内卡牌.find(j.当前探索层数); f != j.据点内卡牌.end() && f->second.contains(键))
-    return j.当前探索层数;
-  for (const auto& [层, 卡牌] : j.据点内卡牌)
-    if (卡牌.contains(键)) return 层;
-  return std::nullopt;
-}
-
 // A box whose keys both sides know, whose items can be traded and whose counts are positive;
 // anything else is a caller's fault, refused before the deal touches a record.
 void 查框(const 交易框& 框, const 背包表& 给方, const 背包表& 收方, const char* 哪方) {
@@ -60,7 +51,7 @@ void 交换货物(玩家& p, npc& n, const 交易框& npc给出, const 交易框
   查框(玩家给出, p.背包, n.背包, "玩家");
   if (卡牌) {
     auto j = p.当前所在据点();
-    if (!j || !所在层(*j, 卡牌->索引))
+    if (!j || !j->卡牌所在层(卡牌->索引))
       throw std::invalid_argument(格式化("交易: 幸存者卡牌 \"{0}\" 不在当前据点", 卡牌->名字));
   }
   成交结果 结果;
@@ -165,7 +156,7 @@ int32_t 计算增加好感度(int64_t 盈余, int32_t 等级) {
 void 结为好友(玩家& p, 据点2& 幸存者卡牌) {
   auto n = 幸存者卡牌.npc;
   auto j = p.当前所在据点();
-  const auto 层 = j ? 所在层(*j, 幸存者卡牌.索引) : std::nullopt;
+  const auto 层 = j ? j->卡牌所在层(幸存者卡牌.索引) : std::nullopt;
   if (幸存者卡牌.类型 != 卡牌类型::幸存者 || !n || !层)
     throw std::invalid_argument(格式化("结为好友: 卡牌 \"{0}\" 不是当前据点的幸存者", 幸存者卡牌.名字));
   p.npc列表.insert_or_assign(n->索引, n);

@@ -106,6 +106,13 @@ void 据点::生成尸潮队伍(const 尸潮生成规则& s) {
   }
 }
 
+std::optional<int32_t> 据点::卡牌所在层(int32_t 卡牌键) const {
+  if (auto f = 据点内卡牌.find(当前探索层数); f != 据点内卡牌.end() && f->second.contains(卡牌键)) return 当前探索层数;
+  for (const auto& [层, 卡牌] : 据点内卡牌)
+    if (卡牌.contains(卡牌键)) return 层;
+  return std::nullopt;
+}
+
 int32_t 据点::计算危险度() const {
   int32_t n = 0;
   for (const auto& [层, 卡牌] : 据点内卡牌)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,8 @@ struct 据点 {
 
   // Indoor zombie cards on all floors right now.
   int32_t 计算危险度() const;
+  // The floor that holds the card with this 索引, the shown floor first; nothing when absent.
+  std::optional<int32_t> 卡牌所在层(int32_t 卡牌键) const;
   // Floors reached over floors; 0 for a location without floors.
   float 探索度() const;
   // The description on the location card.

@@ -28,6 +28,12 @@ std::shared_ptr<据点> 找据点(玩家& p, int32_t 据点键, const char* 操�
   return it->second;
 }
 
+std::shared_ptr<据点> 找载具据点(玩家& p, int32_t 据点键, const char* 操作) {
+  auto r = 找据点(p, 据点键, 操作);
+  if (r->类型 != 据点类型::载具 || !r->d) throw std::invalid_argument(格式化("{0}: 据点 {1} 不是载具", 操作, 据点键));
+  return r;
+}
+
 }  // namespace
 
 int32_t 行程小时(const 玩家& p, int32_t 路程) {
@@ -83,8 +89,7 @@ bool 绕过尸潮(玩家& p, int32_t 据点键) {
 }
 
 bool 替换载具(玩家& p, int32_t 据点键) {
-  auto r = 找据点(p, 据点键, "替换载具");
-  if (r->类型 != 据点类型::载具 || !r->d) throw std::invalid_argument(格式化("替换载具: 据点 {0} 不是载具", 据点键));
+  auto r = 找载具据点(p, 据点键, "替换载具");
   if (p.驾驶 < r->d->驾驶需求) {
     弹条(格式化("{0}需要驾驶技能达到{1}", r->d->名字, r->d->驾驶需求));
     return false;
@@ -103,8 +108,7 @@ bool 替换载具(玩家& p, int32_t 据点键) {
 }
 
 int32_t 拆卸载具(玩家& p, int32_t 据点键) {
-  auto r = 找据点(p, 据点键, "拆卸载具");
-  if (r->类型 != 据点类型::载具 || !r->d) throw std::invalid_argument(格式化("拆卸载具: 据点 {0} 不是载具", 据点键));
+  auto r = 找载具据点(p, 据点键, "拆卸载具");
   const auto n = static_cast<int32_t>(std::clamp<int64_t>(r->d->拆卸(), 0, std::numeric_limits<int32_t>::max()));
   p.进入背包(固定道具::载具零件, n);
   p.据点列表.erase(据点键);

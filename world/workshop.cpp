@@ -21,15 +21,6 @@ void 弹条(const char* s) { 事件::单例().触发事件("弹条", std::string
   throw std::invalid_argument(格式化("{0}: 卡牌 \"{1}\" (类型 {2}) 不是{3}", 操作, r.名字, r.类型, 应是));
 }
 
-// The floor of the current location that holds the card, the shown floor first.
-std::optional<int32_t> 所在层(const 据点& j, int32_t 键) {
-  if (auto f = j.据点内卡牌.find(j.当前探索层数); f != j.据点内卡牌.end() && f->second.contains(键))
-    return j.当前探索层数;
-  for (const auto& [层, 卡牌] : j.据点内卡牌)
-    if (卡牌.contains(键)) return 层;
-  return std::nullopt;
-}
-
 }  // namespace
 
 bool 是循环工作台(int32_t 类型) {
@@ -61,7 +52,7 @@ int32_t 循环产物(int32_t 类型) {
   if (r.据点状态 == 1 || !r.可以使用()) return 结果;
   if (r.据点状态 == 0) {
     auto j = p.当前所在据点();
-    const auto 层 = j ? 所在层(*j, r.索引) : std::nullopt;
+    const auto 层 = j ? j->卡牌所在层(r.索引) : std::nullopt;
     if (!层) throw std::invalid_argument(格式化("循环操作: 卡牌 \"{0}\" 不在当前据点", r.名字));
     p.消耗时间(r.工作台->布置时间, 1, 1);
     r.据点状态 = 1;
