@@ -30,29 +30,6 @@ struct 据点;
 struct 据点2;
 class 游戏主页;
 
-// A weak handle on a component: empty once its node is destroyed or the component removed, so
-// a screen that went away is never called through a stale pointer.
-template <class T>
-class 组件句柄 {
- public:
-  void 设置(T* c) {
-    组件_ = c;
-    节点_ = c ? c->node().ref() : plat::NodeRef{};
-  }
-  T* get() const {
-    if (!节点_.alive()) return nullptr;
-    for (plat::Component* c : 节点_->components())
-      if (c == 组件_) return 组件_;
-    return nullptr;
-  }
-  T* operator->() const { return get(); }
-  explicit operator bool() const { return get() != nullptr; }
-
- private:
-  plat::NodeRef 节点_;
-  T* 组件_ = nullptr;
-};
-
 class 资源 : public 普通单例<资源> {
  public:
   template <class V>
@@ -60,7 +37,7 @@ class 资源 : public 普通单例<资源> {
 
   bool 存档中 = false;
   std::shared_ptr<存档数据> cd;
-  组件句柄<游戏主页> z;
+  plat::ComponentRef<游戏主页> z;  // the main screen while it is open
   bool 广告点击状态 = true;
   按键<std::shared_ptr<道具>> 道具字典;
   std::vector<std::shared_ptr<开局礼包>> 开局礼包列表;

@@ -8,7 +8,6 @@
 #include "core/deep_copy.h"
 #include "data/context.h"
 #include "data/fixed.h"
-#include "platform/scene/behaviour.h"
 
 namespace {
 
@@ -245,24 +244,3 @@ TEST(字段表, 转换失败时字段不变) {
 
 }  // namespace
 
-namespace {
-
-struct 假主页 : plat::Behaviour {};
-
-TEST(组件句柄, 节点销毁或组件移除后为空) {
-  auto n = plat::Node::create("主城页面");
-  auto* c = n->add<假主页>();
-  组件句柄<假主页> h;
-  EXPECT_FALSE(h);
-  h.设置(c);
-  EXPECT_EQ(h.get(), c);
-  n->remove(c);
-  EXPECT_EQ(h.get(), nullptr);
-
-  auto* c2 = n->add<假主页>();
-  h.设置(c2);
-  n->destroy();
-  EXPECT_FALSE(h);
-}
-
-}  // namespace
