@@ -1,0 +1,47 @@
+#pragma once
+// Ads: the game's one door to the rewarded-video advert service. Every reward that costs an
+// advert goes through PlayAd:
+//
+//   Ads::PlayAd([this] { 领取(2); });
+//
+// With adverts switched off (stored "tvqexjd" = 1) the reward runs inside the call. Otherwise,
+// when a video is ready, it is shown; the reward runs on a later frame of the main loop, once
+// the video reached its reward and was closed, and the stored "广告播放次数" rises by one.
+// Closing early, or no video ready, gives nothing (the screen stays as it was).
+
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+
+#include "core/singleton.h"
+
+class Ads : public 继承单例<Ads> {
+ public:
+  using Action = std::function<void()>;
+
+  // error, invalid and onClosed are never used by the game; they stay for the callers' sake.
+  static void PlayAd(Action success, Action error = {}, Action invalid = {}, Action onClosed = {});
+
+  bool IsReady() const;
+  void showAutoAd(Action a);
+
+  // The service's notifications; they may come on any thread.
+  void onReward();
+  void onAdVideoClosedEvent();
+  void DoCallback(Action a);
+
+  // Reward actions queued and not yet run (tests).
+  std::size_t 待发数量() const;
+
+  void onCreate() override;
+  void onUpdate(float dt) override;
+
+ private:
+  void InitializeAds();
+
+  mutable std::mutex 锁_;
+  bool canReward_ = false;
+  Action callBack_;
+  std::deque<Action> callbacks_;
+};
