@@ -10,6 +10,8 @@
 #include "core/random.h"
 #include "core/script.h"
 #include "data/check.h"
+#include "platform/ads/desktop_ads.h"
+#include "platform/ads/scripted_ads.h"
 #include "platform/system/app.h"
 #include "platform/system/driver.h"
 #include "platform/system/log.h"
@@ -36,7 +38,15 @@ int 跑脚本(const 命令行& c, plat::Driver& driver) {
   return failed == 0 ? 0 : 1;
 }
 
+int 游玩(const 命令行& c);
+
 int 运行(const 命令行& c) {
+  const int status = 游玩(c);
+  结束游戏();
+  return status;
+}
+
+int 游玩(const 命令行& c) {
   plat::App::Options o;
   o.headless = c.headless;
   std::tie(o.width, o.height) = c.像素尺寸();
@@ -45,9 +55,14 @@ int 运行(const 命令行& c) {
   o.renderEveryHeadlessFrame = false;  // scripts and screenshots ask for the frames they look at
   if (c.seed) 随机源::全局().设种子(*c.seed);
   plat::App::instance().init(o);
+  const bool driven = !c.script.empty() || c.frames || !c.screenshot.empty();
+  // A player in a window watches the stand-in video; scripts and headless runs steer the
+  // double with `advert reward|close-early|unready`.
+  if (!driven && !c.headless) plat::AdService::install(std::make_unique<plat::DesktopAdService>());
+  if (auto* double_ = dynamic_cast<plat::ScriptedAdService*>(&plat::AdService::instance()))
+    脚本解释器::设广告结果处理([double_](const std::string& w) { double_->setNext(w); });
   启动游戏();
 
-  const bool driven = !c.script.empty() || c.frames || !c.screenshot.empty();
   if (!driven && !c.headless) {
     plat::App::instance().run();
     return 0;

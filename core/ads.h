@@ -16,9 +16,17 @@
 
 #include "core/singleton.h"
 
+namespace plat {
+class AdService;
+}
+
 class Ads : public 继承单例<Ads> {
  public:
   using Action = std::function<void()>;
+
+  // The build's identifiers at the advert service (resources/config.xml); empty when the
+  // configuration lacks them or they are malformed, and then no video is ever ready.
+  std::string appID, appKey, placement;
 
   // error, invalid and onClosed are never used by the game; they stay for the callers' sake.
   static void PlayAd(Action success, Action error = {}, Action invalid = {}, Action onClosed = {});
@@ -26,10 +34,13 @@ class Ads : public 继承单例<Ads> {
   bool IsReady() const;
   void showAutoAd(Action a);
 
-  // The service's notifications; they may come on any thread.
+  // The service's notifications; they may come on any thread and only record what happened.
   void onReward();
   void onAdVideoClosedEvent();
   void DoCallback(Action a);
+  // The user's region: inside the EU with consent still unknown, the consent dialog would be
+  // asked for. The stand-ins have no consent to ask, so this only logs.
+  void didGetUserLocation(int region);
 
   // Reward actions queued and not yet run (tests).
   std::size_t 待发数量() const;
@@ -39,6 +50,9 @@ class Ads : public 继承单例<Ads> {
 
  private:
   void InitializeAds();
+  void addAutoLoadAdPlacementID();
+  void 读取配置();
+  plat::AdService& 服务() const;
 
   mutable std::mutex 锁_;
   bool canReward_ = false;

@@ -1,5 +1,6 @@
 #include "core/boot.h"
 
+#include "core/ads.h"
 #include "core/panel_registry.h"
 #include "core/placeholder.h"
 #include "core/toolkit.h"
@@ -40,4 +41,6 @@ void 启动核心场景() {
   boot->add<初始化游戏>();
   // The toast host lives for the whole run, drawn under the version label.
   弹条::创建容器(UI::单例().层级(4))->node().setAsFirstSibling();
+  // The advert service starts with the first scene and keeps a video loading from then on.
+  Ads::单例();
 }

@@ -245,7 +245,7 @@ constexpr 内置说明 内置命令[] = {
     {"screenshot", "screenshot FILE", "draw a frame and write the canvas as PNG (folders are made)"},
     {"pointer", "pointer down|move|up X Y", "the pointer at X Y in canvas units (origin lower left, y up, as dump prints), one frame"},
     {"key", "key down|up NAME", "a key by its SDL name (Return, Escape, Backspace, Left, a, F1, Left Shift, ...), one frame"},
-    {"advert", "advert reward|close-early|unready", "what the rewarded advert does next; no effect until the advert service is built in"},
+    {"advert", "advert reward|close-early|unready", "what every rewarded advert does from now on: the video rewards, is closed early, or is not ready"},
     {"seed", "seed N", "reseed the game's one random source"},
 };
 

@@ -80,20 +80,30 @@ std::shared_ptr<存档数据> 存档::读取存档() {
 }
 
 void 存档::保存存档() {
-  if (存档中) return;
+  // A second request within the frame is not dropped: what changed after the first one is
+  // written on the next frame, so at most one write a frame and nothing left unsaved.
+  if (存档中) {
+    待保存_ = true;
+    return;
+  }
   startTask(进行存档());
 }
 
 plat::Task 存档::进行存档() {
   if (存档中) co_return;
   存档中 = true;
-  if (!开始写出()) {
+  do {
+    待保存_ = false;
     // A save that could not be made must not block the ones after it.
-    存档中 = false;
-    co_return;
-  }
-  co_await plat::下一帧{};
+    if (!开始写出()) break;
+    co_await plat::下一帧{};
+  } while (待保存_);
   存档中 = false;
+}
+
+void 存档::立即保存() {
+  待保存_ = false;
+  if (开始写出()) 等待写完();
 }
 
 bool 存档::开始写出() {

@@ -25,7 +25,7 @@ class 存档 : public 继承单例<存档> {
   static constexpr const char* 存档文件名 = "cd.txt";
   static constexpr const char* 临时存档文件名 = "temp_cd.txt";
 
-  // True from a save's write until the next frame; requests meanwhile are dropped.
+  // True from a save's write until the next frame; a request meanwhile is written then.
   bool 存档中 = false;
 
   std::string 获取存档路径() const;
@@ -35,9 +35,11 @@ class 存档 : public 继承单例<存档> {
   std::shared_ptr<存档数据> 读取存档文件(const std::string& filePath);
   // The save data to start with: main file, temporary file, or fresh data. Never fails.
   std::shared_ptr<存档数据> 读取存档();
-  // Starts 进行存档 unless a save step is under way.
+  // Starts 进行存档, or, while a save step is under way, has it write once more next frame.
   void 保存存档();
   plat::Task 进行存档();
+  // Writes the graph now and waits until it is on disk (quitting, closing the window).
+  void 立即保存();
 
   // Blocks until every save asked for so far is on disk or has failed, and logs the outcomes
   // (shutdown, tests, tools).
@@ -65,6 +67,7 @@ class 存档 : public 继承单例<存档> {
   void 留存无法读取(const std::string& 路径);
   void 清理残留();
 
+  bool 待保存_ = false;
   存档编码器 编码器_;
   std::unique_ptr<存档写入器> 写入器_ = std::make_unique<存档写入器>();
   统计 统计_;

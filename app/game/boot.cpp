@@ -4,6 +4,7 @@
 #include "core/boot.h"
 #include "core/panel_registry.h"
 #include "core/ui.h"
+#include "data/context.h"
 #include "save/store.h"
 #include "screens/base/register.h"
 #include "screens/location/register.h"
@@ -23,4 +24,9 @@ void 启动游戏(bool 打开首屏) {
   安装存档钩子();
   启动核心场景();
   if (打开首屏) 面板注册表::打开(首屏模板, UI::单例().层级(0));
+}
+
+void 结束游戏() {
+  if (!资源::单例().cd || !存档::已创建()) return;
+  存档::单例().立即保存();
 }

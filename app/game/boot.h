@@ -9,5 +9,9 @@ void 注册全部界面();
 // tests boot without the first screen and open what they test themselves.
 void 启动游戏(bool 打开首屏 = true);
 
+// The game's end, however it comes (the quit button, the window's close box, the end of a
+// script): the save data is written now and on disk before the process goes.
+void 结束游戏();
+
 // The template the game opens first.
 inline constexpr const char* 首屏模板 = "预制体/临时首页";

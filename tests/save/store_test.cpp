@@ -149,24 +149,37 @@ TEST_F(存档测试, ReadOrderIsMainThenTemporaryThenFresh) {
   EXPECT_TRUE(fs::exists(临时()));
 }
 
-TEST_F(存档测试, TwoRequestsInOneFrameWriteOnceAndTheNextFrameWritesAgain) {
+TEST_F(存档测试, TwoRequestsInOneFrameWriteOnceAndTheNextFrameWritesTheLaterChange) {
   资源::单例().cd = 样例存档();
   auto& s = 存档::单例();
   s.保存存档();
   资源::单例().cd->通用点 = 99;  // after the first request: not in this frame's file
+  s.保存存档();
   s.保存存档();
   EXPECT_TRUE(s.存档中);
   s.等待写完();
   EXPECT_EQ(s.统计数据().保存次数, 1);
   EXPECT_EQ(盘上(主())->通用点, 20);
 
+  // The later request is not lost: the next frame writes it, once, without being asked again.
   走帧();
-  EXPECT_FALSE(s.存档中);
-  s.保存存档();
   s.等待写完();
   EXPECT_EQ(s.统计数据().保存次数, 2);
-  EXPECT_EQ(s.统计数据().写入次数, 2);
   EXPECT_EQ(盘上(主())->通用点, 99);
+  走帧();
+  走帧();
+  EXPECT_FALSE(s.存档中);
+  EXPECT_EQ(s.统计数据().保存次数, 2);
+  EXPECT_EQ(s.统计数据().写入次数, 2);
+}
+
+TEST_F(存档测试, SavingNowWritesAtOnceEvenWithinASavingFrame) {
+  资源::单例().cd = 样例存档();
+  auto& s = 存档::单例();
+  s.保存存档();
+  资源::单例().cd->通用点 = 77;
+  s.立即保存();  // quitting: no next frame to wait for
+  EXPECT_EQ(盘上(主())->通用点, 77);
 }
 
 TEST_F(存档测试, EachSaveStampsTheCurrentSlotWithTheNextWeight) {
