@@ -7,8 +7,13 @@
 #include "core/ui.h"
 #include "core/widgets.h"
 #include "platform/scene/templates.h"
+#include "platform/system/input.h"
 
 void 初始化游戏::onCreate() { 方法::单例().初始化游戏(); }
+
+void 初始化游戏::onUpdate(float) {
+  if (plat::InputState::instance().backPressed()) 按下返回键();
+}
 
 namespace {
 template <class T>

@@ -7,6 +7,8 @@
 class 初始化游戏 : public plat::Behaviour {
  public:
   void onCreate() override;
+  // Escape and a phone's back key, once a frame.
+  void onUpdate(float dt) override;
 };
 
 // Lets templates attach core's behaviours with <behaviour type="..."/>: 弹条, 弹条脚本, 图标移动,

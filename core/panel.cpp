@@ -66,6 +66,34 @@ plat::Node& 面板::获取对象(const std::string& 名称) const {
   return *n;
 }
 
+std::string 面板::返回按钮() const {
+  for (const char* 名 : {"返回", "关闭", "关闭按钮", "取消"})
+    for (const auto& d : 声明_)
+      if (d.类 == 名类::按钮 && std::string_view(d.名称) == 名) return 名;
+  return {};
+}
+
+namespace {
+// The last drawn declared panel under n (parents before children, later siblings on top).
+面板* 最上层面板(plat::Node& n, 面板* 目前) {
+  if (!n.activeSelf() || n.isGone()) return 目前;
+  for (auto* p : n.getAll<面板>())
+    if (!p->声明().empty()) 目前 = p;
+  for (auto& c : n.children()) 目前 = 最上层面板(*c, 目前);
+  return 目前;
+}
+}  // namespace
+
+bool 按下返回键() {
+  面板* top = 最上层面板(plat::Scene::current().root(), nullptr);
+  if (!top) return false;
+  const std::string 名 = top->返回按钮();
+  if (名.empty() || !top->有对象(名)) return false;
+  auto* b = top->获取组件<plat::Button>(名);
+  if (!b || !b->isInteractable()) return false;
+  return b->click();
+}
+
 void 面板::隐藏() { node().rect().anchoredPosition = 隐藏位置; }
 
 void 面板::显示() { node().rect().anchoredPosition = 显示位置; }

@@ -91,6 +91,11 @@ class 面板 : public plat::Behaviour {
   // Every indexed button's press, with the button's node name.
   virtual void 点击(const std::string& 名称) {}
 
+  // The button that Escape (and a phone's back key) presses on this panel when it is the
+  // topmost screen, or "" for none. By default the first of "返回", "关闭", "关闭按钮" and
+  // "取消" that the panel declares. The front page answers "" so it is never closed.
+  virtual std::string 返回按钮() const;
+
   // Indexes the tree; screens use onStart for their own set-up.
   void onCreate() final;
 
@@ -110,6 +115,11 @@ class 面板 : public plat::Behaviour {
 // stretched template fills the parent), scale 1, then a new T on it. Throws plat's template
 // error when the template is missing or faulty.
 plat::NodePtr 实例化到(const std::string& 模板, plat::Node& 父级);
+
+// Escape / back: the topmost screen (the last drawn panel opened through 打开面板 or the
+// registry) has its 返回按钮 pressed, as a tap would, when it can be pressed. A topmost screen
+// without one keeps the key from reaching the screens under it. True when a button was pressed.
+bool 按下返回键();
 
 // Attaches a new T to an instance of its template and records its declared names.
 template <class T>

@@ -93,18 +93,16 @@ void 方法::显示游戏版本信息() {
   fitter->horizontal = plat::ContentSizeFitter::Fit::Preferred;
   fitter->vertical = plat::ContentSizeFitter::Fit::Preferred;
   auto* text = n->add<plat::Text>();
-  text->bold = true;
-  text->fontSize = 42;
+  // Small and muted, clear of the screen's edges: it is for bug reports, not for play.
+  text->fontSize = 30;
   text->align = plat::Text::Align::LowerRight;
-  text->color = plat::Color::white();
+  text->color = plat::Color{0.604f, 0.627f, 0.651f, 0.85f};
   text->raycastTarget = false;
   text->wrap = false;
   n->add<游戏信息>();
   n->setParent(&UI::单例().层级(4));
-  r.anchoredPosition = {0, 0};
+  r.anchoredPosition = {-28, 18};
   r.localScale = {1, 1};
-  text->outlineColor = plat::Color::black();
-  text->outline = 2;
 }
 
 void 方法::退出游戏() { plat::AppServices::quit(); }

@@ -232,6 +232,7 @@ bool InputState::mouseButtonPressed(int b) const { return (buttonsPressed_ & bit
 bool InputState::mouseButtonReleased(int b) const { return (buttonsReleased_ & bit(b)) != 0; }
 
 bool InputState::keyDown(KeyCode k) const { return contains(keysDown_, k); }
+bool InputState::backPressed() const { return keyDown(SDLK_ESCAPE) || keyDown(SDLK_AC_BACK); }
 bool InputState::keyUp(KeyCode k) const { return contains(keysUp_, k); }
 bool InputState::keyHeld(KeyCode k) const { return contains(held_, k); }
 

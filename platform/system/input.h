@@ -62,6 +62,8 @@ class InputState {
   Vec2 wheel() const { return wheel_; }  // this frame; y > 0 scrolls up
 
   bool keyDown(KeyCode k) const;   // went down this frame
+  // Escape, or a phone's back key, went down this frame.
+  bool backPressed() const;
   bool keyUp(KeyCode k) const;     // went up this frame
   bool keyHeld(KeyCode k) const;
   const std::vector<KeyCode>& keysDown() const { return keysDown_; }

@@ -5,6 +5,9 @@
 #include <SDL_image.h>
 
 #include "core/events.h"
+#include "core/panel_registry.h"
+#include "core/placeholder.h"
+#include "core/widgets.h"
 #include "game_fixture.h"
 #include "platform/system/app_services.h"
 #include "platform/ui/button.h"
@@ -49,6 +52,36 @@ TEST_F(启动画面, 弹条与版本标签出现在画面上) {
 
   驱动.seconds(2.6f);
   EXPECT_EQ(host.childCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Escape (a phone's back key) presses the topmost screen's back button; a topmost screen
+// without one keeps the key from closing what lies under it.
+class 无返回面板 : public 面板 {
+ public:
+  static constexpr 界面名 界面名称表[] = {{"文本", 名类::文本, "the toast's line"}};
+};
+
+TEST_F(启动画面, 返回键关闭最上层的面板_没有返回按钮的最上层挡住它) {
+  constexpr int 退出键 = 27;  // SDLK_ESCAPE
+  auto 占位 = 面板注册表::打开(待建页面::模板, UI::单例().层级(1))->node().ref();
+  auto 选数 = 打开面板<操作数量>(操作数量::模板, UI::单例().层级(1))->node().ref();
+  驱动.frames(1);
+  驱动.key(退出键);
+  EXPECT_FALSE(选数.alive()) << "the picker is on top: its 取消 is pressed";
+  EXPECT_TRUE(占位.alive());
+
+  auto 挡 = 打开面板<无返回面板>("预制体/弹条", UI::单例().层级(1))->node().ref();
+  驱动.frames(1);
+  驱动.key(退出键);
+  EXPECT_TRUE(占位.alive()) << "a topmost screen without a back button keeps the key";
+  挡->destroy();
+  驱动.frames(1);
+  驱动.key(退出键);
+  EXPECT_FALSE(占位.alive());
 }
 
 }  // namespace

@@ -190,11 +190,15 @@ TEST_F(小部件测试, 版本与帧率标签) {
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->rect().pivot, plat::Vec2(1, 0));
   auto* text = label->get<plat::Text>();
-  EXPECT_TRUE(text->bold);
-  EXPECT_EQ(text->fontSize, 42);
   EXPECT_FALSE(text->raycastTarget);
   走帧(2, 0.25f);  // half a second in two frames: 4 frames per second
   EXPECT_EQ(text->text, "版本v" + plat::AppServices::versionText() + "　FPS:4");
+  // Clear of the canvas's edges even with a three-digit rate.
+  text->setText("版本v" + plat::AppServices::versionText() + "　FPS:120");
+  走帧();
+  const plat::Vec2 角 = label->rect().position();  // its lower-right corner (the pivot), y up
+  EXPECT_LE(角.x, 1080 - 16);
+  EXPECT_GE(角.y, 8);
 }
 
 TEST_F(小部件测试, 广告次数标签跟随事件) {
