@@ -10,4 +10,4 @@ void 注册全部界面();
 void 启动游戏(bool 打开首屏 = true);
 
 // The template the game opens first.
-inline constexpr const char* 首屏模板 = "预制体/临时首页";
+inline constexpr const char* 首屏模板 = "预制体/首页";
