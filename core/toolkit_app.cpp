@@ -107,13 +107,13 @@ void 方法::显示游戏版本信息() {
 
 void 方法::退出游戏() { plat::AppServices::quit(); }
 
-void 方法::一键加群() {
+bool 方法::一键加群() {
   auto link = 配置::读取("群链接");
   if (!link) {
     plat::Log::warn("一键加群: config.xml has no <群链接>");
-    return;
+    return false;
   }
-  plat::AppServices::openUrl(*link);
+  return plat::AppServices::openUrl(*link);
 }
 
 void 方法::设置游戏帧数(int v) { plat::AppServices::setTargetFrameRate(v); }

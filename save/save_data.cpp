@@ -18,6 +18,13 @@ void 存档数据::更新存档权重() {
   存档权重 += 1;
 }
 
+bool 存档数据::选择存档(const std::string& 键) {
+  if (!存档字典.contains(键)) return false;
+  存档索引 = 键;
+  存档::单例().保存存档();
+  return true;
+}
+
 void 存档数据::删除存档(const std::string& 删除存档索引) {
   存档字典.erase(删除存档索引);
   存档::单例().保存存档();

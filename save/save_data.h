@@ -58,6 +58,9 @@ struct 存档数据 {
 
   // Stamps the current slot with the newest weight.
   void 更新存档权重();
+  // Makes the slot under 键 the current one and asks for a save (the slot list's continue).
+  // False, and nothing changes, when no slot has that key.
+  bool 选择存档(const std::string& 键);
   // Drops a slot and asks the store for a save (the slot list, a lost game).
   void 删除存档(const std::string& 删除存档索引);
   void 删除存档();

@@ -14,4 +14,4 @@ void 启动游戏(bool 打开首屏 = true);
 void 结束游戏();
 
 // The template the game opens first.
-inline constexpr const char* 首屏模板 = "预制体/临时首页";
+inline constexpr const char* 首屏模板 = "预制体/首页";

@@ -1,0 +1,78 @@
+#include "screens/player/front_page.h"
+
+#include "core/events.h"
+#include "core/panel_registry.h"
+#include "core/sound.h"
+#include "core/toolkit.h"
+#include "data/context.h"
+#include "platform/system/app_services.h"
+#include "platform/system/log.h"
+#include "platform/system/settings.h"
+#include "platform/ui/fade_group.h"
+#include "platform/ui/text.h"
+#include "save/save_data.h"
+
+void 首页::onStart() {
+  // Boot did the same; the page repeats it so it stands on its own as the start-up point.
+  plat::AppServices::setMultiTouch(false);
+  plat::AppServices::setTargetFrameRate(60);
+  音效::单例().初始化();
+  资源::单例().初始化资源();
+  事件::单例().添加监听事件("回首页", this, &首页::初始化);
+  for (const char* 键 : 全局设置)
+    if (!plat::Settings::has(键)) plat::Settings::setInt(键, 0);
+  if (auto* t = 获取组件<plat::Text>("版本号")) t->setText("版本 v" + plat::AppServices::versionText());
+  初始化();
+}
+
+void 首页::onDestroy() {
+  if (started()) 事件::单例().移除监听事件("回首页", this, &首页::初始化);
+}
+
+void 首页::初始化() {
+  if (plat::Node* 父级 = node().parent()) {
+    for (auto& 旁边 : 父级->children())
+      if (旁边.get() != &node()) 旁边->destroy();
+  }
+  音效::单例().播放背景音乐(背景音乐);
+  获取对象("开发人员页面").rect().anchoredPosition = 隐藏位置;
+  if (auto* 渐隐 = 获取对象("继续游戏").get<plat::FadeGroup>()) 渐隐->alpha = 有存档() ? 1.0f : 无存档透明度;
+  显示();
+  rect().localScale = {1, 1};
+  node().setAsLastSibling();
+}
+
+bool 首页::有存档() const {
+  const auto& cd = 资源::单例().cd;
+  return cd && !cd->存档字典.empty();
+}
+
+void 首页::点击(const std::string& 名称) {
+  音效::单例().播放音效("按钮音效/按钮");
+  if (名称 == "新建游戏") {
+    打开旁边(新建游戏模板);
+  } else if (名称 == "继续游戏") {
+    if (有存档()) 打开旁边(选择存档模板);
+  } else if (名称 == "开发人员") {
+    获取对象("开发人员页面").rect().anchoredPosition = 显示位置;
+  } else if (名称 == "回到主页") {
+    获取对象("开发人员页面").rect().anchoredPosition = 隐藏位置;
+  } else if (名称 == "退出游戏") {
+    方法::单例().退出游戏();
+  } else if (名称 == "一键加群") {
+    if (!方法::单例().一键加群()) 事件::单例().触发事件("弹条", std::string(加群失败提示));
+  }
+}
+
+// Beside the page, never under it, so "回首页" can tear it down with the rest. The registered
+// initialiser of the screen does its set-up when the template arrives.
+void 首页::打开旁边(const char* 模板) {
+  plat::Node* 父级 = node().parent();
+  if (!父级 || 打开中_) return;
+  // A second tap while the template loads would open the screen twice.
+  打开中_ = true;
+  面板注册表::打开(模板, *父级, [self = plat::ComponentRef<首页>(this), 模板](面板* p) {
+    if (auto* page = self.get()) page->打开中_ = false;
+    if (!p) plat::Log::warn(std::string("首页: could not open ") + 模板);
+  });
+}
