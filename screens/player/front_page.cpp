@@ -76,3 +76,7 @@ void 首页::打开旁边(const char* 模板) {
     if (!p) plat::Log::warn(std::string("首页: could not open ") + 模板);
   });
 }
+
+std::string 首页::返回按钮() const {
+  return 获取对象("开发人员页面").rect().anchoredPosition == 显示位置 ? "回到主页" : "";
+}

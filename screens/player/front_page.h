@@ -33,6 +33,8 @@ class 首页 : public 面板 {
   void onStart() override;
   void onDestroy() override;
   void 点击(const std::string& 名称) override;
+  // Escape closes the developer page when it shows, and never the front page itself.
+  std::string 返回按钮() const override;
 
  private:
   bool 有存档() const;
