@@ -1,5 +1,7 @@
 #include "battle/defeat.h"
 
+#include <memory>
+
 #include "core/ads.h"
 #include "core/events.h"
 #include "core/panel_registry.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/text.h"
 #include "save/save_data.h"
 #include "world/character.h"
+#include "world/player.h"
 #include "world/requests.h"
 
 namespace {
@@ -85,9 +88,10 @@ void 战斗失败::点击(const std::string& 名称) {
 
 void 战斗失败::满血复活() {
   if (失败类型 != 0) return;
-  // The reward may come frames later, when the panel or the slot may be gone.
-  Ads::PlayAd([self = plat::ComponentRef<战斗失败>(this)] {
-    if (auto p = 资源::单例().玩家()) {
+  // The reward may come frames later, when the panel or the slot may be gone: it revives the
+  // survivor who died here, never whoever is current by then.
+  Ads::PlayAd([self = plat::ComponentRef<战斗失败>(this), 死者 = std::weak_ptr<玩家>(资源::单例().玩家())] {
+    if (auto p = 死者.lock()) {
       行动::满血复活(*p);
     } else {
       资源::单例().失败 = false;

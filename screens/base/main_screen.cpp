@@ -49,7 +49,8 @@ void 游戏主页::初始化(int32_t v) {
 void 游戏主页::初始化场景元素(int32_t v) {
   if (v == 1) {
     音效::单例().播放背景音乐("游戏配乐/远行页面背景音乐");
-    // The road takes the whole screen: its own gauges replace the HUD's margins.
+    清空场景();
+    // The road fills the whole scene area: it draws its own gauges.
     面板注册表::打开(远行模板, 获取对象("场景"));
     return;
   }
@@ -58,7 +59,11 @@ void 游戏主页::初始化场景元素(int32_t v) {
   加载场景(p && p->主页类型 != 0 ? 据点内模板 : 据点列表模板);
 }
 
+// The scene area holds one content panel: whatever was there goes first.
+void 游戏主页::清空场景() { 获取对象("场景").destroyChildren(); }
+
 面板* 游戏主页::加载场景(const std::string& 模板, std::function<void(面板*)> 完成) {
+  清空场景();
   面板* content = 面板注册表::打开(模板, 获取对象("场景"));
   auto& r = content->rect();
   r.anchoredPosition = {0, 0};

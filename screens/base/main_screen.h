@@ -84,6 +84,7 @@ class 游戏主页 : public 面板 {
   template <class F>
   void 各监听(F&& f);
   void 发布上下文();
+  void 清空场景();
   plat::Node& 上层();  // where full-screen panels go: the screen's parent
   void 显示属性(const char* 条, const char* 文本, const char* 格式, int32_t s, int32_t m);
   bool 已监听_ = false;

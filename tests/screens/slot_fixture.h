@@ -46,6 +46,7 @@ class 存档测试 : public 游戏测试基<启动游戏场景> {
   void TearDown() override {
     游戏测试基<启动游戏场景>::TearDown();
     资源::单例().失败 = false;
+    资源::单例().cd = nullptr;  // no survivor left behind for the next suite
   }
 
   std::shared_ptr<存档数据> cd;

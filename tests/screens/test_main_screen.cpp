@@ -97,6 +97,37 @@ TEST_F(主页测试, 顶栏与载具框读出存档里的幸存者) {
   驱动.screenshot(截图("main_screen_no_vehicle.png"));
 }
 
+// The content panel follows the saved state; an expedition saved half-way shows the road
+// whatever the map state says, and the scene area never holds two panels.
+TEST_F(主页测试, 场景区按存档状态放一个内容面板) {
+  struct 例 {
+    bool 远行中;
+    int32_t 地图状态, 主页类型;
+    const char* 界面;
+    bool 留边;
+  };
+  for (const 例& e : {例{false, 0, 0, "据点列表", true}, 例{false, 0, 1, "据点内部", true},
+                      例{true, 0, 0, "远行", false}, 例{false, 1, 0, "远行", false}}) {
+    SCOPED_TRACE(e.界面);
+    p->远行中 = e.远行中;
+    p->地图状态 = e.地图状态;
+    p->主页类型 = e.主页类型;
+    auto* z = 打开主页();
+    ASSERT_NE(z, nullptr);
+    auto 内容 = z->获取对象("场景").children();
+    ASSERT_EQ(内容.size(), 1u);
+    auto* 待建 = 内容[0]->get<待建页面>();
+    ASSERT_NE(待建, nullptr);
+    EXPECT_EQ(待建->界面(), e.界面);
+    EXPECT_EQ(内容[0]->rect().offsetMin(), e.留边 ? 游戏主页::场景左下 : plat::Vec2{});
+    EXPECT_EQ(内容[0]->rect().offsetMax(), e.留边 ? 游戏主页::场景右上 : plat::Vec2{});
+    z->初始化场景元素(0);
+    EXPECT_EQ(z->获取对象("场景").children().size(), 1u);
+    z->关闭();
+    驱动.frames(1);
+  }
+}
+
 // One part per 20 missing durability (fewer with handicraft), never more than are held; every
 // press saves, even one that repairs nothing.
 TEST_F(主页测试, 修理按钮按零件修车且每次都存档) {
