@@ -107,6 +107,24 @@ bool 替换载具(玩家& p, int32_t 据点键) {
   return true;
 }
 
+void 更换载具(玩家& p, std::shared_ptr<道具> 新车, const 据点& 来源) {
+  if (!新车) throw std::invalid_argument("更换载具: 没有载具");
+  // 来源 may be the list's own entry and 新车 its item: read both before the list changes.
+  const int32_t 键 = 来源.索引;
+  const bool 在图上 = !来源.空据点;
+  if (p.载具) {
+    auto q = std::make_shared<据点>(p.载具);
+    if (在图上) q->索引 = 键;
+    p.据点列表.insert_or_assign(q->索引, q);
+  } else if (在图上) {
+    p.据点列表.erase(键);
+  }
+  p.载具 = 深拷贝(新车);
+  触发("更新载具UI");
+  if (p.主页类型 == 0) 触发("更新据点列表");
+  保存();
+}
+
 int32_t 拆卸载具(玩家& p, int32_t 据点键) {
   auto r = 找载具据点(p, 据点键, "拆卸载具");
   const auto n = static_cast<int32_t>(std::clamp<int64_t>(r->d->拆卸(), 0, std::numeric_limits<int32_t>::max()));

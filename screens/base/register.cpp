@@ -1,9 +1,15 @@
 #include "screens/base/register.h"
 
 #include "core/panel_registry.h"
+#include "data/context.h"
+#include "screens/base/main_screen.h"
+#include "world/player.h"
 
 void 注册基地界面() {
-  面板注册表::登记待建("预制体/主页/主城页面", "主页");
+  面板注册表::登记<游戏主页>(游戏主页::模板, [](游戏主页& p) {
+    auto 玩家 = 资源::单例().玩家();
+    p.初始化(玩家 ? 玩家->地图状态 : 0);
+  });
   面板注册表::登记待建("预制体/主页/主页据点", "据点列表");
   面板注册表::登记待建("预制体/删除据点", "删除据点");
   面板注册表::登记待建("预制体/主页/据点改名", "据点改名");

@@ -193,7 +193,7 @@ class 事件记录 {
  public:
   事件记录() {
     for (const char* 名 : {"更新时间UI", "更新生命UI", "更新疲劳UI", "更新饥饿UI", "更新水分UI", "更新载具UI",
-                           "更新探索按钮", "更新玩家装备", "更新装备"})
+                           "更新探索按钮", "更新玩家装备", "更新装备", "更新据点列表"})
       事件::单例().添加监听事件(名, 监听键{this, 名}, std::function<void()>([this, 名] { 名称.emplace_back(名); }));
     事件::单例().添加监听事件<std::string>("弹条", 监听键{this, "弹条"}, [this](const std::string& s) {
       名称.emplace_back("弹条");

@@ -129,6 +129,58 @@ TEST_F(旅行测试, 替换载具把旧车留在原处) {
   EXPECT_TRUE(记录.有("更新载具UI"));
 }
 
+// A vehicle taken from anywhere never costs the one driven: it stays at the key the new one
+// stood on, or under a key of its own when the new one came from outside the map.
+TEST_F(旅行测试, 更换载具从不丢车) {
+  struct 例 {
+    bool 在图上, 有旧车;
+    int32_t 主页类型;
+  };
+  for (const 例& e : {例{true, true, 0}, 例{false, true, 0}, 例{true, false, 1}, 例{false, false, 1}}) {
+    SCOPED_TRACE(::testing::Message() << "on the map " << e.在图上 << ", old car " << e.有旧车 << ", page " << e.主页类型);
+    p->据点列表.clear();
+    p->主页类型 = e.主页类型;
+    auto 卡车 = std::make_shared<道具>(*资源::单例().道具字典.at(802));
+    std::shared_ptr<据点> r;
+    if (e.在图上) {
+      r = std::make_shared<据点>(卡车);
+      p->据点列表.insert(r->索引, r);
+    } else {
+      r = std::make_shared<据点>();
+      r->索引 = 9999;  // a placeholder's number means nothing
+    }
+    p->载具 = e.有旧车 ? 深拷贝(资源::单例().道具字典.at(801)) : nullptr;
+    auto 旧车 = p->载具;
+    const auto r键 = r->索引;
+
+    事件记录 记录;
+    行动::更换载具(*p, 卡车, *r);
+    ASSERT_NE(p->载具, nullptr);
+    EXPECT_EQ(p->载具->名字, "卡车");
+    EXPECT_NE(p->载具, 卡车) << "the player drives a copy";
+    if (e.有旧车) {
+      ASSERT_EQ(p->据点列表.size(), 1u);
+      const auto& [键, 留下] = *p->据点列表.begin();
+      EXPECT_EQ(留下->类型, 据点类型::载具);
+      EXPECT_EQ(留下->d, 旧车);
+      EXPECT_EQ(键, 留下->索引);
+      if (e.在图上) EXPECT_EQ(键, r键) << "the old car stands where the new one stood";
+      else EXPECT_NE(键, r键) << "and otherwise under a number of its own";
+    } else {
+      EXPECT_TRUE(p->据点列表.empty()) << "the taken car left the list and nothing was made up";
+    }
+    EXPECT_TRUE(记录.有("更新载具UI"));
+    EXPECT_EQ(记录.有("更新据点列表"), e.主页类型 == 0);
+    EXPECT_EQ(记录.名称.back(), "保存");
+  }
+
+  const auto 前 = 拍();
+  auto 车 = p->载具;
+  EXPECT_THROW(行动::更换载具(*p, nullptr, 据点()), std::invalid_argument);
+  EXPECT_EQ(拍(), 前);
+  EXPECT_EQ(p->载具, 车);
+}
+
 TEST_F(旅行测试, 拆卸载具得零件) {
   auto 车 = std::make_shared<道具>(*资源::单例().道具字典.at(801));
   车->价值 = 250;
