@@ -175,6 +175,10 @@ TEST_F(新建游戏测试, 加点与随机) {
   EXPECT_EQ(cd().通用点, 0);
   EXPECT_EQ(世界请求::单例().保存请求数, 请求);
   驱动.screenshot(截图("new_game_no_points.png"));
+  cd().通用点 = 5;
+  EXPECT_THROW(行动::开局加点(cd(), "飞行"), std::invalid_argument) << "a skill the offer lacks";
+  EXPECT_EQ(cd().通用点, 5);
+  cd().通用点 = 0;
 
   struct 例 {
     const char* 按钮;

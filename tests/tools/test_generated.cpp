@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "platform/system/resources.h"
@@ -98,11 +99,14 @@ TEST_F(Generated, EveryResourceTheCodeAndTemplatesAskForExists) {
   for (const auto& p : plan.problems) ADD_FAILURE() << p;
 
   plat::Resources::setRoots({kSource, kGenerated});
+  // A screen registered as not built yet names the template it will have; until then the
+  // registry loads the shared placeholder instead, wherever that template is opened from.
+  std::set<std::string> 待建;
+  for (const auto& r : plan.requests)
+    if (lineAt(kRepo / r.at.file, r.at.line).find("登记待建(") != std::string::npos) 待建.insert(r.path);
   std::vector<std::string> missing;
   for (const auto& r : plan.requests) {
-    // A screen registered as not built yet names the template it will have; until then the
-    // registry loads the shared placeholder instead.
-    if (lineAt(kRepo / r.at.file, r.at.line).find("登记待建(") != std::string::npos) continue;
+    if (待建.count(r.path)) continue;
     auto exts = rscan::extensionsFor(r.path);
     if (!plat::Resources::find(r.path, *exts)) missing.push_back(r.path + "  (asked for at " + r.at.what() + ")");
   }
