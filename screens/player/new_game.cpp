@@ -80,7 +80,12 @@ void 新建游戏::初始化() {
   获取对象("属性介绍面板").rect().anchoredPosition = 隐藏位置;
 }
 
-void 新建游戏::更新通用点UI() { 获取组件<plat::Text>("剩余通用点")->text = 格式化("剩余通用点：{0}", cd->通用点); }
+void 新建游戏::更新通用点UI() {
+  获取组件<plat::Text>("剩余通用点")->text = 格式化("剩余通用点：{0}", cd->通用点);
+  // With nothing to spend the "+" buttons show it, and take no presses.
+  for (auto& [v, 行] : 属性UI)
+    if (auto* b = 行.按钮.get()) b->interactable = cd->通用点 > 0;
+}
 
 void 新建游戏::更新属性UI() {
   for (const auto& [v, v1] : cd->开局属性) 更新属性UI(v, v1);
@@ -102,6 +107,7 @@ void 新建游戏::更新属性UI(const std::string& v, int v1) {
     加号.onClick([self, v] {
       if (auto* p = self.get()) p->加点(v);
     });
+    加号.interactable = cd->通用点 > 0;
     it = 属性UI.insert_or_assign(v, 属性行{&文本, &加号}).first;
   }
   it->second.文本->text = 格式化("{0}：{1}", v, v1);

@@ -17,6 +17,7 @@
 #include "core/random.h"
 #include "data/context.h"
 #include "platform/system/settings.h"
+#include "platform/ui/button.h"
 #include "platform/ui/fade_group.h"
 #include "platform/ui/text.h"
 #include "save/new_game.h"
@@ -170,11 +171,12 @@ TEST_F(新建游戏测试, 加点与随机) {
   EXPECT_EQ(cd().通用点, 0);
   const auto 用尽 = 属性值();
   const auto 请求 = 世界请求::单例().保存请求数;
-  ASSERT_TRUE(加一("近战")) << "the button stays pressable";
-  EXPECT_EQ(属性值(), 用尽) << "but with no point left nothing moves";
+  EXPECT_FALSE(加一("近战")) << "with no point left the \"+\" is off";
+  EXPECT_EQ(属性值(), 用尽);
   EXPECT_EQ(cd().通用点, 0);
   EXPECT_EQ(世界请求::单例().保存请求数, 请求);
   驱动.screenshot(截图("new_game_no_points.png"));
+  EXPECT_FALSE(行动::开局加点(cd(), "近战")) << "and the rule refuses as well";
   cd().通用点 = 5;
   EXPECT_THROW(行动::开局加点(cd(), "飞行"), std::invalid_argument) << "a skill the offer lacks";
   EXPECT_EQ(cd().通用点, 5);
@@ -205,6 +207,7 @@ TEST_F(新建游戏测试, 加点与随机) {
     EXPECT_EQ(属性值(), e.下限 < 0 ? 之前 : 预期掷出(种子, e.下限, e.上限));
     EXPECT_EQ(世界请求::单例().保存请求数, 请求前 + 1);
     for (const auto& 名 : 技能顺序) EXPECT_EQ(行文本(名), 名 + "：" + std::to_string(cd().开局属性.at(名)));
+    EXPECT_TRUE(属性行("近战").find("文本/按钮")->get<plat::Button>()->isInteractable()) << "points to spend again";
   }
   EXPECT_EQ(cd().广告通用点, 20);
   EXPECT_EQ(cd().基础通用点, 20);
