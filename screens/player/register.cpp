@@ -2,11 +2,12 @@
 
 #include "core/panel_registry.h"
 #include "screens/player/front_page.h"
+#include "screens/player/new_game.h"
 #include "screens/player/save_select.h"
 
 void 注册玩家界面() {
   面板注册表::登记<首页>(首页::模板);
-  面板注册表::登记待建("预制体/新建角色/创建角色页面", "新建角色");
+  面板注册表::登记<新建游戏>(新建游戏::模板, [](新建游戏& p) { p.初始化(); });
   面板注册表::登记<选择存档>(选择存档::模板, [](选择存档& p) { p.初始化(); });
   面板注册表::登记待建("预制体/背包/背包", "背包");
   面板注册表::登记待建("预制体/角色属性/玩家属性", "角色属性");
