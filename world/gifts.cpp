@@ -152,19 +152,19 @@ bool 兑换礼包码(玩家& p, const std::string& 码, const 礼包奖励& 奖�
 }
 
 void 送出载具(玩家& p, std::shared_ptr<道具> 载具) {
-  auto 空 = std::make_shared<据点>();
-  if (事件::单例().监听数量("更换载具") > 0) {
-    事件::单例().触发事件("更换载具", 载具, 空);
-    保存();
-    return;
+  const auto 原车 = p.载具;
+  事件::单例().触发事件("更换载具", 载具, std::make_shared<据点>());
+  // Still the old vehicle: no main screen took the gift (none open, or one closing). Swapped
+  // here instead, as the screen would, so the gift is never lost.
+  if (p.载具 == 原车) {
+    if (原车) {
+      auto q = std::make_shared<据点>(原车);
+      p.据点列表.insert(q->索引, q);
+    }
+    p.载具 = std::move(载具);
+    触发("更新载具UI");
+    if (p.主页类型 == 0) 触发("更新据点列表");
   }
-  if (p.载具) {
-    auto q = std::make_shared<据点>(p.载具);
-    p.据点列表.insert(q->索引, q);
-  }
-  p.载具 = std::move(载具);
-  触发("更新载具UI");
-  if (p.主页类型 == 0) 触发("更新据点列表");
   保存();
 }
 

@@ -9,6 +9,7 @@
 #include "core/sound.h"
 #include "data/context.h"
 #include "platform/system/log.h"
+#include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "save/store.h"
@@ -39,6 +40,7 @@ void 设置::初始化() {
   更新音乐();
   更新音效();
   进入设置页面 = true;
+  if (auto p = 资源::单例().玩家()) 更新礼包按钮("新手礼包", p->新手礼包);
   更新倒计时();
 }
 
@@ -85,7 +87,20 @@ void 设置::调音效(int 步) {
 }
 
 void 设置::领取新手礼包() {
-  if (auto p = 资源::单例().玩家()) 行动::领取新手礼包(*p);
+  auto p = 资源::单例().玩家();
+  if (!p) return;
+  行动::领取新手礼包(*p);
+  更新礼包按钮("新手礼包", p->新手礼包);
+}
+
+void 设置::更新礼包按钮(const char* 按钮, bool 可领取) {
+  auto* label = 获取组件<plat::Text>(格式化("{0}文字", 按钮));
+  const char* 文字 = 可领取 ? "领取" : "已领取";
+  if (!label || label->text == 文字) return;  // the countdown asks every frame
+  label->setText(文字);
+  // The palette's 背景 on amber, 次要 on the grey of a taken gift.
+  label->color = plat::Color::hex(可领取 ? "#16181b" : "#9aa0a6");
+  if (auto* img = 获取组件<plat::Image>(按钮)) img->setSprite(可领取 ? "图片/框/按钮" : "图片/框/按钮_禁用");
 }
 
 void 设置::领取每日礼包() {
@@ -135,6 +150,7 @@ void 设置::更新倒计时() {
   auto cd = 资源::单例().cd;
   if (!cd) return;
   auto left = 行动::每日礼包倒计时(每日礼包字段{*cd}.状态(), plat::Clock::now());
+  更新礼包按钮("每日礼包", !left);
   if (!left) {
     设文本(*this, "每日倒计时", "");
     return;

@@ -19,7 +19,9 @@ class 设置 : public 面板 {
       {"11", 名类::按钮, "sounds one step quieter"},
       {"12", 名类::按钮, "sounds one step louder"},
       {"新手礼包", 名类::按钮, "the slot's one newcomer gift"},
+      {"新手礼包文字", 名类::文本, "领取, or 已领取 once this slot took it"},
       {"每日礼包", 名类::按钮, "the daily gift"},
+      {"每日礼包文字", 名类::文本, "领取, or 已领取 while the countdown runs"},
       {"每日倒计时", 名类::文本, "time to the next daily gift, empty while it can be taken"},
       {"礼包码输入框", 名类::输入框, "the gift code the player types"},
       {"领取礼包码按钮", 名类::按钮, "redeems the typed code"},
@@ -48,5 +50,7 @@ class 设置 : public 面板 {
   void 领取新手礼包();
   void 领取每日礼包();
   void 更新倒计时();
+  // A gift taken looks taken; its button still answers with the refusal.
+  void 更新礼包按钮(const char* 按钮, bool 可领取);
   void 返回主页面();
 };
