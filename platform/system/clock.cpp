@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <climits>
 #include <cstdio>
 #include <ctime>
 
@@ -121,7 +123,16 @@ std::optional<DateTime> DateTime::make(int year, int month, int day, int hour, i
   return DateTime{t};
 }
 
+namespace {
+// A fixed clock; kNotFixed is the real one. Atomic: the save writer's thread may read the time.
+constexpr int64_t kNotFixed = INT64_MIN;
+std::atomic<int64_t> fixedTicks{kNotFixed};
+}  // namespace
+
+void Clock::fix(std::optional<DateTime> t) { fixedTicks.store(t ? t->ticks : kNotFixed); }
+
 DateTime DateTime::now() {
+  if (int64_t fixed = fixedTicks.load(); fixed != kNotFixed) return DateTime{fixed};
   timeval tv{};
   gettimeofday(&tv, nullptr);
   std::time_t secs = tv.tv_sec;

@@ -60,6 +60,9 @@ struct DateTime {
 
 struct Clock {
   static DateTime now() { return DateTime::now(); }
+  // Stands the device clock still at `t` (tests and scripts walk it by hand, across days);
+  // nothing goes back to the real clock. Every DateTime::now() reads it.
+  static void fix(std::optional<DateTime> t);
   static std::string format(const DateTime& t, std::string_view fmt);
   // Exact parse of text written with `fmt`. 12-hour hours without a tt field are taken as
   // written (12 stays 12), as .NET does.

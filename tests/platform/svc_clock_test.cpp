@@ -105,3 +105,15 @@ TEST(Clock, NowIsTheLocalTime) {
 }
 
 }  // namespace
+
+// Tests stand the clock still and walk it by hand; letting go gives the real clock back.
+TEST(Clock, AFixedClockStandsStillUntilReleased) {
+  auto t = *DateTime::make(2030, 1, 2, 20, 0, 0);
+  Clock::fix(t);
+  EXPECT_EQ(Clock::now(), t);
+  EXPECT_EQ(DateTime::now(), t);
+  Clock::fix(t + TimeSpan::fromSeconds(1));
+  EXPECT_EQ(Clock::now().second(), 1);
+  Clock::fix(std::nullopt);
+  EXPECT_LT(Clock::now().year(), 2030);
+}
