@@ -39,12 +39,16 @@ std::shared_ptr<道具> 放入背包(玩家& p, int32_t k, int32_t n) {
 
 void 获得提示(int32_t k, int32_t n) { 弹条(格式化("获得{0}×{1}", 资源::单例().道具字典.at(k)->名字, n)); }
 
+// New goods change the load and may be vehicle parts: the vehicle box shows both.
+void 背包已变() { 事件::单例().触发事件("更新载具UI"); }
+
 template <std::size_t N>
 void 发放(玩家& p, const 礼包物品 (&内容)[N]) {
   for (const auto& [k, n] : 内容) {
     放入背包(p, k, n);
     获得提示(k, n);
   }
+  背包已变();
 }
 
 }  // namespace
@@ -128,6 +132,7 @@ bool 兑换礼包码(玩家& p, const std::string& 码, const 礼包奖励& 奖�
     case 礼包种类::道具:
       放入背包(p, 奖励.道具, 奖励.数量);
       获得提示(奖励.道具, 奖励.数量);
+      背包已变();
       break;
     case 礼包种类::载具:
       送出载具(p, 深拷贝(资源::单例().道具字典.at(奖励.道具)));
@@ -136,6 +141,7 @@ bool 兑换礼包码(玩家& p, const std::string& 码, const 礼包奖励& 奖�
     case 礼包种类::全部物资:
       for (auto& [k, d] : p.背包) d->数量 = 饱和加(d->数量, 全部物资增加);
       弹条(格式化("全部物资+{0}", 全部物资增加));
+      背包已变();
       break;
     case 礼包种类::全地图解锁:
       plat::Settings::setInt("全地图解锁", 1);

@@ -1,6 +1,6 @@
 // hourfall-sim: the world rules played headless for a number of game hours, from a seed.
 //
-//   hourfall-sim --seed N --hours H [--out FILE] [--resources DIR]
+//   hourfall-sim --seed N --hours H [--out FILE] [--dead] [--resources DIR]
 
 #include <charconv>
 #include <cstdio>
@@ -24,13 +24,14 @@
 namespace {
 
 constexpr const char* 用法 =
-    "usage: hourfall-sim --seed N --hours H [--out FILE] [--resources DIR]\n"
+    "usage: hourfall-sim --seed N --hours H [--out FILE] [--dead] [--resources DIR]\n"
     "  Sets up a survivor as a new game does (free starting packs, rolled skills), lets H game\n"
     "  hours pass with a scripted life, and prints a one-line summary. The same seed prints the\n"
     "  same summary.\n"
     "  --seed N         seed of the game's random source (unsigned 64-bit)\n"
     "  --hours H        game hours to live (0 or more)\n"
     "  --out FILE       write the save file (this survivor as its one and current slot)\n"
+    "  --dead           the survivor's life is 0 in that file (a slot that opens on the defeat panel)\n"
     "  --resources DIR  resource folder holding XML/ (default: the source tree's resources)\n"
     "  --verbose        one line per step on stderr\n";
 
@@ -39,6 +40,7 @@ struct 参数 {
   int32_t 小时 = 0;
   std::optional<std::string> 输出;
   std::optional<std::string> 资源目录;
+  bool 死亡 = false;
 };
 
 template <class T>
@@ -85,6 +87,10 @@ int main(int argc, char** argv) {
       详细 = true;
       continue;
     }
+    if (k == "--dead") {
+      a.死亡 = true;
+      continue;
+    }
     if (i + 1 >= argc) return 用法错误(std::string(k) + " needs a value");
     std::string_view v = argv[++i];
     if (k == "--seed") {
@@ -124,6 +130,7 @@ int main(int argc, char** argv) {
     模拟人生 人生(*p);
     人生.详细 = 详细;
     人生.活到(a.小时);
+    if (a.死亡) p->生命(0);
     打印摘要(*p, 人生);
     if (a.输出) {
       if (auto r = 写出存档文件(plat::Resources::utf8Path(*a.输出), *单槽存档(p)); !r)

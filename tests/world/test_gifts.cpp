@@ -147,6 +147,7 @@ TEST_F(礼包测试, 礼包码的每种奖励) {
     EXPECT_TRUE(兑换礼包码(*p, c.码, 解析礼包奖励(c.种类, c.道具, c.数量))) << c.码;
     EXPECT_EQ(记录.弹条, std::vector<std::string>{c.提示}) << c.码;
     EXPECT_TRUE(记录.有("保存")) << c.码;
+    EXPECT_TRUE(记录.有("更新载具UI")) << c.码 << ": the load and the repair parts on screen follow";
   }
   EXPECT_EQ(p->背包.at(705)->数量, 7 + 500 + 5);
   EXPECT_EQ(p->背包.at(50)->数量, 1 + 5);
