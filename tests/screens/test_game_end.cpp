@@ -1,0 +1,32 @@
+// Quitting, or closing the window, writes the game first: nothing the player did in the last
+// frame is lost to the process ending.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "../core/game_fixture.h"
+#include "app/game/boot.h"
+#include "data/context.h"
+#include "save/save_data.h"
+#include "save/store.h"
+#include "save/save_file.h"
+
+namespace {
+
+void 启动游戏场景() { 启动游戏(false); }
+using 结束 = 游戏测试基<启动游戏场景>;
+
+TEST_F(结束, 结束游戏把最后的改动写进存档) {
+  资源::单例().初始化资源();
+  auto& cd = *资源::单例().cd;
+  存档::单例().保存存档();  // a save this frame already
+  cd.通用点 = 4321;         // changed after it, in the same frame, then the game ends
+  结束游戏();
+  const auto 文件 = std::filesystem::path(存档::单例().获取存档路径());
+  auto 读回 = 载入存档文件(文件);
+  ASSERT_TRUE(读回);
+  EXPECT_EQ(读回->通用点, 4321);
+}
+
+}  // namespace
