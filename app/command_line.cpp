@@ -49,6 +49,7 @@ float 比例(const std::string& text) {
     if (a == "--headless") c.headless = true;
     else if (a == "--help" || a == "-h") c.help = true;
     else if (a == "--check-data") c.checkData = true;
+    else if (a == "--version") c.version = true;
     else if (a == "--script") c.script = value();
     else if (a == "--screenshot") c.screenshot = value();
     else if (a == "--frames") {
@@ -84,12 +85,14 @@ std::string 命令行::用法() {
          "                      script nor --frames says otherwise)\n"
          "  --seed N            fix the game's random source\n"
          "  --data-dir DIR      where saves and settings live (default: XDG data home/hourfall)\n"
-         "  --resources DIR     an extra resource folder, searched before the built-in ones (repeatable)\n"
+         "  --resources DIR     an extra resource folder, searched before the game's own (repeatable);\n"
+         "                      those are ../share/hourfall beside the program, or the build tree's\n"
          "  --scale F           window (or off-screen canvas) size as F times the 1080x2340 design\n"
          "                      canvas, 0.1 to 4 (default 0.5 windowed, 1 headless), e.g. --scale 0.4\n"
          "  --size WxH          the same in pixels, e.g. 540x1170 (the canvas is letterboxed to fit)\n"
          "  --check-data        load the nine data tables, check every promise between them, print\n"
          "                      each problem on its own line and exit (status 1 on any problem)\n"
+         "  --version           print the version and exit\n"
          "  --help              this text\n"
          "\n" +
          脚本解释器::内置帮助();

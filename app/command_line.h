@@ -9,6 +9,7 @@
 struct 命令行 {
   bool headless = false;
   bool help = false;
+  bool version = false;
   bool checkData = false;  // check the data tables and exit
   std::string script;
   std::string screenshot;

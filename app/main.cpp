@@ -13,6 +13,7 @@
 #include "platform/ads/desktop_ads.h"
 #include "platform/ads/scripted_ads.h"
 #include "platform/system/app.h"
+#include "platform/system/app_services.h"
 #include "platform/system/driver.h"
 #include "platform/system/log.h"
 #include "platform/system/resources.h"
@@ -22,8 +23,7 @@ namespace {
 
 std::vector<std::string> 资源根(const 命令行& c) {
   std::vector<std::string> roots = c.resources;
-  roots.push_back(HF_SOURCE_RESOURCES);
-  roots.push_back(HF_GENERATED_RESOURCES);
+  for (const auto& r : plat::Resources::besideExecutable("hourfall")) roots.push_back(plat::Resources::pathUtf8(r));
   return roots;
 }
 
@@ -94,6 +94,10 @@ int main(int argc, char** argv) {
   }
   if (c.help) {
     std::cout << 命令行::用法();
+    return 0;
+  }
+  if (c.version) {
+    std::cout << "hourfall " << plat::AppServices::versionText() << "\n";
     return 0;
   }
   if (c.checkData) {

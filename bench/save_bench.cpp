@@ -5,9 +5,11 @@
 //   small      1 slot × 8 buildings × 5 floors, a survivor with full goods on every floor
 //   synthetic  3 slots × 40 buildings × 5 floors, the same: the heaviest save worth planning for
 // Benchmarks:
-//   Save       graph to bytes: what the main thread spends on a save (the disk write is off it)
-//   StoreSave  the store's save step itself (weight stamp, bytes, hand-over to the writer)
-//   SaveToDisk graph to bytes to disk: a sibling file, flushed, renamed
+//   Save       graph to bytes, written straight from the records
+//   StoreSave  the store's save step itself (weight stamp, bytes, hand-over to the writer): the
+//              main-thread time of a save, all the game's frame waits for
+//   SaveToDisk graph to bytes to disk (a sibling file, flushed, renamed): a save's total time,
+//              the disk part of it on the store's worker thread
 //   Load       file to graph
 //   Mono       the same graph through Mono's BinaryFormatter (game_peer, compiled with mcs when
 //              run), with ours in the same run: load and save times, file sizes, the ratios. On
@@ -238,8 +240,10 @@ BENCHMARK_CAPTURE(BM_Save, sim, std::string("sim"))->Unit(benchmark::kMillisecon
 BENCHMARK_CAPTURE(BM_Save, small, std::string("small"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Save, synthetic, std::string("synthetic"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StoreSave, sim, std::string("sim"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StoreSave, small, std::string("small"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StoreSave, synthetic, std::string("synthetic"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SaveToDisk, sim, std::string("sim"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveToDisk, small, std::string("small"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SaveToDisk, synthetic, std::string("synthetic"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Load, sim, std::string("sim"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Load, small, std::string("small"))->Unit(benchmark::kMillisecond);

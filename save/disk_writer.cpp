@@ -97,8 +97,8 @@ void 存档写入器::运行() {
     l.lock();
     正在写_ = false;
     ++写入_;
+    // Kept at its size: the encoder writes over it, with no zero fill of megabytes.
     空缓冲_ = std::move(t.字节);
-    空缓冲_.clear();
     if (!待写_) 已空闲_.notify_all();
   }
 }

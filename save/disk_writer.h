@@ -37,7 +37,8 @@ class 存档写入器 {
   // Blocks until nothing is waiting or being written.
   void 等待空闲();
   std::vector<结果> 取结果();
-  // The bytes buffer of a finished task (empty when none), so the next save can reuse it.
+  // The bytes buffer of a finished task, old bytes and all (empty when none), so the next save
+  // can write over it.
   std::vector<uint8_t> 取回缓冲();
 
   int64_t 写入次数() const;  // tasks written, successfully or not

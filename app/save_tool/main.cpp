@@ -4,6 +4,7 @@
 //   hourfall-save dump FILE      the whole graph as JSON
 //   hourfall-save check FILE     exit 0 when the file loads, 1 with the reason when it does not
 //   hourfall-save bench FILE     load and save in-process 10 times, medians
+//   hourfall-save convert IN OUT any save file (ours or one .NET wrote) rewritten in our layout
 
 #include <algorithm>
 #include <chrono>
@@ -25,12 +26,17 @@ namespace {
 
 constexpr const char* 用法 =
     "usage: hourfall-save summary|dump|check|bench FILE\n"
+    "       hourfall-save convert IN OUT\n"
     "  summary  one line per record class (C=N, distinct objects) and per int, long or bool\n"
     "           field (C.f=S, the sum over those objects), sorted by byte order\n"
     "  dump     the whole graph as JSON; shared objects appear once, then as {\"$ref\": id}\n"
     "  check    exit 0 when FILE holds a complete save graph, else 1 with the reason\n"
     "  bench    load and save FILE's graph in-process 10 times; prints the medians as\n"
-    "           load_ms=... save_ms=... bytes=... (save: graph to bytes to disk, flushed)\n";
+    "           load_ms=... save_ms=... main_ms=... bytes=... (save: graph to bytes to disk,\n"
+    "           flushed; main: the graph to bytes, the part of a save the game's frame waits for)\n"
+    "  convert  load IN, which any save file may be (ours, or one .NET's BinaryFormatter wrote),\n"
+    "           and write its graph to OUT as the game writes it: a sibling file, flushed and\n"
+    "           renamed over OUT, so OUT is never half written; IN and OUT may be the same file\n";
 
 using 时钟 = std::chrono::steady_clock;
 
@@ -47,7 +53,7 @@ double 中位数(std::vector<double> v) {
 int 计时(const std::filesystem::path& 文件) {
   constexpr int 次数 = 10;
   auto 目标 = std::filesystem::temp_directory_path() / ("hourfall-save-bench-" + std::to_string(::getpid()) + ".txt");
-  std::vector<double> 读, 写;
+  std::vector<double> 读, 写, 主;
   std::size_t 字节数 = 0;
   存档编码器 编码器;
   std::vector<uint8_t> 缓冲;
@@ -56,15 +62,24 @@ int 计时(const std::filesystem::path& 文件) {
     auto d = 载入存档文件(文件);
     auto t1 = 时钟::now();
     编码器.编码(*d, 缓冲);
-    auto r = plat::Files::writeAtomic(目标, std::string_view(reinterpret_cast<const char*>(缓冲.data()), 缓冲.size()));
     auto t2 = 时钟::now();
+    auto r = plat::Files::writeAtomic(目标, std::string_view(reinterpret_cast<const char*>(缓冲.data()), 缓冲.size()));
+    auto t3 = 时钟::now();
     if (!r) throw std::runtime_error(r.error);
     读.push_back(毫秒(t0, t1));
-    写.push_back(毫秒(t1, t2));
+    主.push_back(毫秒(t1, t2));
+    写.push_back(毫秒(t1, t3));
     字节数 = 缓冲.size();
   }
   plat::Files::remove(目标);
-  std::printf("load_ms=%.3f save_ms=%.3f bytes=%zu\n", 中位数(读), 中位数(写), 字节数);
+  std::printf("load_ms=%.3f save_ms=%.3f main_ms=%.3f bytes=%zu\n", 中位数(读), 中位数(写), 中位数(主), 字节数);
+  return 0;
+}
+
+int 转换(const std::filesystem::path& 入, const std::filesystem::path& 出) {
+  const auto 字节 = 编码存档(*载入存档文件(入));
+  auto r = plat::Files::writeAtomic(出, std::string_view(reinterpret_cast<const char*>(字节.data()), 字节.size()));
+  if (!r) throw std::runtime_error("cannot write " + plat::Resources::pathUtf8(出) + ": " + r.error);
   return 0;
 }
 
@@ -75,18 +90,19 @@ int main(int argc, char** argv) {
     std::fputs(用法, stdout);
     return 0;
   }
-  if (argc != 3) {
+  const std::string_view 命令 = argc > 1 ? argv[1] : "";
+  if (argc != (命令 == "convert" ? 4 : 3)) {
     std::fputs(用法, stderr);
     return 2;
   }
-  const std::string_view 命令 = argv[1];
   const auto 文件 = plat::Resources::utf8Path(argv[2]);
-  if (命令 != "summary" && 命令 != "dump" && 命令 != "check" && 命令 != "bench") {
+  if (命令 != "summary" && 命令 != "dump" && 命令 != "check" && 命令 != "bench" && 命令 != "convert") {
     std::fprintf(stderr, "hourfall-save: unknown command %s\n%s", argv[1], 用法);
     return 2;
   }
   try {
     if (命令 == "bench") return 计时(文件);
+    if (命令 == "convert") return 转换(文件, plat::Resources::utf8Path(argv[3]));
     auto d = 载入存档文件(文件);
     if (命令 == "summary") {
       for (const auto& l : 存档指纹(*d)) std::printf("%s\n", l.c_str());

@@ -32,7 +32,7 @@ constexpr const char* 用法 =
     "  --hours H        game hours to live (0 or more)\n"
     "  --out FILE       write the save file (this survivor as its one and current slot)\n"
     "  --dead           the survivor's life is 0 in that file (a slot that opens on the defeat panel)\n"
-    "  --resources DIR  resource folder holding XML/ (default: the source tree's resources)\n"
+    "  --resources DIR  resource folder holding XML/ (default: the game's own, as for hourfall)\n"
     "  --verbose        one line per step on stderr\n";
 
 struct 参数 {
@@ -110,7 +110,12 @@ int main(int argc, char** argv) {
   if (!有种子 || !有小时) return 用法错误("--seed and --hours are required");
 
   plat::Log::setConsoleLevel(plat::LogKind::Warning);
-  const auto 目录 = a.资源目录 ? plat::Resources::utf8Path(*a.资源目录) : std::filesystem::path(HF_SOURCE_RESOURCES);
+  // The tables are hand-made: the first of the game's own folders that has them.
+  std::filesystem::path 目录;
+  if (a.资源目录) 目录 = plat::Resources::utf8Path(*a.资源目录);
+  else
+    for (const auto& r : plat::Resources::besideExecutable("hourfall"))
+      if (目录.empty() && std::filesystem::is_directory(r / "XML")) 目录 = r;
   if (!std::filesystem::is_directory(目录 / "XML")) {
     std::fprintf(stderr, "hourfall-sim: no XML folder in %s\n", plat::Resources::pathUtf8(目录).c_str());
     return 2;

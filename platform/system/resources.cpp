@@ -104,6 +104,32 @@ std::optional<std::string> Resources::readText(std::string_view relWithExt) {
   return ss.str();
 }
 
+std::filesystem::path Resources::executable() {
+  std::error_code ec;
+  auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path() : p;
+}
+
+std::vector<std::filesystem::path> Resources::besideExecutable(std::string_view app) {
+  const auto exe = executable();
+  if (exe.empty()) return {};
+  const auto bin = exe.parent_path();
+  std::error_code ec;
+  const auto installed = bin.parent_path() / "share" / utf8Path(app);
+  if (std::filesystem::is_directory(installed, ec)) return {installed};
+  const auto list = utf8Path(std::string(app) + "-resources.txt");
+  auto dir = bin;
+  for (int up = 0; up <= 2 && !dir.empty(); ++up, dir = dir.parent_path()) {
+    std::ifstream in(dir / list);
+    if (!in) continue;
+    std::vector<std::filesystem::path> roots;
+    for (std::string line; std::getline(in, line);)
+      if (!line.empty()) roots.push_back(utf8Path(line));
+    return roots;
+  }
+  return {};
+}
+
 std::filesystem::path Resources::utf8Path(std::string_view text) {
   std::u8string u(text.begin(), text.end());
   return std::filesystem::path(u);

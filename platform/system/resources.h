@@ -28,6 +28,14 @@ class Resources {
   static std::optional<std::string> readText(std::string_view relWithExt);
   static bool insideRoots(const std::filesystem::path& absolute);
 
+  // The running program's own file (empty when the system cannot say).
+  static std::filesystem::path executable();
+  // Where a program finds its resources when none are given: <exe>/../share/<app> when it is
+  // installed there; else, run from its build tree, the folders listed one a line in the
+  // "<app>-resources.txt" the build writes at its top, found beside the executable or up to
+  // two folders above it. Empty when neither is there.
+  static std::vector<std::filesystem::path> besideExecutable(std::string_view app);
+
   // UTF-8 text to a path and back, whatever the locale.
   static std::filesystem::path utf8Path(std::string_view text);
   static std::string pathUtf8(const std::filesystem::path& p);

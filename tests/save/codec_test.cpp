@@ -96,6 +96,19 @@ TEST(SaveCodec, SameGraphSameBytes) {
   EXPECT_EQ(a, 编码存档(*d));
 }
 
+// The encoder writes records straight to bytes; the general writer, given what a reader makes
+// of those bytes, must lay out the very same file: the same records, ids and order, over
+// graphs with every member kind (nulls, shared records, empty lists and maps, pairs).
+TEST(SaveCodec, BytesAreWhatTheGeneralWriterLaysOut) {
+  载入游戏数据表();
+  const nrbf::WriteOptions 同样{.share_equal_strings = false, .inline_first_use = true};
+  for (const auto& d : {样例存档(), 合成存档({.槽数 = 2, .据点数 = 3, .层数 = 2, .好友数 = 4, .种子 = 7}),
+                        std::make_shared<存档数据>()}) {
+    const auto 字节 = 编码存档(*d);
+    EXPECT_EQ(nrbf::write(nrbf::read(字节), 同样), 字节);
+  }
+}
+
 // Each record class is described once with its fields in declaration order and the member
 // types .NET declares for them.
 TEST(SaveCodec, ClassRecordsHaveTheGameLayout) {

@@ -129,6 +129,30 @@ TEST_F(互通, MonoRewriteOfOurFileComesBackEqual) {
   EXPECT_LT(fs::file_size(我们), fs::file_size(他们));
 }
 
+// hourfall-save convert turns a file Mono wrote into the game's own layout, the graph and its
+// fingerprint unchanged and still readable by Mono; a file it cannot load leaves OUT alone.
+TEST_F(互通, ConvertedMonoFileKeepsItsFingerprint) {
+  载入游戏数据表();
+  auto d = 合成存档({.槽数 = 1, .据点数 = 3, .层数 = 2, .好友数 = 4, .种子 = 9});
+  fs::path 他们 = 文件("mono-convert.bin"), 转换后 = 文件("converted.bin");
+  std::string out;
+  ASSERT_EQ(对端("rewrite " + 引号(写我们的("ours-convert.bin", *d).string()) + " " + 引号(他们.string()), out), 0) << out;
+  const std::string 工具 = 引号(HF_SAVE_TOOL);
+  ASSERT_EQ(运行(工具 + " convert " + 引号(他们.string()) + " " + 引号(转换后.string()), out, false), 0) << out;
+  EXPECT_EQ(读文件(转换后), 编码存档(*解码存档(读文件(他们))));
+  EXPECT_EQ(工具指纹(转换后), 工具指纹(他们));
+  EXPECT_EQ(对端指纹(转换后), 存档指纹(*d));
+
+  // In place, and refused input.
+  ASSERT_EQ(运行(工具 + " convert " + 引号(他们.string()) + " " + 引号(他们.string()), out, false), 0) << out;
+  EXPECT_EQ(读文件(他们), 读文件(转换后));
+  fs::path 坏 = 文件("not-a-save.bin");
+  写文件(坏, std::vector<uint8_t>{1, 2, 3});
+  EXPECT_EQ(运行(工具 + " convert " + 引号(坏.string()) + " " + 引号(转换后.string()), out), 1);
+  EXPECT_NE(out.find("not-a-save.bin"), std::string::npos) << out;
+  EXPECT_EQ(读文件(转换后), 读文件(他们));
+}
+
 // A simulated life, written by hourfall-sim, reads in Mono with the same fingerprint.
 TEST_F(互通, SimulatorSaveReadsInMono) {
   fs::path p = 文件("sim.bin");
