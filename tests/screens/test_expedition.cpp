@@ -8,8 +8,10 @@
 #include "core/events.h"
 #include "core/format.h"
 #include "core/panel_registry.h"
+#include "core/sound.h"
 #include "core/placeholder.h"
 #include "data/fixed.h"
+#include "platform/system/audio.h"
 #include "platform/ui/fade_group.h"
 #include "platform/ui/text.h"
 #include "screens/base/expedition.h"
@@ -69,6 +71,12 @@ class 远行测试 : public 存档测试 {
     EXPECT_EQ(待建->界面(), "据点列表");
     EXPECT_EQ(内容[0]->rect().offsetMin(), 游戏主页::场景左下);
     EXPECT_EQ(内容[0]->rect().offsetMax(), 游戏主页::场景右上);
+  }
+  // The music playing now, by its resource path (loads land a frame later).
+  std::string 音乐() {
+    驱动.frames(2);
+    auto* 放 = 音效::单例().播放器;
+    return 放 && 放->clip() ? 放->clip()->path() : std::string("(none)");
   }
   游戏主页* z = nullptr;
 };
@@ -138,8 +146,10 @@ TEST_F(远行测试, 前进花时间_扣油_掉耐久) {
 TEST_F(远行测试, 十小时跑完剩下的四小时就到了) {
   上路(4, 805, 50);
   ASSERT_NE(打开(), nullptr);
+  EXPECT_EQ(音乐(), "游戏配乐/远行页面背景音乐") << "a slot loaded on the road plays the road's music";
   EXPECT_TRUE(驱动.press("前进10小时"));
   驱动.frames(1);
+  EXPECT_EQ(音乐(), 远行页面::城市音乐) << "arrived: the city's music again";
   EXPECT_EQ(p->时间(), 60);
   EXPECT_EQ(p->载具->耐久, 290);
   EXPECT_EQ(p->所在地图->剩余路程, -6);
