@@ -183,13 +183,15 @@ bool 出发(玩家& p, int32_t 地图索引, bool 全地图解锁) {
   return true;
 }
 
+bool 远行未完(const 玩家& p) { return p.远行中 || p.地图状态 == 1; }
+
 bool 可以前进(const 玩家& p) {
   if (!p.载具 || p.载具->油耗 <= 0) return true;
   return p.背包.at(固定道具::燃油)->数量 > 0;
 }
 
 前进结果 前进(玩家& p, int32_t 小时) {
-  if (!p.远行中 || !p.所在地图) throw std::logic_error("前进: no expedition under way");
+  if (!远行未完(p) || !p.所在地图) throw std::logic_error("前进: no expedition under way");
   if (小时 < 0) throw std::invalid_argument(格式化("前进: 小时不能是负数 ({0})", 小时));
   if (!可以前进(p)) return 前进结果::没油;
   p.消耗时间(小时, 1, 1);

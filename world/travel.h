@@ -49,6 +49,9 @@ int32_t 远行小时(const 玩家& p, int32_t 地图索引);
 // the city is not open.
 bool 出发(玩家& p, int32_t 地图索引, bool 全地图解锁 = false);
 
+// An expedition is under way. Either flag says so: a save may carry only one of them, and the
+// main screen shows the road for both.
+bool 远行未完(const 玩家& p);
 // The drive buttons are offered while the vehicle needs no fuel or has some.
 bool 可以前进(const 玩家& p);
 enum class 前进结果 { 没油, 在路上, 到达 };

@@ -15,6 +15,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "save/store.h"
+#include "screens/base/expedition.h"
 #include "screens/base/main_screen.h"
 #include "slot_fixture.h"
 
@@ -116,9 +117,10 @@ TEST_F(主页测试, 场景区按存档状态放一个内容面板) {
     ASSERT_NE(z, nullptr);
     auto 内容 = z->获取对象("场景").children();
     ASSERT_EQ(内容.size(), 1u);
+    // Built screens by their class, the rest by the placeholder's label.
     auto* 待建 = 内容[0]->get<待建页面>();
-    ASSERT_NE(待建, nullptr);
-    EXPECT_EQ(待建->界面(), e.界面);
+    const std::string 界面 = 待建 ? 待建->界面() : 内容[0]->get<远行页面>() ? "远行" : "(unknown panel)";
+    EXPECT_EQ(界面, e.界面);
     EXPECT_EQ(内容[0]->rect().offsetMin(), e.留边 ? 游戏主页::场景左下 : plat::Vec2{});
     EXPECT_EQ(内容[0]->rect().offsetMax(), e.留边 ? 游戏主页::场景右上 : plat::Vec2{});
     z->初始化场景元素(0);

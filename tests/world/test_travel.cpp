@@ -277,5 +277,20 @@ TEST_F(旅行测试, 前进到达与没油) {
   EXPECT_TRUE(p->远行中);
 }
 
+// Either flag marks an expedition: a save carrying only 地图状态 1 still drives on and arrives,
+// and arrival clears both.
+TEST_F(旅行测试, 只有地图状态也算在路上) {
+  p->远行中 = false;
+  p->地图状态 = 1;
+  p->所在地图->剩余路程 = 3;
+  EXPECT_TRUE(行动::远行未完(*p));
+  EXPECT_EQ(行动::前进(*p, 1), 行动::前进结果::在路上);
+  EXPECT_EQ(p->所在地图->剩余路程, 2);
+  EXPECT_EQ(行动::前进(*p, 10), 行动::前进结果::到达);
+  EXPECT_FALSE(p->远行中);
+  EXPECT_EQ(p->地图状态, 0);
+  EXPECT_FALSE(行动::远行未完(*p));
+}
+
 }  // namespace
 }  // namespace 测试

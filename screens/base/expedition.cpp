@@ -1,0 +1,149 @@
+#include "screens/base/expedition.h"
+
+#include "core/ads.h"
+#include "core/events.h"
+#include "core/format.h"
+#include "core/panel_registry.h"
+#include "core/sound.h"
+#include "data/context.h"
+#include "data/fixed.h"
+#include "platform/ui/button.h"
+#include "platform/ui/fade_group.h"
+#include "platform/ui/text.h"
+#include "save/store.h"
+#include "screens/base/main_screen.h"
+#include "world/explore.h"
+#include "world/player.h"
+#include "world/travel.h"
+
+namespace {
+
+void 设文本(面板& p, const char* 名称, const std::string& s) {
+  if (auto* t = p.获取组件<plat::Text>(名称)) t->setText(s);
+}
+
+void 点击音() { 音效::单例().播放音效("按钮音效/按钮"); }
+
+}  // namespace
+
+void 远行页面::初始化() {
+  更新远行UI();
+  判断玩家油量();
+}
+
+void 远行页面::更新远行UI() {
+  auto p = 资源::单例().玩家();
+  if (!p) return;
+  const auto& 图 = p->所在地图;
+  设文本(*this, "目的地", 图 ? 格式化("前往 {0}", 图->名字) : std::string());
+  设文本(*this, "远行路程", 格式化("剩余路程：{0}h", 图 ? 图->剩余路程 : 0));
+  const int32_t 燃油 = p->背包.at(固定道具::燃油)->数量;
+  设文本(*this, "燃油", 格式化("燃油：{0}　油耗：{1}/h", 燃油, p->载具 ? p->载具->油耗 : 0));
+}
+
+void 远行页面::判断玩家油量() {
+  auto p = 资源::单例().玩家();
+  const bool 能开 = p && 行动::可以前进(*p);
+  for (const char* 名 : {"前进1小时", "前进10小时"}) {
+    if (auto* b = 获取组件<plat::Button>(名)) b->interactable = 能开;
+    if (auto* f = 获取对象(名).get<plat::FadeGroup>()) f->alpha = 能开 ? 1.0f : 禁用透明度;
+  }
+  // Dimmed buttons alone do not say why; the label above them does.
+  if (auto* t = 获取组件<plat::Text>("前进标签")) {
+    t->setText(能开 ? 前进说明 : 没油说明);
+    t->color = plat::Color::hex(能开 ? "#9aa0a6" : "#c94a3b");
+  }
+}
+
+void 远行页面::刷新载具() {
+  更新远行UI();
+  判断玩家油量();
+}
+
+void 远行页面::onStart() {
+  if (已监听_) return;
+  事件::单例().添加监听事件("更新载具UI", this, &远行页面::刷新载具);
+  已监听_ = true;
+}
+
+void 远行页面::onDestroy() {
+  if (!已监听_) return;
+  事件::单例().移除监听事件("更新载具UI", this, &远行页面::刷新载具);
+  已监听_ = false;
+}
+
+// Drives and adverts click twice, as the rest of the game's big actions do.
+void 远行页面::点击(const std::string& 名称) {
+  点击音();
+  auto p = 资源::单例().玩家();
+  if (!p) return;
+  if (名称 == "休息1小时") {
+    行动::休息(*p, 1);
+  } else if (名称 == "休息10小时") {
+    行动::休息(*p, 10);
+  } else if (名称 == "前进1小时") {
+    点击音();
+    前进(1);
+  } else if (名称 == "前进10小时") {
+    点击音();
+    前进(10);
+  } else if (名称 == "油桶空投") {
+    点击音();
+    空投();
+  } else if (名称 == "飞过去") {
+    点击音();
+    飞过去();
+  }
+  存档::单例().保存存档();
+}
+
+void 远行页面::前进(int32_t 小时) {
+  auto p = 资源::单例().玩家();
+  if (!p || 行动::前进(*p, 小时) == 行动::前进结果::没油) return;
+  判断玩家油量();
+  判断远行结束();
+}
+
+void 远行页面::判断远行结束() {
+  auto p = 资源::单例().玩家();
+  if (!p) return;
+  if (p->所在地图 && p->所在地图->剩余路程 > 0) {
+    更新远行UI();
+    return;
+  }
+  到达();
+}
+
+// The reward comes on a later frame; by then the page may be gone or the trip over.
+void 远行页面::空投() {
+  Ads::PlayAd([self = plat::ComponentRef<远行页面>(this)] {
+    auto* page = self.get();
+    auto p = 资源::单例().玩家();
+    if (!page || !p) return;
+    行动::油桶空投(*p);
+    page->刷新载具();
+  });
+}
+
+void 远行页面::飞过去() {
+  Ads::PlayAd([self = plat::ComponentRef<远行页面>(this)] {
+    auto* page = self.get();
+    auto p = 资源::单例().玩家();
+    if (!page || !p || !行动::远行未完(*p)) return;
+    行动::抵达(*p);
+    page->到达();
+  });
+}
+
+void 远行页面::到达() {
+  plat::Node* 父级 = node().parent();
+  if (!父级) return;
+  音效::单例().播放背景音乐(城市音乐);
+  面板* 列表 = 面板注册表::打开(据点列表模板, *父级);
+  auto& r = 列表->rect();
+  r.anchoredPosition = {0, 0};
+  r.setOffsetMin(游戏主页::场景左下);
+  r.setOffsetMax(游戏主页::场景右上);
+  r.localScale = {1, 1};
+  关闭();
+}
