@@ -224,6 +224,30 @@ struct Builder {
     return a;
   }
 
+  // A label of one line: a player's text with line breaks or a long name must not spill
+  // over the screen, so it stays on its line and ends in "…" where the box ends.
+  void singleLine(float maxWidth) {
+    for (auto& a : atoms)
+      if (a.cp == '\n' || a.cp == '\t') a.cp = ' ';
+    std::size_t n = atoms.size();
+    if (maxWidth > 0 && n > 0 && width(0, n) > maxWidth) {
+      const std::size_t span = atoms.back().span;
+      const RichSpan& sp = spans[span];
+      const float dots = fonts.width("…", sp.size, sp.bold);
+      std::size_t a = 0, b = n;  // largest k in [a, b) with the text and the dots fitting
+      while (a + 1 < b) {
+        std::size_t mid = (a + b) / 2;
+        if (width(0, mid) + dots <= maxWidth) a = mid;
+        else b = mid;
+      }
+      std::size_t keep = trimRight(0, a);
+      atoms.resize(keep);
+      atoms.push_back({U'…', keep > 0 ? atoms[keep - 1].span : span});
+      n = atoms.size();
+    }
+    emit(0, trimRight(0, n), style.size);
+  }
+
   void paragraph(std::size_t start, std::size_t end, float maxWidth, float emptySize) {
     if (start == end) {
       emit(start, end, emptySize);
@@ -245,8 +269,8 @@ std::string cacheKey(const std::string& text, const TextStyle& s, float maxWidth
   std::string key = text;
   key += '\0';
   key += std::to_string(s.size) + '|' + std::to_string(s.bold) + std::to_string(s.richText) + std::to_string(s.wrap) +
-         std::to_string(s.truncate) + '|' + std::to_string(static_cast<int>(s.align)) + '|' +
-         std::to_string(s.lineSpacing) + '|' + std::to_string(s.wrap ? maxWidth : 0.f);
+         std::to_string(s.truncate) + std::to_string(s.singleLine) + '|' + std::to_string(static_cast<int>(s.align)) + '|' +
+         std::to_string(s.lineSpacing) + '|' + std::to_string(s.wrap || s.singleLine ? maxWidth : 0.f);
   return key;
 }
 
@@ -263,6 +287,11 @@ TextLayout Fonts::Impl::build(const std::string& text, const TextStyle& style, f
   for (std::size_t s = 0; s < b.spans.size(); ++s)
     for (char32_t cp : utf8::decode(b.spans[s].text))
       if (cp != '\r') b.atoms.push_back({cp, s});
+  if (style.singleLine) {
+    b.singleLine(maxWidth);
+    if (text.empty()) b.out.width = 0;
+    return std::move(b.out);
+  }
   float wrapWidth = style.wrap ? maxWidth : 0;
   std::size_t start = 0;
   float emptySize = style.size;

@@ -38,6 +38,8 @@ struct TextStyle {
   bool richText = true;
   bool wrap = true;        // false: lines break only at "\n"
   bool truncate = false;   // lines that do not fit the box height entirely are not drawn
+  bool singleLine = false; // one line whatever the text: breaks shown as spaces, and a text
+                           // wider than maxWidth cut to end in "…"
   TextAlign align = TextAlign::UpperLeft;
   float lineSpacing = 1;   // multiplies the font's line height
 };
