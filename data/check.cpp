@@ -26,7 +26,7 @@ class 检查器 {
     检查固定道具();
     检查地图();
     if (!r_.家)
-      问题("XML/家.xml: 没有家的据点规则");
+      问题(文件("家.xml") + ": 没有家的据点规则");
     else
       检查据点规则("家.xml", "家", *r_.家);
     检查尸潮();
@@ -40,6 +40,8 @@ class 检查器 {
 
  private:
   void 问题(std::string s) { 问题_.push_back(std::move(s)); }
+  // A problem of a whole file (a row that is missing has no line).
+  std::string 文件(std::string_view 名) const { return 行首(r_, nullptr, 名, ""); }
 
   // The two numbers of a range text, or a problem naming where it stands.
   std::optional<范围> 范围值(const std::string& 位置, const char* 字段, const std::string& 文本) {
@@ -60,13 +62,13 @@ class 检查器 {
 
   void 检查固定道具() {
     for (const auto& f : 固定道具表)
-      if (!有道具(f.索引)) 问题(格式化("XML/道具.xml: 缺少道具 {0}（{1}）", f.索引, f.用途));
+      if (!有道具(f.索引)) 问题(文件("道具.xml") + 格式化(": 缺少道具 {0}（{1}）", f.索引, f.用途));
     if (auto it = r_.道具字典.find(固定道具::礼物载具); it != r_.道具字典.end() && it->second->类别 != "载具")
       问题(格式化("{0}: 道具 {1} 应当是载具，现在的类别是 \"{2}\"", 行首(r_, it->second.get(), "道具.xml", ""),
                   固定道具::礼物载具, it->second->类别));
     for (const auto& [等级, 各个] : r_.等级_索引_僵尸)
       if (!有道具(固定道具::僵尸掉落(等级)))
-        问题(格式化("XML/道具.xml: 缺少道具 {0}（{1}级僵尸的掉落）", 固定道具::僵尸掉落(等级), 等级));
+        问题(文件("道具.xml") + 格式化(": 缺少道具 {0}（{1}级僵尸的掉落）", 固定道具::僵尸掉落(等级), 等级));
   }
 
   void 检查地图() {
@@ -75,7 +77,7 @@ class 检查器 {
     if (!八张) {
       std::string 键;
       for (const auto& [k, m] : r_.地图字典) 键 += (键.empty() ? "" : ",") + 文本(k);
-      问题(格式化("XML/据点.xml: 地图应当正好是索引 0 到 7 的八张，现在是 [{0}]", 键));
+      问题(文件("据点.xml") + 格式化(": 地图应当正好是索引 0 到 7 的八张，现在是 [{0}]", 键));
     }
     for (const auto& [k, m] : r_.地图字典) 检查一张地图(*m);
   }
@@ -200,12 +202,12 @@ class 检查器 {
     for (std::size_t step = 0; step <= r_.主角等级字典.size(); ++step, ++索引) {
       auto it = r_.主角等级字典.find(索引);
       if (it == r_.主角等级字典.end()) {
-        问题(格式化("XML/等级.xml: 缺少索引 {0} 的等级（从索引 0 起每级加 1，直到 {1} 级）", 索引, 主角最高等级));
+        问题(文件("等级.xml") + 格式化(": 缺少索引 {0} 的等级（从索引 0 起每级加 1，直到 {1} 级）", 索引, 主角最高等级));
         return;
       }
       if (it->second->等级 == 主角最高等级) return;
     }
-    问题(格式化("XML/等级.xml: 没有 {0} 级", 主角最高等级));
+    问题(文件("等级.xml") + 格式化(": 没有 {0} 级", 主角最高等级));
   }
 
   // Free packs are always taken, so one of them must hold a vehicle.
@@ -215,7 +217,7 @@ class 检查器 {
       for (const auto& [i, n] : 包->道具索引_道具数量_字典)
         if (auto it = r_.道具字典.find(i); it != r_.道具字典.end() && it->second->类别 == "载具") return;
     }
-    问题("XML/开局.xml: 没有含载具的免费礼包，新角色会没有载具");
+    问题(文件("开局.xml") + ": 没有含载具的免费礼包，新角色会没有载具");
   }
 
   const 资源& r_;

@@ -77,7 +77,7 @@ void 准备() {
     std::abort();
   }
   plat::Log::setConsoleLevel(plat::LogKind::Error);
-  工作目录 = work;
+  工作目录 = std::filesystem::absolute(work);
   std::filesystem::create_directories(工作目录 / "XML");
   plat::Resources::setRoots({工作目录, res});
   资源::单例().读取表格();

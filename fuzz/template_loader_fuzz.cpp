@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::abort();
   }
   plat::Log::setConsoleLevel(plat::LogKind::Error);
-  const std::filesystem::path 工作目录 = work;
+  const std::filesystem::path 工作目录 = std::filesystem::absolute(work);
   std::filesystem::create_directories(工作目录 / plat::Resources::utf8Path("预制体"));
   文件 = 工作目录 / plat::Resources::utf8Path("预制体/模糊测试.xml");
   plat::Resources::setRoots({工作目录, res});
@@ -45,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   t.clearCache();
   try {
     t.instantiate("预制体/模糊测试");
-  } catch (const plat::TemplateError&) {
+  } catch (const plat::TemplateError& e) {
+    if (std::getenv("HF_FUZZ_VERBOSE")) std::fprintf(stderr, "%s\n", e.what());
   }
   return 0;
 }

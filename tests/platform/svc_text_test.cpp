@@ -148,6 +148,20 @@ TEST(TextLayout, SingleLineStaysOnOneLineAndEndsInAnEllipsis) {
   EXPECT_LT(l.height, 100);
 }
 
+// A location renamed with emoji or Georgian: the game font lacks those glyphs, so they come
+// from the emoji font and the general font (scripts/setup installs both), in runs of their own.
+TEST(TextLayout, GlyphsTheGameFontLacksComeFromTheFallbacks) {
+  TextStyle st;
+  auto l = layoutText("据点😀👍🏽მთა!", st, 0);
+  ASSERT_EQ(l.lines.size(), 1u);
+  std::vector<std::pair<std::string, int>> runs;
+  for (auto& r : l.lines[0].runs) runs.emplace_back(r.text, r.face);
+  EXPECT_EQ(runs, (std::vector<std::pair<std::string, int>>{{"据点", 0}, {"😀👍🏽", 1}, {"მთა", 2}, {"!", 0}}));
+  for (auto& r : l.lines[0].runs) EXPECT_GT(r.width, 0) << r.text;
+  // The emoji is scaled to the game font's height, not drawn at its bitmap's 100-odd pixels.
+  EXPECT_LT(width("😀"), 2 * width("据"));
+}
+
 TEST(TextLayout, SizesAndBoldChangeTheMeasure) {
   TextStyle st;
   auto plain = Fonts::instance().layout("大小", st, 0);
