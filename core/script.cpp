@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <string_view>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -24,6 +25,9 @@ namespace {
 // The app clamps longer frames (a stall must not become one huge step), so a script may not
 // ask for them: the frame would silently be shorter than written.
 constexpr float 最长帧 = 1.0f / 3;
+// Sixty hours of game time at the default step is more than any script needs, and keeps the
+// frame count of a line far inside an int.
+constexpr long long 最多帧 = 60LL * 60 * 60 * 60;
 
 脚本解释器::广告结果处理& 广告处理() {
   static 脚本解释器::广告结果处理 h;
@@ -35,6 +39,16 @@ std::string 去首尾空白(const std::string& s) {
   if (a == std::string::npos) return {};
   auto b = s.find_last_not_of(" \t\r\n");
   return s.substr(a, b - a + 1);
+}
+
+// A piece of a script line as a message quotes it: at most 200 bytes (cut at a character
+// boundary) and "…", so a runaway line cannot flood the terminal.
+std::string 摘(std::string_view s) {
+  constexpr std::size_t 最长 = 200;
+  if (s.size() <= 最长) return std::string(s);
+  std::size_t n = 最长;
+  while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+  return std::string(s.substr(0, n)) + "…";
 }
 
 // The next word of `rest` (a double-quoted word may hold spaces); `rest` keeps what follows.
@@ -57,14 +71,14 @@ std::string 取词(std::string& rest) {
 }
 
 void 不再有(const std::string& rest, const char* cmd) {
-  if (!rest.empty()) throw 脚本失败(std::string(cmd) + ": unexpected \"" + rest + "\" at the end of the line");
+  if (!rest.empty()) throw 脚本失败(std::string(cmd) + ": unexpected \"" + 摘(rest) + "\" at the end of the line");
 }
 
 long long 读整数(const std::string& s, const char* what) {
   long long v = 0;
   auto r = std::from_chars(s.data(), s.data() + s.size(), v);
   if (s.empty() || r.ec != std::errc{} || r.ptr != s.data() + s.size())
-    throw 脚本失败(std::string(what) + ": \"" + s + "\" is not a whole number");
+    throw 脚本失败(std::string(what) + ": \"" + 摘(s) + "\" is not a whole number");
   return v;
 }
 
@@ -72,14 +86,14 @@ float 读实数(const std::string& s, const char* what) {
   float v = 0;
   auto r = std::from_chars(s.data(), s.data() + s.size(), v);
   if (s.empty() || r.ec != std::errc{} || r.ptr != s.data() + s.size() || !std::isfinite(v))
-    throw 脚本失败(std::string(what) + ": \"" + s + "\" is not a number");
+    throw 脚本失败(std::string(what) + ": \"" + 摘(s) + "\" is not a number");
   return v;
 }
 
 bool 读真假(const std::string& s, const char* what) {
   if (s == "true") return true;
   if (s == "false") return false;
-  throw 脚本失败(std::string(what) + ": expected true or false, not \"" + s + "\"");
+  throw 脚本失败(std::string(what) + ": expected true or false, not \"" + 摘(s) + "\"");
 }
 
 std::string 真假(bool b) { return b ? "true" : "false"; }
@@ -102,7 +116,7 @@ struct 路径 {
   while (true) {
     auto slash = rest.find('/');
     std::string part(rest.substr(0, slash));
-    if (part.empty()) throw 脚本失败("selector \"" + s + "\": empty name between slashes");
+    if (part.empty()) throw 脚本失败("selector \"" + 摘(s) + "\": empty name between slashes");
     p.名.push_back(std::move(part));
     if (slash == std::string_view::npos) break;
     rest.remove_prefix(slash + 1);
@@ -265,6 +279,9 @@ void 脚本解释器::注册内置命令() {
          float s = 读实数(取词(rest), "seconds");
          不再有(rest, "seconds");
          if (s < 0) throw 脚本失败("seconds: negative time");
+         if (s > 最多帧 * 驱动_.dt())
+           throw 脚本失败("seconds: at most " + std::to_string(最多帧) + " frames on one line, " +
+                          std::to_string(static_cast<long long>(最多帧 * 驱动_.dt())) + " s at the current step");
          驱动_.seconds(s);
        }},
       {"type", [this](const std::string& a) { 输入文字(a); }},
@@ -284,7 +301,7 @@ void 脚本解释器::注册内置命令() {
       {"advert",
        [this](const std::string& a) {
          if (a != "reward" && a != "close-early" && a != "unready")
-           throw 脚本失败("advert: expected reward, close-early or unready, not \"" + a + "\"");
+           throw 脚本失败("advert: expected reward, close-early or unready, not \"" + 摘(a) + "\"");
          if (广告处理()) 广告处理()(a);
          else 输出_ << "advert " << a << ": no advert service in this build yet; nothing changes\n";
        }},
@@ -333,7 +350,7 @@ plat::KeyCode 脚本解释器::键码(const std::string& 名) {
   }
   const auto& t = 键名表();
   auto it = t.find(小写去空格(名));
-  if (it == t.end()) throw 脚本失败("unknown key name \"" + 名 + "\" (e.g. Return, Escape, Backspace, Left, a, F1)");
+  if (it == t.end()) throw 脚本失败("unknown key name \"" + 摘(名) + "\" (e.g. Return, Escape, Backspace, Left, a, F1)");
   return it->second;
 }
 
@@ -342,7 +359,7 @@ template <class T>
 T& 要控件(const std::string& sel, const char* cmd, const char* what) {
   if (auto* c = 脚本解释器::查找<T>(sel)) return *c;
   bool any = !脚本解释器::匹配(sel).empty();
-  throw 脚本失败(std::string(cmd) + " " + sel + ": " +
+  throw 脚本失败(std::string(cmd) + " " + 摘(sel) + ": " +
                  (any ? std::string("the active nodes of that name hold no ") + what
                       : std::string("no active node matches")));
 }
@@ -354,7 +371,7 @@ void 脚本解释器::按(const std::string& 参数) {
   if (sel.empty()) throw 脚本失败("press needs a selector");
   不再有(rest, "press");
   auto& control = 要控件<plat::Selectable>(sel, "press", "button");
-  if (auto why = 按不到(control); !why.empty()) throw 脚本失败("press " + sel + ": " + control.node().path() + " " + why);
+  if (auto why = 按不到(control); !why.empty()) throw 脚本失败("press " + 摘(sel) + ": " + control.node().path() + " " + why);
   驱动_.tap(control.node().rect().worldRect().center());
 }
 
@@ -362,6 +379,7 @@ void 脚本解释器::走帧(const std::string& 参数) {
   std::string rest = 参数;
   long long n = 读整数(取词(rest), "frames");
   if (n < 0) throw 脚本失败("frames: negative count");
+  if (n > 最多帧) throw 脚本失败("frames: at most " + std::to_string(最多帧) + " frames on one line, not " + std::to_string(n));
   float dt = 驱动_.dt();
   if (!rest.empty()) {
     dt = 读实数(取词(rest), "frames DT");
@@ -384,11 +402,11 @@ void 脚本解释器::输入文字(const std::string& 参数) {
   std::string sel = 取词(text);
   if (sel.empty()) throw 脚本失败("type needs a selector and a text");
   auto& field = 要控件<plat::InputField>(sel, "type", "input field");
-  if (auto why = 按不到(field); !why.empty()) throw 脚本失败("type " + sel + ": " + field.node().path() + " " + why);
+  if (auto why = 按不到(field); !why.empty()) throw 脚本失败("type " + 摘(sel) + ": " + field.node().path() + " " + why);
   // Ends an edit in progress first, so the tap selects the whole text as a fresh tap does.
   plat::UiEvents::instance().setSelected(nullptr);
   驱动_.tap(field.node().rect().worldRect().center());
-  if (!field.alive() || !field.isFocused()) throw 脚本失败("type " + sel + ": the field did not take the selection");
+  if (!field.alive() || !field.isFocused()) throw 脚本失败("type " + 摘(sel) + ": the field did not take the selection");
   if (!text.empty()) 驱动_.type(text);
 }
 
@@ -397,14 +415,14 @@ void 脚本解释器::期望文字(const std::string& 参数) {
   std::string sel = 取词(want);
   if (sel.empty()) throw 脚本失败("expect-text needs a selector");
   auto matches = 匹配(sel);
-  if (matches.empty()) throw 脚本失败("expect-text " + sel + ": no active node matches");
+  if (matches.empty()) throw 脚本失败("expect-text " + 摘(sel) + ": no active node matches");
   for (plat::Node* n : matches) {
     std::string raw, plain;
     if (!显示文字(*n, raw, plain)) continue;
     if (raw == want || plain == want) return;
-    throw 脚本失败("expect-text " + sel + ": " + n->path() + " shows \"" + 一行(raw) + "\", expected \"" + 一行(want) + "\"");
+    throw 脚本失败("expect-text " + 摘(sel) + ": " + n->path() + " shows \"" + 摘(一行(raw)) + "\", expected \"" + 摘(一行(want)) + "\"");
   }
-  throw 脚本失败("expect-text " + sel + ": no matching node shows a text");
+  throw 脚本失败("expect-text " + 摘(sel) + ": no matching node shows a text");
 }
 
 void 脚本解释器::期望可按(const std::string& 参数) {
@@ -415,7 +433,7 @@ void 脚本解释器::期望可按(const std::string& 参数) {
   auto& control = 要控件<plat::Selectable>(sel, "expect-enabled", "control");
   bool got = control.isInteractable();
   if (got != want)
-    throw 脚本失败("expect-enabled " + sel + ": " + control.node().path() + " is " + 真假(got) + ", expected " + 真假(want));
+    throw 脚本失败("expect-enabled " + 摘(sel) + ": " + control.node().path() + " is " + 真假(got) + ", expected " + 真假(want));
 }
 
 void 脚本解释器::期望存在(const std::string& 参数) {
@@ -427,7 +445,7 @@ void 脚本解释器::期望存在(const std::string& 参数) {
   auto matches = 匹配(sel);
   bool got = !matches.empty();
   if (got == want) return;
-  throw 脚本失败("expect-exists " + sel + ": " + (got ? matches.front()->path() + " exists" : std::string("nothing matches")) +
+  throw 脚本失败("expect-exists " + 摘(sel) + ": " + (got ? matches.front()->path() + " exists" : std::string("nothing matches")) +
                  ", expected " + 真假(want));
 }
 
@@ -440,7 +458,7 @@ void 脚本解释器::输出树(const std::string& 参数) {
   std::string sel = 取词(rest);
   不再有(rest, "dump");
   auto matches = 匹配(sel);
-  if (matches.empty()) throw 脚本失败("dump " + sel + ": no active node matches");
+  if (matches.empty()) throw 脚本失败("dump " + 摘(sel) + ": no active node matches");
   输出节点(*matches.front(), 0);
 }
 
@@ -470,14 +488,14 @@ void 脚本解释器::指针(const std::string& 参数) {
   if (what == "down") in.injectPointerDown({x, y});
   else if (what == "move") in.injectPointerMove({x, y});
   else if (what == "up") in.injectPointerUp({x, y});
-  else throw 脚本失败("pointer: expected down, move or up, not \"" + what + "\"");
+  else throw 脚本失败("pointer: expected down, move or up, not \"" + 摘(what) + "\"");
   驱动_.frames(1);
 }
 
 void 脚本解释器::按键(const std::string& 参数) {
   std::string name = 参数;
   std::string what = 取词(name);
-  if (what != "down" && what != "up") throw 脚本失败("key: expected down or up, not \"" + what + "\"");
+  if (what != "down" && what != "up") throw 脚本失败("key: expected down or up, not \"" + 摘(what) + "\"");
   if (name.empty()) throw 脚本失败("key " + what + " needs a key name");
   if (name.size() > 1 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
   plat::InputState::instance().injectKey(键码(name), what == "down");
@@ -491,7 +509,7 @@ void 脚本解释器::执行(const std::string& 行) {
   std::string word = rest.substr(0, sp);
   rest = sp == std::string::npos ? std::string{} : 去首尾空白(rest.substr(sp));
   auto it = std::find_if(命令_.begin(), 命令_.end(), [&](const 条目& c) { return c.名 == word; });
-  if (it == 命令_.end()) throw 脚本失败("unknown command \"" + word + "\" (see hourfall --help)");
+  if (it == 命令_.end()) throw 脚本失败("unknown command \"" + 摘(word) + "\" (see hourfall --help)");
   try {
     it->做法(rest);
   } catch (const 脚本失败&) {
@@ -506,6 +524,9 @@ int 脚本解释器::运行(std::istream& 输入, const std::string& 来源) {
   int number = 0;
   while (std::getline(输入, line)) {
     ++number;
+    // A script saved by a Windows editor: a byte-order mark first, "\r\n" line ends.
+    if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     try {
       执行(line);
     } catch (const std::exception& e) {

@@ -5,31 +5,10 @@
 #include <stdexcept>
 
 #include "core/names.h"
+#include "core/range_text.h"
 #include "platform/system/resources.h"
 
 namespace {
-
-struct 范围 {
-  int a = 0, b = 0;
-};
-
-int 读整数(std::string_view piece, const std::string& whole) {
-  int v = 0;
-  auto r = std::from_chars(piece.data(), piece.data() + piece.size(), v);
-  if (piece.empty() || r.ec != std::errc{} || r.ptr != piece.data() + piece.size())
-    throw std::invalid_argument("range text \"" + whole + "\": \"" + std::string(piece) + "\" is not a whole number");
-  return v;
-}
-
-// "a-b"; pieces after the second "-" are ignored, as the tables have always been read.
-范围 读范围(const std::string& s) {
-  auto dash = s.find('-');
-  if (dash == std::string::npos) throw std::invalid_argument("range text \"" + s + "\" has no \"-\"");
-  std::string_view rest(s);
-  rest.remove_prefix(dash + 1);
-  auto second = rest.substr(0, rest.find('-'));
-  return {读整数(std::string_view(s).substr(0, dash), s), 读整数(second, s)};
-}
 
 std::string_view 去空白(std::string_view s) {
   auto first = s.find_first_not_of(" \t\r\n\v\f");
@@ -63,16 +42,16 @@ int 方法::随机数(int 最小值, int 最大值) { return 随机源::全局()
 float 方法::随机数(float 最小值, float 最大值) { return 随机源::全局().实数(最小值, 最大值); }
 
 int 方法::切割属性(const std::string& s) {
-  auto r = 读范围(s);
-  if (r.a > r.b) throw std::invalid_argument("range text \"" + s + "\": lower end above upper end");
-  return 随机源::全局().整数(r.a, r.b);
+  auto r = 读范围文本(s);
+  if (r.最小 > r.最大) throw std::invalid_argument("range text \"" + s + "\": lower end above upper end");
+  return 随机源::全局().整数(r.最小, r.最大);
 }
 
 int 方法::随机数(const std::string& 怪物战斗力) {
-  auto r = 读范围(怪物战斗力);
-  if (r.a > r.b) throw std::invalid_argument("range text \"" + 怪物战斗力 + "\": lower end above upper end");
-  if (r.a == r.b) return r.a;
-  return 随机源::全局().整数(r.a, r.b - 1);
+  auto r = 读范围文本(怪物战斗力);
+  if (r.最小 > r.最大) throw std::invalid_argument("range text \"" + 怪物战斗力 + "\": lower end above upper end");
+  if (r.最小 == r.最大) return r.最小;
+  return 随机源::全局().整数(r.最小, r.最大 - 1);
 }
 
 bool 方法::命中(int v, int v1, int v2) { return 随机源::全局().整数(v1, v2) < v; }

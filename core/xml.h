@@ -33,6 +33,10 @@ struct xml位置 {
   std::vector<std::ptrdiff_t> 行首;
 };
 
+// A text of the table as a message quotes it: white space at the ends trimmed, line breaks
+// shown as "↵", at most about 80 bytes.
+std::string 引文(std::string_view 文本);
+
 // A parsed table kept alive with its position info.
 struct 数据表 {
   pugi::xml_document 文档;

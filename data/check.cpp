@@ -26,9 +26,9 @@ class 检查器 {
     检查固定道具();
     检查地图();
     if (!r_.家)
-      问题("家.xml: 没有家的据点规则");
+      问题(文件("家.xml") + ": 没有家的据点规则");
     else
-      检查据点规则("家.xml: 家", *r_.家);
+      检查据点规则("家.xml", "家", *r_.家);
     检查尸潮();
     检查npc规则();
     检查主角等级();
@@ -40,6 +40,8 @@ class 检查器 {
 
  private:
   void 问题(std::string s) { 问题_.push_back(std::move(s)); }
+  // A problem of a whole file (a row that is missing has no line).
+  std::string 文件(std::string_view 名) const { return 行首(r_, nullptr, 名, ""); }
 
   // The two numbers of a range text, or a problem naming where it stands.
   std::optional<范围> 范围值(const std::string& 位置, const char* 字段, const std::string& 文本) {
@@ -51,7 +53,7 @@ class 检查器 {
       }
       return v;
     } catch (const 转换错误&) {
-      问题(格式化("{0}: {1} \"{2}\" 不是范围 a-b", 位置, 字段, 文本));
+      问题(格式化("{0}: {1} \"{2}\" 不是范围 a 或 a-b", 位置, 字段, 文本));
       return std::nullopt;
     }
   }
@@ -60,12 +62,13 @@ class 检查器 {
 
   void 检查固定道具() {
     for (const auto& f : 固定道具表)
-      if (!有道具(f.索引)) 问题(格式化("道具.xml: 缺少道具 {0}（{1}）", f.索引, f.用途));
+      if (!有道具(f.索引)) 问题(文件("道具.xml") + 格式化(": 缺少道具 {0}（{1}）", f.索引, f.用途));
     if (auto it = r_.道具字典.find(固定道具::礼物载具); it != r_.道具字典.end() && it->second->类别 != "载具")
-      问题(格式化("道具.xml: 道具 {0} 应当是载具，现在的类别是 \"{1}\"", 固定道具::礼物载具, it->second->类别));
+      问题(格式化("{0}: 道具 {1} 应当是载具，现在的类别是 \"{2}\"", 行首(r_, it->second.get(), "道具.xml", ""),
+                  固定道具::礼物载具, it->second->类别));
     for (const auto& [等级, 各个] : r_.等级_索引_僵尸)
       if (!有道具(固定道具::僵尸掉落(等级)))
-        问题(格式化("道具.xml: 缺少道具 {0}（{1}级僵尸的掉落）", 固定道具::僵尸掉落(等级), 等级));
+        问题(文件("道具.xml") + 格式化(": 缺少道具 {0}（{1}级僵尸的掉落）", 固定道具::僵尸掉落(等级), 等级));
   }
 
   void 检查地图() {
@@ -74,32 +77,35 @@ class 检查器 {
     if (!八张) {
       std::string 键;
       for (const auto& [k, m] : r_.地图字典) 键 += (键.empty() ? "" : ",") + 文本(k);
-      问题(格式化("据点.xml: 地图应当正好是索引 0 到 7 的八张，现在是 [{0}]", 键));
+      问题(文件("据点.xml") + 格式化(": 地图应当正好是索引 0 到 7 的八张，现在是 [{0}]", 键));
     }
     for (const auto& [k, m] : r_.地图字典) 检查一张地图(*m);
   }
 
   void 检查一张地图(const 地图& m) {
-    std::string 位置 = 格式化("据点.xml: 地图 {0}（{1}）", m.索引, m.名字);
+    const std::string 路径 = 格式化("地图 {0}（{1}）", m.索引, m.名字);
+    const std::string 位置 = 行首(r_, &m, "据点.xml", 路径);
     检查载具价值(r_, 位置, m, 范围值(位置, "载具价值", m.载具价值), 问题_);
     if (auto 级 = 范围值(位置, "尸潮等级", m.尸潮等级)) {
       for (int32_t n = 级->最小; n <= 级->最大; ++n)
         if (!r_.尸潮字典.contains(n - 1))
           问题(格式化("{0}: 会出现 {1} 级尸潮，但尸潮分级里没有索引 {2}", 位置, n, n - 1));
     }
-    for (int32_t 领主 : m.领主索引列表)
-      if (!r_.僵尸字典.contains(领主)) 问题(格式化("{0}: 领主 {1} 不在僵尸表里", 位置, 领主));
-    for (const auto& [名字, d] : m.据点字典) 检查据点规则(位置 + "/" + 名字, *d);
+    for (const int32_t& 领主 : m.领主索引列表)
+      if (!r_.僵尸字典.contains(领主))
+        问题(格式化("{0}: 领主 {1} 不在僵尸表里", 行首(r_, &领主, "据点.xml", 路径), 领主));
+    for (const auto& [名字, d] : m.据点字典) 检查据点规则("据点.xml", 路径 + "/" + 名字, *d);
   }
 
-  void 检查据点规则(const std::string& 位置, const 地图据点刷新规则& d) {
+  void 检查据点规则(std::string_view 文件, const std::string& 路径, const 地图据点刷新规则& d) {
+    const std::string 位置 = 行首(r_, &d, 文件, 路径);
     范围值(位置, "路程", d.路程);
     范围值(位置, "层数", d.层数);
     范围值(位置, "危险度", d.危险度);
     if (d.npc数量 > 0 || !d.npc等级.empty()) {
       if (auto 级 = 范围值(位置, "npc等级", d.npc等级)) 检查npc覆盖(位置, *级);
     }
-    for (const auto& [名字, k] : d.据点规则字典) 检查卡牌规则(位置 + "/" + 名字, *k);
+    for (const auto& [名字, k] : d.据点规则字典) 检查卡牌规则(文件, 路径 + "/" + 名字, *k);
   }
 
   void 检查npc覆盖(const std::string& 位置, 范围 级) {
@@ -117,11 +123,12 @@ class 检查器 {
     }
   }
 
-  void 检查卡牌规则(const std::string& 位置, const 地图据点内卡牌刷新规则& k) {
+  void 检查卡牌规则(std::string_view 文件, const std::string& 路径, const 地图据点内卡牌刷新规则& k) {
+    const std::string 位置 = 行首(r_, &k, 文件, 路径);
     switch (k.类型) {
       case 0:
         范围值(位置, "个数", k.个数);
-        检查柜子分类(r_, 位置, k, 范围值(位置, "物品价值范围", k.物品价值范围), 问题_);
+        检查柜子分类(r_, 文件, 路径, k, 范围值(位置, "物品价值范围", k.物品价值范围), 问题_);
         return;
       case 1:
         范围值(位置, "数量", k.数量);
@@ -152,8 +159,9 @@ class 检查器 {
 
   void 检查尸潮() {
     for (const auto& [k, h] : r_.尸潮字典) {
-      std::string 位置 = 格式化("尸潮分级.xml: 尸潮 {0}（{1}）", h->索引, h->名字);
+      const std::string 路径 = 格式化("尸潮 {0}（{1}）", h->索引, h->名字);
       for (const auto& [等级, 数量] : h->僵尸等级_僵尸数量_字典) {
+        const std::string 位置 = 行首(r_, &数量, "尸潮分级.xml", 路径);
         范围值(位置, "数量", 数量);
         if (!r_.等级_索引_僵尸.contains(等级)) 问题(格式化("{0}: 僵尸表里没有 {1} 级僵尸", 位置, 等级));
         if (等级 < 撞击最低等级 || 等级 > 撞击最高等级)
@@ -166,7 +174,7 @@ class 检查器 {
   // What the survivor filters ask of the item table within a rule's value range.
   void 检查npc规则() {
     for (const auto& [k, n] : r_.npc生成规则字典) {
-      std::string 位置 = 格式化("npc.xml: npc规则 {0}（{1}）", n->索引, n->名称);
+      const std::string 位置 = 行首(r_, n.get(), "npc.xml", 格式化("npc规则 {0}（{1}）", n->索引, n->名称));
       范围值(位置, "等级", n->等级);
       范围值(位置, "血量", n->血量);
       auto 值 = 范围值(位置, "价值范围", n->价值范围);
@@ -194,12 +202,12 @@ class 检查器 {
     for (std::size_t step = 0; step <= r_.主角等级字典.size(); ++step, ++索引) {
       auto it = r_.主角等级字典.find(索引);
       if (it == r_.主角等级字典.end()) {
-        问题(格式化("等级.xml: 缺少索引 {0} 的等级（从索引 0 起每级加 1，直到 {1} 级）", 索引, 主角最高等级));
+        问题(文件("等级.xml") + 格式化(": 缺少索引 {0} 的等级（从索引 0 起每级加 1，直到 {1} 级）", 索引, 主角最高等级));
         return;
       }
       if (it->second->等级 == 主角最高等级) return;
     }
-    问题(格式化("等级.xml: 没有 {0} 级", 主角最高等级));
+    问题(文件("等级.xml") + 格式化(": 没有 {0} 级", 主角最高等级));
   }
 
   // Free packs are always taken, so one of them must hold a vehicle.
@@ -209,7 +217,7 @@ class 检查器 {
       for (const auto& [i, n] : 包->道具索引_道具数量_字典)
         if (auto it = r_.道具字典.find(i); it != r_.道具字典.end() && it->second->类别 == "载具") return;
     }
-    问题("开局.xml: 没有含载具的免费礼包，新角色会没有载具");
+    问题(文件("开局.xml") + ": 没有含载具的免费礼包，新角色会没有载具");
   }
 
   const 资源& r_;

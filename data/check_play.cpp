@@ -53,14 +53,25 @@ std::string 区间文本(const std::vector<std::pair<int64_t, int64_t>>& 段) {
   return s;
 }
 
-std::string 武器位置(const 道具& d) {
-  return 格式化("道具.xml: 武器 {0}（{1}）", d.索引, d.名字);
+}  // namespace
+
+std::string 行首(const 资源& r, const void* 行, std::string_view 文件, std::string_view 路径) {
+  auto 在 = r.位置(行);
+  if (在.empty()) 在 = "XML/" + std::string(文件);
+  return 路径.empty() ? 在 : 在 + ": " + std::string(路径);
+}
+
+namespace {
+
+std::string 武器位置(const 资源& r, const 道具& d) {
+  return 行首(r, &d, "道具.xml", 格式化("武器 {0}（{1}）", d.索引, d.名字));
 }
 
 }  // namespace
 
-void 检查柜子分类(const 资源& r, const std::string& 位置, const 地图据点内卡牌刷新规则& k,
+void 检查柜子分类(const 资源& r, std::string_view 文件, const std::string& 路径, const 地图据点内卡牌刷新规则& k,
                   std::optional<范围> 价值, 问题表& 问题) {
+  const std::string 位置 = 行首(r, &k, 文件, 路径);
   const auto& 表 = *k.道具概率;
   std::set<std::string> 类别;
   for (const auto& [i, d] : r.道具字典) 类别.insert(d->类别);
@@ -71,20 +82,21 @@ void 检查柜子分类(const 资源& r, const std::string& 位置, const 地图
 
   float 前面 = 0;
   for (const auto& [分类, 概率] : 表) {
+    const std::string 分类位置 = 行首(r, &概率, 文件, 路径);
     // The first category whose threshold reaches the drawn number wins, so one that does not
     // rise above those before it is never chosen.
     const bool 按概率抽得到 = 概率 > 前面;
     const float 前面最高 = 前面;
     前面 = std::max(前面, 概率);
     if (!类别.contains(分类)) {
-      问题.push_back(格式化("{0}: 分类 \"{1}\" 不是任何道具的类别，这一类只会搜到道具 0", 位置, 分类));
+      问题.push_back(格式化("{0}: 分类 \"{1}\" 不是任何道具的类别，这一类只会搜到道具 0", 分类位置, 分类));
       continue;
     }
     if (!按概率抽得到 && !(分类 == 兜底类别 && 会兜底)) {
       问题.push_back(前面最高 <= 0
-                         ? 格式化("{0}: 分类 \"{1}\" 的概率 {2} 不大于 0，这一类抽不到", 位置, 分类, 概率)
+                         ? 格式化("{0}: 分类 \"{1}\" 的概率 {2} 不大于 0，这一类抽不到", 分类位置, 分类, 概率)
                          : 格式化("{0}: 分类 \"{1}\" 的概率 {2} 不高于前面的 {3}，这一类抽不到（概率是逐个升高的累计阈值）",
-                                  位置, 分类, 概率, 前面最高));
+                                  分类位置, 分类, 概率, 前面最高));
       continue;
     }
     if (!价值) continue;
@@ -92,7 +104,7 @@ void 检查柜子分类(const 资源& r, const std::string& 位置, const 地图
     for (const auto& [i, d] : r.道具字典)
       有 = 有 || (d->类别 == 分类 && 价值->最小 <= d->价值 && d->价值 <= 价值->最大);
     if (!有)
-      问题.push_back(格式化("{0}: 物品价值范围 {1} 里没有类别 \"{2}\" 的道具，这一类只会搜到道具 0", 位置,
+      问题.push_back(格式化("{0}: 物品价值范围 {1} 里没有类别 \"{2}\" 的道具，这一类只会搜到道具 0", 分类位置,
                             k.物品价值范围, 分类));
   }
   if (会兜底 && !表.contains(兜底类别))
@@ -152,9 +164,10 @@ void 检查制作窗口(const 资源& r, 问题表& 问题) {
       }
       if (缺.empty()) continue;
       问题.push_back(格式化(
-          "工作台等级.xml: 类型 {0}（{1}）等级 {2}: {3} {4} 时制作窗口 [{3}×{5}, {3}×{6}] 里没有类别 \"{7}\" "
+          "{9}: 类型 {0}（{1}）等级 {2}: {3} {4} 时制作窗口 [{3}×{5}, {3}×{6}] 里没有类别 \"{7}\" "
           "的道具，只会做出道具 0（{3}最高可到 {8}）",
-          台.类型, 台.名称, 等级, 台.技能, 区间文本(缺), 行->最小倍率, 行->最大倍率, 台.类别, 上限));
+          台.类型, 台.名称, 等级, 台.技能, 区间文本(缺), 行->最小倍率, 行->最大倍率, 台.类别, 上限,
+          行首(r, 行.get(), "工作台等级.xml", "")));
     }
   }
 }
@@ -164,7 +177,7 @@ void 检查战斗数值(const 资源& r, 问题表& 问题) {
   for (const auto& [i, p] : r.道具字典) {
     const 道具& d = *p;
     if (d.类别 != "武器") continue;
-    const std::string 位置 = 武器位置(d);
+    const std::string 位置 = 武器位置(r, d);
     // Shooting, not melee, scales a weapon with 射击需求 ≥ 1, and the details show that need.
     if (d.索引 >= 400 && d.索引 <= 499 && d.射击需求 < 1)
       问题.push_back(格式化("{0}: 远程武器的射击需求是 {1}，至少要 1，否则按近战加成伤害", 位置, d.射击需求));
@@ -188,8 +201,8 @@ void 检查战斗数值(const 资源& r, 问题表& 问题) {
   for (const auto& [i, z] : r.僵尸字典) {
     const int32_t 射程 = std::min(z->射程, 僵尸射程上限);
     if (射程 < 最短->射程) continue;
-    问题.push_back(格式化("僵尸.xml: 僵尸 {0}（{1}）: 射程 {2} 不低于最短的武器射程 {3}（{4} {5}），拿这件武器站着不动的"
+    问题.push_back(格式化("{6}: 僵尸 {0}（{1}）: 射程 {2} 不低于最短的武器射程 {3}（{4} {5}），拿这件武器站着不动的"
                           "玩家永远打不到它",
-                          z->索引, z->名字, 射程, 最短->射程, 最短->索引, 最短->名字));
+                          z->索引, z->名字, 射程, 最短->射程, 最短->索引, 最短->名字, 行首(r, z.get(), "僵尸.xml", "")));
   }
 }

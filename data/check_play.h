@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/convert.h"
@@ -16,10 +17,14 @@ struct 地图据点内卡牌刷新规则;
 
 using 问题表 = std::vector<std::string>;
 
+// The start of a problem line: where the row was read ("XML/据点.xml:12", or the file alone
+// for a row not from a table) and its path in the tables ("地图 0（青石镇）/镇上超市").
+std::string 行首(const 资源& r, const void* 行, std::string_view 文件, std::string_view 路径);
+
 // A cabinet rule's category table: every category it can land on has items within 价值 (not
 // checked when the value range itself is broken), and a draw above every threshold has the
-// "消耗品" category to fall back to. 位置 names the rule at the start of each line.
-void 检查柜子分类(const 资源& r, const std::string& 位置, const 地图据点内卡牌刷新规则& k,
+// "消耗品" category to fall back to. 文件 and 路径 name the rule (see 行首).
+void 检查柜子分类(const 资源& r, std::string_view 文件, const std::string& 路径, const 地图据点内卡牌刷新规则& k,
                   std::optional<范围> 价值, 问题表& 问题);
 
 // Every cap a map can draw for a parked vehicle admits at least one vehicle.

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/ordered_map.h"
@@ -49,6 +50,9 @@ class 资源 : public 普通单例<资源> {
   按键<按键<std::shared_ptr<工作台等级>>> 工作台类型_等级_字典;  // card kind 4..10, then 等级
   按键<std::shared_ptr<主角等级>> 主角等级字典;
   std::shared_ptr<地图据点刷新规则> 家;
+  // Where each row was read ("XML/据点.xml:12") by its address, for the content check: the
+  // records, and the entries of lord lists, category weights and horde counts.
+  std::unordered_map<const void*, std::string> 行位置;
   std::shared_ptr<据点> 操作据点;
   std::shared_ptr<据点2> 操作据点2;
   plat::NodeRef 操作对象;
@@ -69,8 +73,8 @@ class 资源 : public 普通单例<资源> {
   // The save store's 读取存档(); 初始化资源 puts its result into cd.
   std::function<std::shared_ptr<存档数据>()> 读取存档;
 
-  // Reads the nine tables, then the save data. A table fault throws 表错误 and keeps the
-  // tables read before.
+  // Reads the nine tables and checks them (data/check.h), then the save data. A table fault or
+  // a broken promise between tables throws 表错误; a load fault keeps the tables read before.
   void 初始化资源();
   // Only the nine tables, in their order, all or nothing: on 表错误 the previous tables stay.
   void 读取表格();
@@ -85,6 +89,9 @@ class 资源 : public 普通单例<资源> {
   void 读取npc();
   void 读取工作台等级();
   void 读取主角等级();
+
+  // The entry of 行位置, or empty for a row not read from a table.
+  std::string 位置(const void* 行) const;
 
   // The hooks above, with their no-player answers when unset.
   std::shared_ptr<::玩家> 玩家() const;

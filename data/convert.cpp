@@ -4,6 +4,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "core/range_text.h"
+
 namespace {
 
 std::string 引用(std::string_view s) {
@@ -18,16 +20,6 @@ I 整数(std::string_view s, const char* 类型名) {
   if (ec == std::errc::result_out_of_range) throw 转换错误(std::string("超出") + 类型名 + "范围: " + 引用(s));
   if (s.empty() || ec != std::errc{} || p != end) throw 转换错误("不是整数: " + 引用(s));
   return v;
-}
-
-bool 同(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char c = a[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != b[i]) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -55,19 +47,16 @@ float 转实数(std::string_view s) {
 }
 
 bool 转布尔(std::string_view s) {
-  if (s == "1" || 同(s, "true")) return true;
-  if (s == "0" || 同(s, "false")) return false;
-  throw 转换错误("不是布尔值: " + 引用(s));
+  if (s == "1") return true;
+  if (s == "0") return false;
+  throw 转换错误("不是布尔值 0 或 1: " + 引用(s));
 }
 
 范围 解析范围(std::string_view s) {
-  auto dash = s.find('-');
-  if (dash == std::string_view::npos) throw 转换错误("不是范围 a-b: " + 引用(s));
-  auto rest = s.substr(dash + 1);
-  auto second = rest.substr(0, rest.find('-'));
   try {
-    return {转整数(s.substr(0, dash)), 转整数(second)};
-  } catch (const 转换错误&) {
-    throw 转换错误("不是范围 a-b: " + 引用(s));
+    auto r = 读范围文本(s);
+    return {r.最小, r.最大};
+  } catch (const std::invalid_argument&) {
+    throw 转换错误("不是范围 a 或 a-b: " + 引用(s));
   }
 }

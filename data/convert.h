@@ -17,7 +17,7 @@ int32_t 转整数(std::string_view 文本);
 int64_t 转长整数(std::string_view 文本);
 // Decimal real with "." as the point; infinities and NaN are refused.
 float 转实数(std::string_view 文本);
-// "1"/"0", "true"/"false" in any case.
+// "1" or "0" only: a "yes" or "true" in a table is more likely a slip than a choice.
 bool 转布尔(std::string_view 文本);
 
 template <class T>
@@ -43,11 +43,11 @@ inline std::string 转换<std::string>(std::string_view s) {
   return std::string(s);
 }
 
-// Range text "a-b": the two integers around the first "-"; a third piece is ignored.
+// Range text "a" (a to a) or "a-b" with whole numbers; see core/range_text.h.
 struct 范围 {
   int32_t 最小 = 0;
   int32_t 最大 = 0;
   bool operator==(const 范围&) const = default;
 };
-// Throws 转换错误 when there is no "-" or a piece is not an integer.
+// Throws 转换错误 on any other text; the order of the ends is not checked.
 范围 解析范围(std::string_view 文本);

@@ -5,11 +5,43 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <pugixml.hpp>
 
 #include "core/xml.h"
 #include "data/fields.h"
+
+// What an attribute may hold beyond its type: the bounds the tables' README states.
+struct 取值限制 {
+  enum class 种类 { 整数, 实数, 范围 };
+  种类 种 = 种类::整数;
+  double 下 = -1e300;
+  double 上 = 1e300;
+  bool 下不含 = false;  // strictly above 下 ("above 0")
+};
+constexpr 取值限制 整数在(double 下, double 上) { return {取值限制::种类::整数, 下, 上, false}; }
+constexpr 取值限制 整数不小于(double 下) { return {取值限制::种类::整数, 下, 1e300, false}; }
+constexpr 取值限制 实数在(double 下, double 上) { return {取值限制::种类::实数, 下, 上, false}; }
+constexpr 取值限制 实数不小于(double 下) { return {取值限制::种类::实数, 下, 1e300, false}; }
+constexpr 取值限制 整数大于(double 下) { return {取值限制::种类::整数, 下, 1e300, true}; }
+constexpr 取值限制 实数大于(double 下) { return {取值限制::种类::实数, 下, 1e300, true}; }
+// Range text "a" or "a-b" with a <= b, both ends within [下, 上].
+constexpr 取值限制 范围在(double 下, double 上 = 1e300) { return {取值限制::种类::范围, 下, 上, false}; }
+
+struct 属性限制 {
+  std::string_view 名;
+  取值限制 限;
+};
+
+// One kind of element: its name, the attributes it must have and the bounds of its values.
+struct 元素规格 {
+  std::string_view 元素名;                // empty: any name (an item category names itself)
+  std::vector<std::string_view> 必需;
+  std::vector<属性限制> 限制;
+  bool 只许列出的属性 = false;            // not a record: only 必需 and 限制 names are known
+  bool 叶子 = false;                      // holds no child elements
+};
 
 class 元素读取 {
  public:
@@ -20,6 +52,15 @@ class 元素读取 {
 
   [[noreturn]] void 报错(std::string_view 属性, std::string_view 说明) const { throw 位置_.错误(节点_, 属性, 说明); }
   [[noreturn]] void 报错(std::string_view 说明) const { throw 位置_.错误(节点_, 说明); }
+
+  // "XML/道具.xml:12", for messages about the record read from this element.
+  std::string 行位置() const { return 位置_.文件 + ":" + std::to_string(位置_.行号(节点_)); }
+
+  // The element name, the required attributes, no unknown ones (for 只许列出的属性) and the
+  // bounds of the values present, each fault quoting the text as written.
+  void 符合(const 元素规格& 规格) const;
+  // The bound of one attribute, when it is present.
+  void 限制(const 属性限制& 限) const;
 
   // The text of a required attribute.
   std::string 必需(const char* 属性) const;
@@ -72,7 +113,7 @@ class 元素读取 {
       } else if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
         std::string_view v = c.value();
         if (v.find_first_not_of(" \t\r\n") != std::string_view::npos)
-          报错("<" + std::string(名字()) + "> 里有多余的文字 \"" + std::string(v) + "\"");
+          报错("<" + std::string(名字()) + "> 里有多余的文字 \"" + 引文(v) + "\"");
       }
     }
   }

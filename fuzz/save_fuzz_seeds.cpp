@@ -1,5 +1,6 @@
-// Writes the seed corpus of save_reader_fuzz into the directory given: the hand-made graph and
-// a small world graph made from the shipped tables.
+// Writes the seed corpus of save_reader_fuzz into the directory given: the hand-made graph, a
+// small world graph made from the shipped tables and a long-played one of a few hundred
+// kilobytes, the size of a real save.
 //
 //   save_fuzz_seeds DIR
 
@@ -22,5 +23,6 @@ int main(int argc, char** argv) {
   工具::写文件(目录 / "fixture.bin", 编码存档(*样例存档()));
   载入游戏数据表();
   工具::写文件(目录 / "world.bin", 编码存档(*合成存档({.槽数 = 1, .据点数 = 2, .层数 = 1, .好友数 = 1, .种子 = 3})));
+  工具::写文件(目录 / "played.bin", 编码存档(*合成存档({.槽数 = 1, .据点数 = 3, .层数 = 2, .好友数 = 4, .种子 = 5})));
   return 0;
 }

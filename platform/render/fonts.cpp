@@ -54,6 +54,23 @@ std::optional<Face> findFace(const std::string& family) {
 struct Atom {
   char32_t cp;
   std::size_t span;
+  int face = 0;
+};
+
+// Marks that belong to the character before them (emoji variation, joiner, skin tones,
+// combining marks), so they take its face and stay in its run.
+bool joinsPrevious(char32_t c) {
+  return c == 0xFE0F || c == 0xFE0E || c == 0x200D || (c >= 0x1F3FB && c <= 0x1F3FF) || (c >= 0x300 && c <= 0x36F) ||
+         (c >= 0x64B && c <= 0x65F) || (c >= 0xE0020 && c <= 0xE007F);
+}
+
+struct Fallback {
+  explicit Fallback(std::string f) : family(std::move(f)) {}
+  std::string family;
+  bool looked = false;
+  std::optional<Face> face;
+  bool bitmap = false;        // one fixed size: opened once, scaled when drawn
+  std::map<int, TTF_Font*> open;
 };
 
 }  // namespace
@@ -69,12 +86,69 @@ struct Fonts::Impl {
   std::list<std::pair<std::string, TextLayout>> layouts;  // most recent first
   std::unordered_map<std::string, std::list<std::pair<std::string, TextLayout>>::iterator> layoutIndex;
 
+  std::vector<Fallback> fallbacks{Fallback("Noto Color Emoji"), Fallback("DejaVu Sans")};
+  std::unordered_map<char32_t, int> faceOf;  // code point -> face
+
   ~Impl() { closeFonts(); }
 
   void closeFonts() {
     for (auto& [px, f] : open) TTF_CloseFont(f);
     open.clear();
     fontUse.clear();
+    for (auto& fb : fallbacks) {
+      for (auto& [px, f] : fb.open) TTF_CloseFont(f);
+      fb.open.clear();
+    }
+    faceOf.clear();
+  }
+
+  // The fallback's font at px, or nullptr when the family is not installed.
+  TTF_Font* fallbackAt(std::size_t i, int px) {
+    Fallback& fb = fallbacks[i];
+    if (!fb.looked) {
+      fb.looked = true;
+      fb.face = findFace(fb.family);
+      if (fb.face) {
+        if (!TTF_WasInit() && TTF_Init() != 0) throw FontError(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+        // A bitmap face ignores the size asked for; 0 picks its first strike.
+        TTF_Font* a = TTF_OpenFontIndex(fb.face->file.c_str(), 20, fb.face->index);
+        TTF_Font* b = TTF_OpenFontIndex(fb.face->file.c_str(), 40, fb.face->index);
+        if (!a || !b) fb.face.reset();
+        else fb.bitmap = TTF_FontHeight(a) == TTF_FontHeight(b);
+        if (a) TTF_CloseFont(a);
+        if (b) TTF_CloseFont(b);
+      }
+    }
+    if (!fb.face) return nullptr;
+    px = fb.bitmap ? 0 : std::clamp(px, 1, 1000);
+    if (auto it = fb.open.find(px); it != fb.open.end()) return it->second;
+    if (fb.open.size() >= kMaxOpenFonts / 2) {
+      for (auto& [p, f] : fb.open) TTF_CloseFont(f);
+      fb.open.clear();
+    }
+    TTF_Font* f = TTF_OpenFontIndex(fb.face->file.c_str(), px, fb.face->index);
+    if (!f) return nullptr;
+    fb.open[px] = f;
+    return f;
+  }
+
+  int faceFor(char32_t cp) {
+    if (cp < 0x80) return 0;
+    if (auto it = faceOf.find(cp); it != faceOf.end()) return it->second;
+    int face = 0;
+    if (!TTF_GlyphIsProvided32(fontAt(32), cp)) {
+      for (std::size_t i = 0; i < fallbacks.size() && face == 0; ++i)
+        if (TTF_Font* f = fallbackAt(i, 32); f && TTF_GlyphIsProvided32(f, cp)) face = static_cast<int>(i) + 1;
+    }
+    faceOf[cp] = face;
+    return face;
+  }
+
+  float scaleOf(int face, int px) {
+    if (face <= 0 || face > static_cast<int>(fallbacks.size())) return 1;
+    TTF_Font* f = fallbackAt(static_cast<std::size_t>(face - 1), px);
+    if (!f || !fallbacks[static_cast<std::size_t>(face - 1)].bitmap) return 1;
+    return static_cast<float>(TTF_FontHeight(fontAt(px))) / static_cast<float>(std::max(1, TTF_FontHeight(f)));
   }
 
   const Face& resolveFace() {
@@ -108,8 +182,13 @@ struct Fonts::Impl {
     return font;
   }
 
-  TTF_Font* styled(int px, bool bold, int outline) {
-    TTF_Font* f = fontAt(px);
+  TTF_Font* styled(int px, bool bold, int outline, int face = 0) {
+    TTF_Font* f = nullptr;
+    if (face > 0 && face <= static_cast<int>(fallbacks.size())) {
+      f = fallbackAt(static_cast<std::size_t>(face - 1), px);
+      if (f && fallbacks[static_cast<std::size_t>(face - 1)].bitmap) return f;  // no bold or outline for bitmaps
+    }
+    if (!f) f = fontAt(px);
     int style = bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
     if (TTF_GetFontStyle(f) != style) TTF_SetFontStyle(f, style);
     if (TTF_GetFontOutline(f) != outline) TTF_SetFontOutline(f, outline);
@@ -117,12 +196,12 @@ struct Fonts::Impl {
   }
 
   // Width in canvas units of text at `size`; fonts open at whole pixel sizes, so scale.
-  float width(const std::string& s, float size, bool bold) {
+  float width(const std::string& s, float size, bool bold, int face = 0) {
     if (s.empty()) return 0;
     int px = std::max(1, static_cast<int>(std::lround(size)));
     int w = 0, h = 0;
-    TTF_SizeUTF8(styled(px, bold, 0), s.c_str(), &w, &h);
-    return static_cast<float>(w) * size / static_cast<float>(px);
+    TTF_SizeUTF8(styled(px, bold, 0, face), s.c_str(), &w, &h);
+    return static_cast<float>(w) * scaleOf(face, px) * size / static_cast<float>(px);
   }
 
   void metrics(float size, float& lineHeight, float& ascent) {
@@ -152,8 +231,8 @@ struct Builder {
     std::vector<TextRun> rs;
     for (std::size_t i = a; i < b; ++i) {
       const RichSpan& sp = spans[atoms[i].span];
-      if (rs.empty() || i == a || atoms[i].span != atoms[i - 1].span)
-        rs.push_back(TextRun{{}, 0, 0, sp.size, sp.bold, sp.color});
+      if (rs.empty() || i == a || atoms[i].span != atoms[i - 1].span || atoms[i].face != atoms[i - 1].face)
+        rs.push_back(TextRun{{}, 0, 0, sp.size, sp.bold, sp.color, atoms[i].face});
       utf8::append(rs.back().text, atoms[i].cp);
     }
     return rs;
@@ -161,7 +240,7 @@ struct Builder {
 
   float width(std::size_t a, std::size_t b) {
     float w = 0;
-    for (auto& r : runs(a, b)) w += fonts.width(r.text, r.size, r.bold);
+    for (auto& r : runs(a, b)) w += fonts.width(r.text, r.size, r.bold, r.face);
     return w;
   }
 
@@ -176,7 +255,7 @@ struct Builder {
     float x = 0;
     for (auto& r : line.runs) {
       r.x = x;
-      r.width = fonts.width(r.text, r.size, r.bold);
+      r.width = fonts.width(r.text, r.size, r.bold, r.face);
       x += r.width;
     }
     line.width = x;
@@ -224,6 +303,30 @@ struct Builder {
     return a;
   }
 
+  // A label of one line: a player's text with line breaks or a long name must not spill
+  // over the screen, so it stays on its line and ends in "…" where the box ends.
+  void singleLine(float maxWidth) {
+    for (auto& a : atoms)
+      if (a.cp == '\n' || a.cp == '\t') a.cp = ' ';
+    std::size_t n = atoms.size();
+    if (maxWidth > 0 && n > 0 && width(0, n) > maxWidth) {
+      const std::size_t span = atoms.back().span;
+      const RichSpan& sp = spans[span];
+      const float dots = fonts.width("…", sp.size, sp.bold);
+      std::size_t a = 0, b = n;  // largest k in [a, b) with the text and the dots fitting
+      while (a + 1 < b) {
+        std::size_t mid = (a + b) / 2;
+        if (width(0, mid) + dots <= maxWidth) a = mid;
+        else b = mid;
+      }
+      std::size_t keep = trimRight(0, a);
+      atoms.resize(keep);
+      atoms.push_back({U'…', keep > 0 ? atoms[keep - 1].span : span, fonts.faceFor(U'…')});
+      n = atoms.size();
+    }
+    emit(0, trimRight(0, n), style.size);
+  }
+
   void paragraph(std::size_t start, std::size_t end, float maxWidth, float emptySize) {
     if (start == end) {
       emit(start, end, emptySize);
@@ -245,8 +348,8 @@ std::string cacheKey(const std::string& text, const TextStyle& s, float maxWidth
   std::string key = text;
   key += '\0';
   key += std::to_string(s.size) + '|' + std::to_string(s.bold) + std::to_string(s.richText) + std::to_string(s.wrap) +
-         std::to_string(s.truncate) + '|' + std::to_string(static_cast<int>(s.align)) + '|' +
-         std::to_string(s.lineSpacing) + '|' + std::to_string(s.wrap ? maxWidth : 0.f);
+         std::to_string(s.truncate) + std::to_string(s.singleLine) + '|' + std::to_string(static_cast<int>(s.align)) + '|' +
+         std::to_string(s.lineSpacing) + '|' + std::to_string(s.wrap || s.singleLine ? maxWidth : 0.f);
   return key;
 }
 
@@ -262,7 +365,13 @@ TextLayout Fonts::Impl::build(const std::string& text, const TextStyle& style, f
     b.spans.push_back(RichSpan{text, style.size, style.bold, std::nullopt});
   for (std::size_t s = 0; s < b.spans.size(); ++s)
     for (char32_t cp : utf8::decode(b.spans[s].text))
-      if (cp != '\r') b.atoms.push_back({cp, s});
+      if (cp != '\r')
+        b.atoms.push_back({cp, s, joinsPrevious(cp) && !b.atoms.empty() ? b.atoms.back().face : faceFor(cp)});
+  if (style.singleLine) {
+    b.singleLine(maxWidth);
+    if (text.empty()) b.out.width = 0;
+    return std::move(b.out);
+  }
   float wrapWidth = style.wrap ? maxWidth : 0;
   std::size_t start = 0;
   float emptySize = style.size;
@@ -348,10 +457,26 @@ float Fonts::preferredHeight(const std::string& text, const TextStyle& style, fl
   return measure(text, style, width).y;
 }
 
-TTF_Font* Fonts::font(int pixels, bool bold, int outline) {
+TTF_Font* Fonts::font(int pixels, bool bold, int outline, int face) {
   auto& d = impl();
   std::lock_guard lock(d.mutex);
-  return d.styled(pixels, bold, std::max(0, outline));
+  return d.styled(pixels, bold, std::max(0, outline), face);
+}
+
+float Fonts::faceScale(int face, int pixels) {
+  auto& d = impl();
+  std::lock_guard lock(d.mutex);
+  return d.scaleOf(face, std::max(1, pixels));
+}
+
+void Fonts::setFallbacks(std::vector<std::string> families) {
+  auto& d = impl();
+  std::lock_guard lock(d.mutex);
+  d.closeFonts();
+  d.fallbacks.clear();
+  for (auto& f : families) d.fallbacks.push_back(Fallback{std::move(f)});
+  d.layouts.clear();
+  d.layoutIndex.clear();
 }
 
 void Fonts::setLayoutCacheLimit(std::size_t entries) {

@@ -38,6 +38,8 @@ struct TextStyle {
   bool richText = true;
   bool wrap = true;        // false: lines break only at "\n"
   bool truncate = false;   // lines that do not fit the box height entirely are not drawn
+  bool singleLine = false; // one line whatever the text: breaks shown as spaces, and a text
+                           // wider than maxWidth cut to end in "…"
   TextAlign align = TextAlign::UpperLeft;
   float lineSpacing = 1;   // multiplies the font's line height
 };
@@ -59,6 +61,7 @@ struct TextRun {
   float size = 44;
   bool bold = false;
   std::optional<Color> color;
+  int face = 0;      // 0: the game font; 1, 2, ...: the fallback that has these glyphs
 };
 
 struct TextLine {
@@ -94,8 +97,16 @@ class Fonts {
   float preferredHeight(const std::string& text, const TextStyle& style, float width);
 
   // The renderer's font at a pixel size with bold and outline set (owned by Fonts; valid
-  // until the next call that opens a font). Main thread only.
-  TTF_Font* font(int pixels, bool bold = false, int outline = 0);
+  // until the next call that opens a font). Main thread only. `face` is a run's face; a
+  // fallback missing on this machine gives the game font.
+  TTF_Font* font(int pixels, bool bold = false, int outline = 0, int face = 0);
+  // What a face's rendered glyphs are scaled by at a pixel size: 1, except for a bitmap face
+  // (colour emoji come in one fixed size), which is scaled to the game font's height.
+  float faceScale(int face, int pixels);
+
+  // Glyphs the game font lacks come from these families, in order ("Noto Color Emoji" for
+  // emoji, "DejaVu Sans" for other scripts). A family that is not installed is skipped.
+  void setFallbacks(std::vector<std::string> families);
 
   void setLayoutCacheLimit(std::size_t entries);
   std::size_t cachedLayouts() const;

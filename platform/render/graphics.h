@@ -117,7 +117,7 @@ class Graphics {
   // an upright clip would cut the wrong shape).
   void drawSliced(const Sprite& s, SDL_Texture* t, Rect dst, const Rect* within = nullptr);
   void drawRadial(SDL_Texture* t, Rect dst, const SpriteDraw& how);
-  const TextTexture* textTexture(const std::string& text, int px, bool bold, int outline);
+  const TextTexture* textTexture(const std::string& text, int px, bool bold, int outline, int face = 0);
   void dropTextCache();
   void trimTextCache();
 

@@ -176,15 +176,15 @@ void Graphics::drawSprite(const Sprite& s, Rect dst, const SpriteDraw& how) {
   popClip();
 }
 
-const Graphics::TextTexture* Graphics::textTexture(const std::string& text, int px, bool bold, int outline) {
+const Graphics::TextTexture* Graphics::textTexture(const std::string& text, int px, bool bold, int outline, int face) {
   std::string key = text;
   key += '\0';
-  key += std::to_string(px) + (bold ? "b" : "r") + std::to_string(outline);
+  key += std::to_string(px) + (bold ? "b" : "r") + std::to_string(outline) + "f" + std::to_string(face);
   if (auto it = textIndex_.find(key); it != textIndex_.end()) {
     textLru_.splice(textLru_.begin(), textLru_, it->second);
     return &it->second->second;
   }
-  TTF_Font* font = Fonts::instance().font(px, bold, outline);
+  TTF_Font* font = Fonts::instance().font(px, bold, outline, face);
   SDL_Surface* surf = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
   if (!surf) return nullptr;  // nothing visible (zero width)
   SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surf);
@@ -240,8 +240,21 @@ void Graphics::drawText(const TextLayout& layout, Rect dst, Color color, Color o
     for (const TextRun& run : line.runs) {
       if (run.text.empty()) continue;
       int px = std::max(1, static_cast<int>(std::lround(run.size * scale_)));
-      int ascent = TTF_FontAscent(Fonts::instance().font(px, run.bold, 0));
       float x = std::round(viewport_.x + (dst.x + xOff + run.x) * scale_);
+      if (run.face != 0) {
+        // A fallback's glyphs (emoji come as colour bitmaps of one size): scaled to the line,
+        // standing on the baseline, in their own colours; no outline.
+        const float k = Fonts::instance().faceScale(run.face, px);
+        const float ascent = static_cast<float>(TTF_FontAscent(Fonts::instance().font(px, run.bold, 0, run.face))) * k;
+        const TextTexture* f = textTexture(run.text, px, run.bold, 0, run.face);
+        if (!f) continue;
+        Color c = run.color ? run.color->withAlpha(run.color->a * color.a) : color;
+        if (k != 1) c = Color{1, 1, 1, c.a};
+        modulate(f->texture, c);
+        copy(f->texture, nullptr, x, std::round(baseline) - ascent, static_cast<float>(f->w) * k, static_cast<float>(f->h) * k);
+        continue;
+      }
+      int ascent = TTF_FontAscent(Fonts::instance().font(px, run.bold, 0));
       float top = std::round(baseline) - static_cast<float>(ascent);
       if (outlinePx > 0) {
         if (const TextTexture* o = textTexture(run.text, px, run.bold, outlinePx)) {

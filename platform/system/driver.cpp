@@ -1,6 +1,7 @@
 #include "platform/system/driver.h"
 
 #include <cmath>
+#include <limits>
 #include <functional>
 
 #include "platform/system/app.h"
@@ -28,7 +29,13 @@ void Driver::frames(int n) {
   for (int i = 0; i < n; ++i) App::instance().runFrame(dt_);
 }
 
-void Driver::seconds(float s) { frames(std::max(1, int(std::ceil(s / dt_ - 1e-4f)))); }
+void Driver::seconds(float s) {
+  // In double, and checked before the conversion: a float count past INT_MAX would be undefined.
+  const double n = std::ceil(static_cast<double>(s) / dt_ - 1e-4);
+  if (!(n <= std::numeric_limits<int>::max()))
+    throw DriverError("seconds " + std::to_string(s) + ": more frames than one run can take");
+  frames(std::max(1, static_cast<int>(n)));
+}
 
 Selectable* Driver::findControl(const std::string& name) const {
   Selectable* top = nullptr;

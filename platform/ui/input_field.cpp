@@ -59,7 +59,7 @@ void InputField::refreshLabel() {
 std::string InputField::clip(std::string t) const {
   std::u32string s = utf8::decode(t, utf8::Invalid::Drop), out;
   for (char32_t c : s) {
-    if (characterLimit > 0 && int(out.size()) >= characterLimit) break;
+    if (int(out.size()) >= limit()) break;
     if (lineType == LineType::SingleLine && (c == '\n' || c == '\r')) continue;
     if (!accepts(c, int(out.size()), out)) continue;
     out.push_back(c);
@@ -134,7 +134,7 @@ void InputField::receiveText(const std::string& utf8) {
   std::u32string s = utf8::decode(text_);
   bool added = false;
   for (char32_t c : utf8::decode(utf8, utf8::Invalid::Drop)) {
-    if (characterLimit > 0 && int(s.size()) >= characterLimit) break;
+    if (int(s.size()) >= limit()) break;
     if (lineType == LineType::SingleLine && (c == '\n' || c == '\r')) continue;
     if (!accepts(c, caret_, s)) continue;
     s.insert(size_t(caret_), 1, c);

@@ -21,7 +21,11 @@ class InputField : public Selectable, public TextReceiver, public Overlay {
   enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric };
   enum class LineType { SingleLine, MultiLine };
 
-  int characterLimit = 0;  // code points; 0 = none
+  // Code points; 0 or anything above kMaxCharacters means kMaxCharacters: no field takes an
+  // unbounded paste, whatever its template says.
+  int characterLimit = 0;
+  static constexpr int kMaxCharacters = 256;
+  int limit() const { return characterLimit > 0 && characterLimit < kMaxCharacters ? characterLimit : kMaxCharacters; }
   std::string placeholder;
   ContentType contentType = ContentType::Standard;
   LineType lineType = LineType::SingleLine;

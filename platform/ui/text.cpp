@@ -12,6 +12,8 @@ TextStyle Text::style() const {
   s.richText = richText;
   s.wrap = wrap && overflow != Overflow::Overflow;
   s.truncate = overflow == Overflow::Truncate;
+  // A label that does not wrap is a one-line label; only Overflow lets text run past the box.
+  s.singleLine = !wrap && overflow != Overflow::Overflow;
   s.align = align;
   s.lineSpacing = lineSpacing;
   return s;

@@ -14,7 +14,8 @@ class Text : public Graphic, public LayoutSource {
   using Align = TextAlign;
   // Wrap: lines wrap at the width (when `wrap`) and may run past the bottom. Overflow: no
   // wrapping, text may run past every edge. Truncate: wrap, and lines that do not fit the
-  // height are not drawn. Shrink: wrap, and the size goes down until the text fits.
+  // height are not drawn. Shrink: wrap, and the size goes down until the text fits. With
+  // `wrap` false (and not Overflow) the label is one line that ends in "…" at its width.
   enum class Overflow { Wrap, Overflow, Truncate, Shrink };
 
   std::string text;

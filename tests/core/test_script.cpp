@@ -147,6 +147,16 @@ TEST_F(脚本测试, 每条命令的成败与报出的行号) {
       {"seed x\n", 1, "not a whole number"},
       {"screenshot\n", 1, "needs a file name"},
       {"dump 没有\n", 1, "no active node matches"},
+      // Saved on Windows: a byte-order mark and CRLF line ends.
+      {"\xEF\xBB\xBF# 注释\r\nframes 1\r\nexpect-text \"有 空格\" 内容\r\n", 0, ""},
+      {"\xEF\xBB\xBF" "frames 1\r\nframes x\r\n", 2, "t.txt:2: frames: \"x\" is not a whole number\n"},
+      // Numbers a conversion would wrap or overflow.
+      {"frames 4294967297\n", 1, "t.txt:1: frames: at most 12960000 frames on one line"},
+      {"frames 99999999999999999999\n", 1, "not a whole number"},
+      {"seconds 3.4e38\n", 1, "t.txt:1: seconds: at most 12960000 frames"},
+      {"seconds 1e39\n", 1, "is not a number"},
+      {"seconds -2\n", 1, "negative"},
+      {"seed -3\n", 1, "negative"},
   };
   for (const auto& c : cases) {
     auto [line, out] = 跑(c.脚本);
@@ -154,6 +164,17 @@ TEST_F(脚本测试, 每条命令的成败与报出的行号) {
     EXPECT_NE(out.find(c.输出), std::string::npos) << c.脚本 << "said: " << out;
   }
   EXPECT_EQ(按下, (std::vector<std::string>{"乙"})) << "only the passing press reached a button";
+}
+
+TEST_F(脚本测试, 长行的报错只引开头一段) {
+  const std::string 长(5000, 'x');
+  for (const std::string& 脚本 : {"frobnicate" + 长 + "\n", "frames " + 长 + "\n", "expect-text 生命 " + 长 + "\n",
+                                  "press 甲面板/" + 长 + "\n"}) {
+    auto [line, out] = 跑(脚本);
+    EXPECT_EQ(line, 1);
+    EXPECT_LT(out.size(), 600u) << out;
+    EXPECT_NE(out.find("…"), std::string::npos) << out;
+  }
 }
 
 TEST_F(脚本测试, 输入替换输入框的全部文字) {

@@ -119,8 +119,8 @@ TEST_F(工具方法, 范围文本) {
   }
   EXPECT_EQ(含尾, (std::set<int>{1, 2, 3}));
   EXPECT_EQ(不含尾, (std::set<int>{1, 2}));
-  EXPECT_EQ(m.切割属性("7-7-99"), 7);  // third piece ignored
-  for (const char* bad : {"12", "a-3", "3-b", "-", "", "1-", "1 - 3"})
+  EXPECT_EQ(m.切割属性("12"), 12);  // one number is that number
+  for (const char* bad : {"7-7-99", "2-6-x", "a-3", "3-b", "-", "", "1-", "1 - 3"})
     EXPECT_THROW(m.切割属性(bad), std::invalid_argument) << bad;
   EXPECT_THROW(m.切割属性("5-3"), std::invalid_argument);
 }

@@ -57,18 +57,16 @@ TEST(转换, 实数用点作小数点) {
 
 TEST(转换, 布尔) {
   EXPECT_TRUE(转布尔("1"));
-  EXPECT_TRUE(转布尔("True"));
   EXPECT_FALSE(转布尔("0"));
-  EXPECT_FALSE(转布尔("false"));
-  EXPECT_THROW(转布尔("yes"), 转换错误);
-  EXPECT_THROW(转布尔("2"), 转换错误);
+  for (const char* bad : {"True", "false", "yes", "2", "", " 1", "01"}) EXPECT_THROW(转布尔(bad), 转换错误) << bad;
 }
 
 TEST(转换, 范围文本) {
   EXPECT_EQ(解析范围("3-12"), (范围{3, 12}));
   EXPECT_EQ(解析范围("5-5"), (范围{5, 5}));
-  EXPECT_EQ(解析范围("1-3-7"), (范围{1, 3}));  // a third piece is ignored
-  for (const char* bad : {"3", "", "-3-5", "3-", "a-b", "1.5-2", " 1-2"}) {
+  EXPECT_EQ(解析范围("3"), (范围{3, 3}));
+  EXPECT_EQ(解析范围("9-2"), (范围{9, 2}));  // the order is the caller's to check
+  for (const char* bad : {"", "-3-5", "3-", "-3", "a-b", "1.5-2", " 1-2", "1-2 ", "2-6-x", "1-3-7", "+1-2", "1-99999999999"}) {
     SCOPED_TRACE(bad);
     EXPECT_THROW(解析范围(bad), 转换错误);
   }

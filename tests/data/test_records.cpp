@@ -119,9 +119,11 @@ TEST(地图派生值, 探索进度) {
   EXPECT_FLOAT_EQ(m.探索进度(), 0.25f);
 }
 
-TEST(npc规则派生值, 范围不对时报错) {
+TEST(npc规则派生值, 范围文本) {
   npc生成规则 n;
   n.等级 = "7";
+  EXPECT_EQ(n.最大等级(), 7);  // one number is that number
+  n.等级 = "2-6-x";
   EXPECT_THROW(n.最小等级(), 转换错误);
 }
 

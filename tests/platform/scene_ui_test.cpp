@@ -211,6 +211,12 @@ TEST_F(UiTest, InputFieldLimitsAndContentTypes) {
   in->characterLimit = 3;
   in->setText("一二三四");
   EXPECT_EQ(in->text(), "一二三");
+  // No limit written is still a limit: a pasted megabyte stays out.
+  for (int written : {0, 100000}) {
+    in->characterLimit = written;
+    in->setText(std::string(1 << 20, 'a'));
+    EXPECT_EQ(in->text().size(), std::size_t(InputField::kMaxCharacters)) << written;
+  }
   in->characterLimit = 0;
   in->contentType = InputField::ContentType::IntegerNumber;
   in->setText("-12a3-");

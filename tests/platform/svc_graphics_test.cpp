@@ -196,6 +196,36 @@ TEST_F(GraphicsTest, ScreenshotShowsWhatWasDrawn) {
   SDL_FreeSurface(img);
 }
 
+// An emoji is drawn from the colour emoji font in its own colours at the line's height; a
+// label's grey does not tint it.
+TEST_F(GraphicsTest, EmojiDrawInColourAtTheLineHeight) {
+  Graphics& g = Graphics::instance();
+  g.initHeadless();
+  ASSERT_TRUE(g.ready());
+  g.beginFrame(Color::hex("#16181b"));
+  TextStyle st;
+  st.size = 80;
+  auto l = Fonts::instance().layout("家🍎", st, 0);
+  g.drawText(l, {100, 100, 800, 200}, Color::hex("#808080"));
+  g.endFrame();
+  auto shot = root / "shots" / "emoji.png";
+  ASSERT_TRUE(g.saveScreenshot(shot));
+  SDL_Surface* img = IMG_Load(shot.c_str());
+  ASSERT_TRUE(img);
+  int red = 0, below = 0;
+  for (int y = 100; y < 400; ++y)
+    for (int x = 100; x < 400; ++x) {
+      Rgb p = pixel(img, x, y);
+      if (p.r > 150 && p.g < 100 && p.b < 100) {
+        ++red;
+        if (y > 100 + 2 * 80) ++below;
+      }
+    }
+  EXPECT_GT(red, 200) << "the apple is red";
+  EXPECT_EQ(below, 0) << "and no taller than about two lines";
+  SDL_FreeSurface(img);
+}
+
 // A turn applies to every kind of draw until it is set back, and a new frame starts unturned.
 TEST_F(GraphicsTest, TurnedDrawsTurnAroundTheGivenCentre) {
   Graphics& g = Graphics::instance();

@@ -114,6 +114,56 @@ TEST(TextLayout, NewlinesAlwaysBreakAndEmptyLinesHaveHeight) {
   EXPECT_EQ(Fonts::instance().layout("很长很长的一行文字", st, 10).lines.size(), 1u);
 }
 
+// A one-line label keeps a player's text on its line and inside its width.
+TEST(TextLayout, SingleLineStaysOnOneLineAndEndsInAnEllipsis) {
+  TextStyle st;
+  st.wrap = false;
+  st.singleLine = true;
+  struct Case {
+    std::string text;
+    float maxWidth;
+    std::string shown;
+  };
+  const float 四字 = width("一二三四");
+  const Case cases[] = {
+      {"一二三四", 四字 + 1, "一二三四"},
+      {"一二\n三四", 0, "一二 三四"},
+      {"一二三四五六七八", 四字 + width("…"), "一二三四…"},
+      {"ab cd ef gh", width("ab cd") + width("…") + 1, "ab cd…"},
+      {"<color=#ff0000>一二三四五六</color>", 四字 + width("…"), "一二三四…"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto l = layoutText(c.text, st, c.maxWidth);
+    ASSERT_EQ(l.lines.size(), 1u);
+    EXPECT_EQ(lineText(l.lines[0]), c.shown);
+    if (c.maxWidth > 0) {
+      EXPECT_LE(l.width, c.maxWidth);
+    }
+  }
+  // Hundreds of line breaks still make one line of the label's height.
+  std::string many;
+  for (int i = 0; i < 300; ++i) many += "行\n";
+  auto l = layoutText(many, st, 500);
+  ASSERT_EQ(l.lines.size(), 1u);
+  EXPECT_LE(l.width, 500);
+  EXPECT_LT(l.height, 100);
+}
+
+// A location renamed with emoji or Georgian: the game font lacks those glyphs, so they come
+// from the emoji font and the general font (scripts/setup installs both), in runs of their own.
+TEST(TextLayout, GlyphsTheGameFontLacksComeFromTheFallbacks) {
+  TextStyle st;
+  auto l = layoutText("据点😀👍🏽მთა!", st, 0);
+  ASSERT_EQ(l.lines.size(), 1u);
+  std::vector<std::pair<std::string, int>> runs;
+  for (auto& r : l.lines[0].runs) runs.emplace_back(r.text, r.face);
+  EXPECT_EQ(runs, (std::vector<std::pair<std::string, int>>{{"据点", 0}, {"😀👍🏽", 1}, {"მთა", 2}, {"!", 0}}));
+  for (auto& r : l.lines[0].runs) EXPECT_GT(r.width, 0) << r.text;
+  // The emoji is scaled to the game font's height, not drawn at its bitmap's 100-odd pixels.
+  EXPECT_LT(width("😀"), 2 * width("据"));
+}
+
 TEST(TextLayout, SizesAndBoldChangeTheMeasure) {
   TextStyle st;
   auto plain = Fonts::instance().layout("大小", st, 0);
