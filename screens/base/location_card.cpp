@@ -22,6 +22,8 @@ plat::Node& 主页据点父::生成交互按钮(const std::string& v, std::funct
   if (!b) throw std::runtime_error(std::string("主页据点父: missing template ") + 按钮模板);
   plat::Node* 父 = 按钮父级.get();
   if (!父) throw std::logic_error("主页据点父: 生成交互按钮 before 初始化");
+  // Named after its action, so a press can be told apart from its neighbours' in logs and scripts.
+  b->setName(v);
   b->setParent(父);
   b->rect().localScale = {1, 1};
   if (auto* n = b->find("文本"); n && n->get<plat::Text>()) n->get<plat::Text>()->setText(v);
