@@ -15,6 +15,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "save/store.h"
+#include "screens/base/location_list.h"
 #include "screens/base/main_screen.h"
 #include "slot_fixture.h"
 
@@ -75,9 +76,7 @@ TEST_F(主页测试, 顶栏与载具框读出存档里的幸存者) {
   ASSERT_EQ(内容.size(), 1u);
   EXPECT_EQ(内容[0]->rect().offsetMin(), 游戏主页::场景左下);
   EXPECT_EQ(内容[0]->rect().offsetMax(), 游戏主页::场景右上);
-  auto* 待建 = 内容[0]->get<待建页面>();
-  ASSERT_NE(待建, nullptr) << "the location list is not built yet";
-  EXPECT_EQ(待建->界面(), "据点列表");
+  EXPECT_NE(内容[0]->get<主页据点>(), nullptr) << "the location list";
 
   // The shared context points at this screen and its layers.
   auto& ctx = 资源::单例();
@@ -116,9 +115,14 @@ TEST_F(主页测试, 场景区按存档状态放一个内容面板) {
     ASSERT_NE(z, nullptr);
     auto 内容 = z->获取对象("场景").children();
     ASSERT_EQ(内容.size(), 1u);
-    auto* 待建 = 内容[0]->get<待建页面>();
-    ASSERT_NE(待建, nullptr);
-    EXPECT_EQ(待建->界面(), e.界面);
+    // The list is built; the other two are still stand-ins.
+    if (std::string(e.界面) == "据点列表") {
+      EXPECT_NE(内容[0]->get<主页据点>(), nullptr);
+    } else {
+      auto* 待建 = 内容[0]->get<待建页面>();
+      ASSERT_NE(待建, nullptr);
+      EXPECT_EQ(待建->界面(), e.界面);
+    }
     EXPECT_EQ(内容[0]->rect().offsetMin(), e.留边 ? 游戏主页::场景左下 : plat::Vec2{});
     EXPECT_EQ(内容[0]->rect().offsetMax(), e.留边 ? 游戏主页::场景右上 : plat::Vec2{});
     z->初始化场景元素(0);
