@@ -234,7 +234,7 @@ plat::Node* 主页据点::创建移动道具(plat::Node& 父级, const 道具& d
   if (plat::Node* n = icon->find("数量文本"); n && n->get<plat::Text>())
     n->get<plat::Text>()->setText(d.数量 > 0 ? 格式化("×{0}", d.数量) : std::string());
   if (auto* img = icon->get<plat::Image>()) {
-    img->setSprite(格式化("图片/{0}", d.索引));
+    img->setSprite(格式化("图片/{0}", d.索引));  // resource: 图片/{道具.索引}
     img->setNativeSize();
   }
   icon->setParent(&父级);
