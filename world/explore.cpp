@@ -54,6 +54,35 @@ bool 列表探索(玩家& p, int32_t 小时) {
   return true;
 }
 
+void 删除据点(玩家& p, int32_t 据点键) {
+  auto it = p.据点列表.find(据点键);
+  if (it == p.据点列表.end()) throw std::invalid_argument(格式化("删除据点: 地图上没有据点 {0}", 据点键));
+  const int32_t 类型 = it->second->类型;
+  if (类型 != 据点类型::家 && 类型 != 据点类型::建筑)
+    throw std::invalid_argument(格式化("删除据点: 据点 {0} 不是建筑（类型 {1}）", 据点键, 类型));
+  p.据点列表.erase(据点键);
+  保存();
+}
+
+bool 据点改名(据点& j, const std::string& 新名) {
+  // ASCII blanks and the full-width space U+3000 (E3 80 80) name nothing.
+  bool 空 = true;
+  for (std::size_t i = 0; i < 新名.size() && 空;) {
+    const char c = 新名[i];
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+      ++i;
+    } else if (新名.compare(i, 3, "\xE3\x80\x80") == 0) {
+      i += 3;
+    } else {
+      空 = false;
+    }
+  }
+  if (空) return false;
+  j.名称 = 新名;
+  保存();
+  return true;
+}
+
 // ---- into a location and out ----
 
 bool 前往探索(玩家& p, int32_t 据点键) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "world/player.h"
@@ -26,6 +27,12 @@ bool 可以探索(const 玩家& p);
 // "探索1小时" / "探索10小时": the hours pass, then one world refresh per hour. False (nothing
 // spent) when exploring is blocked.
 bool 列表探索(玩家& p, int32_t 小时);
+// "删除据点" (after its confirmation): a building or the home leaves the map for good; what
+// grows there stops counting.
+void 删除据点(玩家& p, int32_t 据点键);
+// "据点改名": the new name, unless it is empty or only blanks (then the old one stays and
+// false comes back).
+bool 据点改名(据点& j, const std::string& 新名);
 
 // ---- into a location and out ----
 

@@ -16,6 +16,7 @@
 #include "platform/ui/text.h"
 #include "save/store.h"
 #include "screens/base/expedition.h"
+#include "screens/base/location_list.h"
 #include "screens/base/main_screen.h"
 #include "slot_fixture.h"
 
@@ -76,9 +77,7 @@ TEST_F(主页测试, 顶栏与载具框读出存档里的幸存者) {
   ASSERT_EQ(内容.size(), 1u);
   EXPECT_EQ(内容[0]->rect().offsetMin(), 游戏主页::场景左下);
   EXPECT_EQ(内容[0]->rect().offsetMax(), 游戏主页::场景右上);
-  auto* 待建 = 内容[0]->get<待建页面>();
-  ASSERT_NE(待建, nullptr) << "the location list is not built yet";
-  EXPECT_EQ(待建->界面(), "据点列表");
+  EXPECT_NE(内容[0]->get<主页据点>(), nullptr) << "the location list";
 
   // The shared context points at this screen and its layers.
   auto& ctx = 资源::单例();
@@ -119,7 +118,10 @@ TEST_F(主页测试, 场景区按存档状态放一个内容面板) {
     ASSERT_EQ(内容.size(), 1u);
     // Built screens by their class, the rest by the placeholder's label.
     auto* 待建 = 内容[0]->get<待建页面>();
-    const std::string 界面 = 待建 ? 待建->界面() : 内容[0]->get<远行页面>() ? "远行" : "(unknown panel)";
+    const std::string 界面 = 待建                          ? 待建->界面()
+                             : 内容[0]->get<远行页面>() ? "远行"
+                             : 内容[0]->get<主页据点>() ? "据点列表"
+                                                          : "(unknown panel)";
     EXPECT_EQ(界面, e.界面);
     EXPECT_EQ(内容[0]->rect().offsetMin(), e.留边 ? 游戏主页::场景左下 : plat::Vec2{});
     EXPECT_EQ(内容[0]->rect().offsetMax(), e.留边 ? 游戏主页::场景右上 : plat::Vec2{});

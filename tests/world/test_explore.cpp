@@ -89,6 +89,38 @@ TEST_F(探索测试, 前往探索拒绝不存在或不是建筑的据点) {
   EXPECT_EQ(拍(), 前);
 }
 
+// Deleting takes a building or the home off the map and saves; other kinds and missing keys
+// are a caller's fault and change nothing.
+TEST_F(探索测试, 删除据点只删建筑与家) {
+  auto j = 建筑(1);
+  auto 家 = 建筑(1);
+  家->类型 = 据点类型::家;
+  auto h = std::make_shared<据点>(1, 资源::单例().尸潮字典.at(0));
+  p->据点列表.insert(h->索引, h);
+  事件记录 记录;
+  行动::删除据点(*p, j->索引);
+  EXPECT_FALSE(p->据点列表.contains(j->索引));
+  EXPECT_EQ(记录.名称.back(), "保存");
+  行动::删除据点(*p, 家->索引);
+  EXPECT_FALSE(p->据点列表.contains(家->索引));
+  const auto 前 = 拍();
+  EXPECT_THROW(行动::删除据点(*p, h->索引), std::invalid_argument);
+  EXPECT_THROW(行动::删除据点(*p, j->索引), std::invalid_argument);
+  EXPECT_EQ(拍(), 前);
+}
+
+TEST_F(探索测试, 据点改名留空保留原名) {
+  auto j = 建筑(1);
+  for (const char* 空 : {"", "   ", "\xE3\x80\x80", " \t"}) {
+    EXPECT_FALSE(行动::据点改名(*j, 空)) << "[" << 空 << "]";
+    EXPECT_EQ(j->名称, "仓库");
+  }
+  事件记录 记录;
+  EXPECT_TRUE(行动::据点改名(*j, " 老家 "));
+  EXPECT_EQ(j->名称, " 老家 ") << "kept as typed";
+  EXPECT_EQ(记录.名称.back(), "保存");
+}
+
 TEST_F(探索测试, 楼层与僵尸锁) {
   auto j = 建筑(3);
   站在(*j);

@@ -1,0 +1,114 @@
+// One frame of the location list holding 60 cards, as the game shows it: the main screen with
+// the list in its scene area, headless, layout and software render. The survivor is made
+// in-process (tables read once) with a mix of buildings, vehicles and hordes.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/game/boot.h"
+#include "core/deep_copy.h"
+#include "core/panel_registry.h"
+#include "core/ui.h"
+#include "data/context.h"
+#include "platform/render/graphics.h"
+#include "platform/render/render.h"
+#include "platform/scene/node.h"
+#include "platform/system/app.h"
+#include "platform/ui/layout.h"
+#include "save/save_data.h"
+#include "screens/base/location_list.h"
+#include "screens/base/main_screen.h"
+#include "world/player.h"
+
+namespace {
+
+constexpr int 卡数 = 60;
+
+struct 环境 {
+  std::filesystem::path 目录;
+  游戏主页* z = nullptr;
+  环境() {
+    目录 = std::filesystem::temp_directory_path() / ("hf_list_bench_" + std::to_string(::getpid()));
+    plat::App::Options o;
+    o.headless = true;
+    o.audio = false;
+    o.resourceRoots = {HF_SOURCE_RESOURCES, HF_GENERATED_RESOURCES};
+    o.dataDir = (目录 / "data").string();
+    plat::App::instance().init(o);
+    启动游戏(false);
+    auto& ctx = 资源::单例();
+    ctx.初始化资源();
+    auto cd = std::make_shared<存档数据>();
+    auto p = std::make_shared<玩家>();
+    p->初始化();
+    p->载具 = 深拷贝(ctx.道具字典.at(805));
+    p->据点列表.clear();
+    for (int i = 0; i < 卡数; ++i) {
+      std::shared_ptr<据点> r;
+      switch (i % 3) {
+        case 0: r = std::make_shared<据点>(ctx.家, 据点类型::建筑); break;
+        case 1: r = std::make_shared<据点>(深拷贝(ctx.道具字典.at(801 + i % 20))); break;
+        default: r = std::make_shared<据点>(1, ctx.尸潮字典.at(0)); break;
+      }
+      p->据点列表.insert(r->索引, r);
+    }
+    cd->存档字典.insert("基准", p);
+    cd->存档索引 = "基准";
+    ctx.cd = cd;
+    z = dynamic_cast<游戏主页*>(面板注册表::打开(游戏主页::模板, UI::单例().层级(0)));
+    // One card a frame: let them all arrive, then once more so every text and picture is cached.
+    for (int i = 0; i < 卡数 + 5; ++i) plat::App::instance().runFrame(1.0f / 60);
+  }
+  ~环境() {
+    plat::App::instance().shutdown();
+    std::filesystem::remove_all(目录);
+  }
+  static 环境& 一个() {
+    static 环境 e;
+    return e;
+  }
+  int 卡片() const {
+    auto 内容 = z->获取对象("场景").children();
+    auto* l = 内容.empty() ? nullptr : 内容[0]->get<主页据点>();
+    return l ? l->获取对象("据点列表").childCount() : 0;
+  }
+};
+
+bool 核对(benchmark::State& state) {
+  const int n = 环境::一个().卡片();
+  if (n == 卡数) return true;
+  state.SkipWithError(("the list holds " + std::to_string(n) + " cards, not 60").c_str());
+  return false;
+}
+
+void BM_据点列表_六十张卡_一帧(benchmark::State& state) {
+  if (!核对(state)) return;
+  for (auto _ : state) plat::App::instance().runFrame(1.0f / 60);
+  state.counters["cards"] = 卡数;
+}
+BENCHMARK(BM_据点列表_六十张卡_一帧)->Unit(benchmark::kMillisecond);
+
+void BM_据点列表_六十张卡_布局(benchmark::State& state) {
+  if (!核对(state)) return;
+  for (auto _ : state) plat::Layout::run();
+}
+BENCHMARK(BM_据点列表_六十张卡_布局)->Unit(benchmark::kMillisecond);
+
+void BM_据点列表_六十张卡_绘制(benchmark::State& state) {
+  if (!核对(state)) return;
+  auto& g = plat::Graphics::instance();
+  for (auto _ : state) {
+    g.beginFrame(plat::App::instance().clearColor);
+    plat::Renderer::draw(plat::Scene::current().root(), g);
+    g.endFrame();
+  }
+}
+BENCHMARK(BM_据点列表_六十张卡_绘制)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

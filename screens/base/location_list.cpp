@@ -1,0 +1,250 @@
+#include "screens/base/location_list.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+#include "core/events.h"
+#include "core/format.h"
+#include "core/sound.h"
+#include "core/toolkit.h"
+#include "data/context.h"
+#include "platform/ui/button.h"
+#include "platform/ui/fade_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "save/store.h"
+#include "screens/base/building_card.h"
+#include "screens/base/horde_card.h"
+#include "screens/base/vehicle_card.h"
+#include "world/explore.h"
+#include "world/player.h"
+#include "world/travel.h"
+
+namespace {
+
+void 设文本(plat::Node& 卡, const char* 路径, const std::string& s) {
+  plat::Node* n = 卡.find(路径);
+  auto* t = n ? n->get<plat::Text>() : nullptr;
+  if (!t) throw std::runtime_error(std::string("主页据点: the card has no text ") + 路径);
+  t->setText(s);
+}
+
+// The flying icon owns its own flight, so it lands even when the list closes under it.
+class 道具飞行 : public plat::Behaviour {
+ public:
+  void 起飞(float 秒) { startTask(飞(秒)); }
+
+ private:
+  plat::Task 飞(float 秒) {
+    auto& r = node().rect();
+    const plat::Vec2 p0 = r.anchoredPosition;
+    float t = 0;
+    for (;;) {
+      co_await plat::下一帧{};
+      if (t >= 秒) break;
+      t += plat::Scene::current().deltaTime();
+      const float k = std::min(1.0f, t / 秒);
+      r.anchoredPosition = p0 + (plat::Vec2{0, 0} - p0) * k;
+    }
+    node().destroy();
+  }
+};
+
+template <class T>
+主页据点父* 换上(plat::Node& o) {
+  if (auto* 已有 = o.get<T>()) return 已有;
+  if (auto* 旧 = o.get<主页据点父>()) o.remove(旧);
+  return 挂上面板<T>(o);
+}
+
+}  // namespace
+
+// ---- set-up and listeners ----
+
+void 主页据点::初始化() {
+  据点字典.clear();
+  开始填卡();
+}
+
+void 主页据点::更新据点列表() { 开始填卡(); }
+
+// A fill already under way starts over from the first location; cards already made stay.
+void 主页据点::开始填卡() {
+  if (填卡_) stopTask(填卡_);
+  填卡_ = startTask(更新据点卡牌列表());
+}
+
+template <class F>
+void 主页据点::各监听(F&& f) {
+  f("更新探索按钮", &主页据点::更新探索按钮);
+  f("关闭主页据点", &主页据点::关闭列表);
+  f("更新据点列表", &主页据点::更新据点列表);
+  f("更新据点UI", &主页据点::更新据点UI);
+  f("移动道具携程", &主页据点::移动道具携程);
+}
+
+void 主页据点::onStart() {
+  if (已监听_) return;
+  各监听([this](const char* 名, auto 函) { 事件::单例().添加监听事件(名, this, 函); });
+  已监听_ = true;
+}
+
+void 主页据点::onDestroy() {
+  if (!已监听_) return;
+  各监听([this](const char* 名, auto 函) { 事件::单例().移除监听事件(名, this, 函); });
+  已监听_ = false;
+}
+
+// ---- the cards ----
+
+plat::Task 主页据点::更新据点卡牌列表() {
+  更新探索度文本();
+  auto p = 资源::单例().玩家();
+  if (!p) co_return;
+  // Cards of locations that left the map some other way (a battle, a gift) go first: their
+  // buttons would act on records that are gone.
+  for (auto it = 据点字典.begin(); it != 据点字典.end();) {
+    auto 在 = p->据点列表.find(it->first);
+    plat::Node* 卡 = it->second.get();
+    auto* 面 = 卡 ? 卡->get<主页据点父>() : nullptr;
+    const bool 还在 = 卡 && 在 != p->据点列表.end() && (!面 || 面->r == 在->second);
+    if (!还在) {
+      if (卡) 卡->destroy();
+      it = 据点字典.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // The keys now, in the map's order: the list may change between frames.
+  std::vector<int32_t> 键;
+  键.reserve(p->据点列表.size());
+  for (const auto& [k, r] : p->据点列表) 键.push_back(k);
+  for (int32_t k : 键) {
+    auto it = p->据点列表.find(k);
+    if (it == p->据点列表.end() || 据点字典.count(k)) continue;
+    auto 卡 = 方法::单例().加载<plat::NodePtr>(卡牌模板);
+    if (!卡) throw std::runtime_error(std::string("主页据点: missing template ") + 卡牌模板);
+    卡->setParent(&获取对象("据点列表"));
+    卡->rect().localScale = {1, 1};
+    据点字典[k] = 卡->ref();
+    更新据点UI(it->second, 卡->ref());
+    co_await plat::下一帧{};
+  }
+}
+
+std::string 主页据点::划掉小时文本(int32_t 路程) { return 格式化("　{0}h　", 路程); }
+std::string 主页据点::当前小时文本(int32_t 小时) { return 格式化("{0}h", 小时); }
+
+void 主页据点::更新据点UI(const std::shared_ptr<据点>& r, const plat::NodeRef& o) {
+  plat::Node* 卡 = o.get();
+  if (!r || !卡) return;
+  设文本(*卡, "背景/标题", r->名称);
+  设文本(*卡, "背景/介绍/介绍文本", r->介绍());
+  卡->find("背景/介绍/介绍文本")->rect().anchoredPosition = {0, 0};
+  plat::Node* 路程 = 卡->find("背景/介绍/路程");
+  if (!路程) throw std::runtime_error("主页据点: the card has no 背景/介绍/路程");
+  const bool 有路程 = r->类型 != 据点类型::载具;
+  路程->setActive(有路程);
+  // A vehicle's six lines take the whole banner; the others leave the bottom to the distance.
+  卡->find("背景/介绍/介绍文本")->rect().setOffsetMin({0, 有路程 ? 60.0f : 0.0f});
+  if (有路程) {
+    auto p = 资源::单例().玩家();
+    设文本(*卡, "背景/介绍/路程/划掉小时", 划掉小时文本(r->路程));
+    设文本(*卡, "背景/介绍/路程/当前小时", 当前小时文本(p ? 行动::行程小时(*p, r->路程) : r->路程));
+  }
+  主页据点父* 面 = nullptr;
+  switch (r->类型) {
+    case 据点类型::家:
+    case 据点类型::建筑: 面 = 换上<建筑据点>(*卡); break;
+    case 据点类型::尸潮:
+    case 据点类型::领主尸潮: 面 = 换上<僵尸据点>(*卡); break;
+    case 据点类型::载具: 面 = 换上<载具据点>(*卡); break;
+    default: break;
+  }
+  if (面) 面->初始化(r);
+  // A card redrawn for another location (a swapped vehicle) is filed under that one's key.
+  for (auto it = 据点字典.begin(); it != 据点字典.end(); ++it)
+    if (it->second == o && it->first != r->索引) {
+      据点字典.erase(it);
+      break;
+    }
+  据点字典[r->索引] = o;
+}
+
+// ---- exploring ----
+
+void 主页据点::更新探索度文本() {
+  auto p = 资源::单例().玩家();
+  if (p && p->所在地图) {
+    const auto& m = *p->所在地图;
+    // A map that can produce nothing at all counts as fully explored, not as 0/0.
+    const float 进度 = m.探索度 > 0 ? m.探索进度() : 1.0f;
+    获取组件<plat::Text>("探索度")->setText(m.名字 + "探索度：" + 百分比(进度));
+  } else {
+    获取组件<plat::Text>("探索度")->setText("");
+  }
+  更新探索按钮();
+}
+
+void 主页据点::设按钮(const char* 名称, bool 可用) {
+  auto& n = 获取对象(名称);
+  if (auto* b = n.get<plat::Button>()) b->interactable = 可用;
+  auto* f = n.get<plat::FadeGroup>();
+  if (!f) f = n.add<plat::FadeGroup>();
+  f->alpha = 可用 ? 1.0f : 禁用透明度;
+}
+
+void 主页据点::更新探索按钮() {
+  auto p = 资源::单例().玩家();
+  const bool 可以 = p && 行动::可以探索(*p);
+  设按钮("探索1小时", 可以);
+  设按钮("探索10小时", 可以);
+}
+
+void 主页据点::点击(const std::string& 名称) {
+  音效::单例().播放音效("按钮音效/按钮");
+  auto p = 资源::单例().玩家();
+  if (p) {
+    if (名称 == "休息1小时") {
+      行动::休息(*p, 1);
+    } else if (名称 == "休息10小时") {
+      行动::休息(*p, 10);
+    } else if (名称 == "探索1小时" || 名称 == "探索10小时") {
+      if (行动::列表探索(*p, 名称 == "探索1小时" ? 1 : 10)) 开始填卡();
+      // Ten hours may have filled the map: the buttons follow at once.
+      更新探索按钮();
+    }
+  }
+  存档::单例().保存存档();
+}
+
+// ---- the flying icon ----
+
+void 主页据点::移动道具携程(const plat::NodeRef& 父级, const std::shared_ptr<道具>& d) {
+  plat::Node* 起点 = 父级.get();
+  // The card that sent it may already be gone: the icon then starts from this list.
+  if (!d) return;
+  创建移动道具(起点 ? *起点 : node(), *d);
+}
+
+plat::Node* 主页据点::创建移动道具(plat::Node& 父级, const 道具& d) {
+  auto icon = 方法::单例().加载<plat::NodePtr>(图标模板);
+  if (!icon) throw std::runtime_error(std::string("主页据点: missing template ") + 图标模板);
+  if (plat::Node* n = icon->find("数量文本"); n && n->get<plat::Text>())
+    n->get<plat::Text>()->setText(d.数量 > 0 ? 格式化("×{0}", d.数量) : std::string());
+  if (auto* img = icon->get<plat::Image>()) {
+    img->setSprite(格式化("图片/{0}", d.索引));  // resource: 图片/{道具.索引}
+    img->setNativeSize();
+  }
+  icon->setParent(&父级);
+  auto& r = icon->rect();
+  r.anchoredPosition = {0, 0};
+  r.localScale = {1, 1};
+  if (plat::Node* 背包 = 资源::单例().背包父级.get()) {
+    icon->setParent(背包, true);
+    r.localScale = {1, 1};
+  }
+  icon->add<道具飞行>()->起飞(图标飞行秒);
+  return icon.get();
+}
