@@ -189,8 +189,10 @@ struct Fonts::Impl {
       if (f && fallbacks[static_cast<std::size_t>(face - 1)].bitmap) return f;  // no bold or outline for bitmaps
     }
     if (!f) f = fontAt(px);
-    int style = bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
-    if (TTF_GetFontStyle(f) != style) TTF_SetFontStyle(f, style);
+    // Bold is drawn by the renderer (Fonts::boldSpread): the font's own emboldening is far too
+    // heavy for dense CJK glyphs such as 删 and runs their strokes together.
+    (void)bold;
+    if (TTF_GetFontStyle(f) != TTF_STYLE_NORMAL) TTF_SetFontStyle(f, TTF_STYLE_NORMAL);
     if (TTF_GetFontOutline(f) != outline) TTF_SetFontOutline(f, outline);
     return f;
   }
@@ -201,7 +203,16 @@ struct Fonts::Impl {
     int px = std::max(1, static_cast<int>(std::lround(size)));
     int w = 0, h = 0;
     TTF_SizeUTF8(styled(px, bold, 0, face), s.c_str(), &w, &h);
+    if (bold) w += spreadOf(face, px);
     return static_cast<float>(w) * scaleOf(face, px) * size / static_cast<float>(px);
+  }
+
+  int spreadOf(int face, int px) {
+    if (face > 0 && face <= static_cast<int>(fallbacks.size())) {
+      fallbackAt(static_cast<std::size_t>(face - 1), px);
+      if (fallbacks[static_cast<std::size_t>(face - 1)].bitmap) return 0;
+    }
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(px) / 36.0f)));
   }
 
   void metrics(float size, float& lineHeight, float& ascent) {
@@ -461,6 +472,12 @@ TTF_Font* Fonts::font(int pixels, bool bold, int outline, int face) {
   auto& d = impl();
   std::lock_guard lock(d.mutex);
   return d.styled(pixels, bold, std::max(0, outline), face);
+}
+
+int Fonts::boldSpread(int pixels, int face) {
+  auto& d = impl();
+  std::lock_guard lock(d.mutex);
+  return d.spreadOf(face, std::max(1, pixels));
 }
 
 float Fonts::faceScale(int face, int pixels) {

@@ -100,6 +100,9 @@ class Fonts {
   // until the next call that opens a font). Main thread only. `face` is a run's face; a
   // fallback missing on this machine gives the game font.
   TTF_Font* font(int pixels, bool bold = false, int outline = 0, int face = 0);
+  // How many pixels wider bold text is drawn: the glyphs are struck that many times, one pixel
+  // apart (0 for a bitmap face, which has no bold).
+  int boldSpread(int pixels, int face = 0);
   // What a face's rendered glyphs are scaled by at a pixel size: 1, except for a bitmap face
   // (colour emoji come in one fixed size), which is scaled to the game font's height.
   float faceScale(int face, int pixels);

@@ -176,6 +176,36 @@ void Graphics::drawSprite(const Sprite& s, Rect dst, const SpriteDraw& how) {
   popClip();
 }
 
+namespace {
+// Bold as a light multiple strike: the white glyphs' coverage taken at 0..spread pixels to the
+// right, kept white so the texture's colour modulation stays exact. Frees `src`.
+SDL_Surface* emboldened(SDL_Surface* src, int spread) {
+  SDL_Surface* in = src->format->format == SDL_PIXELFORMAT_ARGB8888 ? src : SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (in != src) SDL_FreeSurface(src);
+  if (!in) return nullptr;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, in->w + spread, in->h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return in;
+  SDL_LockSurface(in);
+  SDL_LockSurface(out);
+  for (int y = 0; y < in->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(in->pixels) + y * in->pitch);
+    auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+    for (int x = 0; x < out->w; ++x) {
+      Uint32 a = 0;
+      for (int k = 0; k <= spread; ++k) {
+        const int sx = x - k;
+        if (sx >= 0 && sx < in->w) a = std::max(a, row[sx] >> 24);
+      }
+      dst[x] = (a << 24) | 0x00FFFFFFu;
+    }
+  }
+  SDL_UnlockSurface(out);
+  SDL_UnlockSurface(in);
+  SDL_FreeSurface(in);
+  return out;
+}
+}  // namespace
+
 const Graphics::TextTexture* Graphics::textTexture(const std::string& text, int px, bool bold, int outline, int face) {
   std::string key = text;
   key += '\0';
@@ -187,6 +217,8 @@ const Graphics::TextTexture* Graphics::textTexture(const std::string& text, int 
   TTF_Font* font = Fonts::instance().font(px, bold, outline, face);
   SDL_Surface* surf = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
   if (!surf) return nullptr;  // nothing visible (zero width)
+  if (const int spread = bold ? Fonts::instance().boldSpread(px, face) : 0; spread > 0) surf = emboldened(surf, spread);
+  if (!surf) return nullptr;
   SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surf);
   TextTexture tt{tex, surf->w, surf->h, static_cast<std::size_t>(surf->w) * static_cast<std::size_t>(surf->h) * 4};
   SDL_FreeSurface(surf);

@@ -15,6 +15,7 @@
 #include "platform/ui/fade_group.h"
 #include "platform/ui/text.h"
 #include "screens/base/expedition.h"
+#include "screens/base/location_list.h"
 #include "screens/base/main_screen.h"
 #include "slot_fixture.h"
 
@@ -66,9 +67,7 @@ class 远行测试 : public 存档测试 {
     EXPECT_EQ(p->地图状态, 0);
     auto 内容 = z->获取对象("场景").children();
     ASSERT_EQ(内容.size(), 1u);
-    auto* 待建 = 内容[0]->get<待建页面>();
-    ASSERT_NE(待建, nullptr) << "the list's placeholder until the list is built";
-    EXPECT_EQ(待建->界面(), "据点列表");
+    EXPECT_NE(内容[0]->get<主页据点>(), nullptr) << "the new city's location list";
     EXPECT_EQ(内容[0]->rect().offsetMin(), 游戏主页::场景左下);
     EXPECT_EQ(内容[0]->rect().offsetMax(), 游戏主页::场景右上);
   }

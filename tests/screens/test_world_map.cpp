@@ -10,6 +10,7 @@
 #include "platform/ui/fade_group.h"
 #include "platform/ui/text.h"
 #include "screens/base/expedition.h"
+#include "screens/base/location_list.h"
 #include "screens/base/main_screen.h"
 #include "screens/base/world_map.h"
 #include "slot_fixture.h"
@@ -123,7 +124,7 @@ TEST_F(地图测试, 出发后远行页面接管场景区) {
   p->主页类型 = 0;
   auto* z = 打开主页();
   ASSERT_NE(z, nullptr);
-  ASSERT_NE(z->获取对象("场景").children()[0]->get<待建页面>(), nullptr) << "the list's placeholder is there";
+  ASSERT_NE(z->获取对象("场景").children()[0]->get<主页据点>(), nullptr) << "the location list is there";
   auto* m = 打开地图();
   ASSERT_NE(m, nullptr);
   EXPECT_TRUE(驱动.press("1"));
