@@ -93,6 +93,25 @@ class 资源 : public 普通单例<资源> {
   // The entry of 行位置, or empty for a row not read from a table.
   std::string 位置(const void* 行) const;
 
+  // The nine tables with 行位置 as one value: the loader sets them aside while it reads new
+  // ones (and puts them back on a fault); the table fuzzer keeps the shipped ones to restore.
+  struct 表格快照 {
+    按键<std::shared_ptr<道具>> 道具字典;
+    std::vector<std::shared_ptr<开局礼包>> 开局礼包列表;
+    按键<std::shared_ptr<地图>> 地图字典;
+    按键<std::shared_ptr<尸潮生成规则>> 尸潮字典;
+    按键<std::shared_ptr<僵尸>> 僵尸字典;
+    按键<按键<std::shared_ptr<僵尸>>> 等级_索引_僵尸;
+    按键<std::shared_ptr<npc生成规则>> npc生成规则字典;
+    按键<按键<std::shared_ptr<工作台等级>>> 工作台类型_等级_字典;
+    按键<std::shared_ptr<主角等级>> 主角等级字典;
+    std::shared_ptr<地图据点刷新规则> 家;
+    std::unordered_map<const void*, std::string> 行位置;
+  };
+  表格快照 复制表格() const;
+  // This context's tables and the snapshot's change places.
+  void 交换表格(表格快照& s);
+
   // The hooks above, with their no-player answers when unset.
   std::shared_ptr<::玩家> 玩家() const;
   int32_t 持有数量(int32_t 道具索引) const { return 背包持有数量 ? 背包持有数量(道具索引) : 0; }

@@ -193,36 +193,6 @@ std::shared_ptr<地图据点刷新规则> 读取据点规则(资源& 表, const 
   return d;
 }
 
-// The tables move out while the new ones are read, so a fault can put them back.
-struct 表格快照 {
-  资源::按键<std::shared_ptr<道具>> 道具字典;
-  std::vector<std::shared_ptr<开局礼包>> 开局礼包列表;
-  资源::按键<std::shared_ptr<地图>> 地图字典;
-  资源::按键<std::shared_ptr<尸潮生成规则>> 尸潮字典;
-  资源::按键<std::shared_ptr<僵尸>> 僵尸字典;
-  资源::按键<资源::按键<std::shared_ptr<僵尸>>> 等级_索引_僵尸;
-  资源::按键<std::shared_ptr<npc生成规则>> npc生成规则字典;
-  资源::按键<资源::按键<std::shared_ptr<工作台等级>>> 工作台类型_等级_字典;
-  资源::按键<std::shared_ptr<主角等级>> 主角等级字典;
-  std::shared_ptr<地图据点刷新规则> 家;
-  std::unordered_map<const void*, std::string> 行位置;
-};
-
-template <class A, class B>
-void 交换表格(A& a, B& b) {
-  std::swap(a.道具字典, b.道具字典);
-  std::swap(a.开局礼包列表, b.开局礼包列表);
-  std::swap(a.地图字典, b.地图字典);
-  std::swap(a.尸潮字典, b.尸潮字典);
-  std::swap(a.僵尸字典, b.僵尸字典);
-  std::swap(a.等级_索引_僵尸, b.等级_索引_僵尸);
-  std::swap(a.npc生成规则字典, b.npc生成规则字典);
-  std::swap(a.工作台类型_等级_字典, b.工作台类型_等级_字典);
-  std::swap(a.主角等级字典, b.主角等级字典);
-  std::swap(a.家, b.家);
-  std::swap(a.行位置, b.行位置);
-}
-
 }  // namespace
 
 void 资源::初始化资源() {
@@ -241,9 +211,29 @@ std::string 资源::位置(const void* 行) const {
   return it == 行位置.end() ? std::string{} : it->second;
 }
 
+资源::表格快照 资源::复制表格() const {
+  return {道具字典, 开局礼包列表, 地图字典, 尸潮字典, 僵尸字典, 等级_索引_僵尸, npc生成规则字典, 工作台类型_等级_字典,
+          主角等级字典, 家, 行位置};
+}
+
+void 资源::交换表格(表格快照& s) {
+  std::swap(道具字典, s.道具字典);
+  std::swap(开局礼包列表, s.开局礼包列表);
+  std::swap(地图字典, s.地图字典);
+  std::swap(尸潮字典, s.尸潮字典);
+  std::swap(僵尸字典, s.僵尸字典);
+  std::swap(等级_索引_僵尸, s.等级_索引_僵尸);
+  std::swap(npc生成规则字典, s.npc生成规则字典);
+  std::swap(工作台类型_等级_字典, s.工作台类型_等级_字典);
+  std::swap(主角等级字典, s.主角等级字典);
+  std::swap(家, s.家);
+  std::swap(行位置, s.行位置);
+}
+
 void 资源::读取表格() {
+  // The tables move out while the new ones are read, so a fault can put them back.
   表格快照 旧;
-  交换表格(旧, *this);
+  交换表格(旧);
   try {
     读取家();
     读取地图();
@@ -255,7 +245,7 @@ void 资源::读取表格() {
     读取工作台等级();
     读取主角等级();
   } catch (...) {
-    交换表格(旧, *this);
+    交换表格(旧);
     throw;
   }
 }

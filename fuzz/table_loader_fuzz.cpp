@@ -20,35 +20,6 @@
 
 namespace {
 
-struct 表格份 {
-  资源::按键<std::shared_ptr<道具>> 道具字典;
-  std::vector<std::shared_ptr<开局礼包>> 开局礼包列表;
-  资源::按键<std::shared_ptr<地图>> 地图字典;
-  资源::按键<std::shared_ptr<尸潮生成规则>> 尸潮字典;
-  资源::按键<std::shared_ptr<僵尸>> 僵尸字典;
-  资源::按键<资源::按键<std::shared_ptr<僵尸>>> 等级_索引_僵尸;
-  资源::按键<std::shared_ptr<npc生成规则>> npc生成规则字典;
-  资源::按键<资源::按键<std::shared_ptr<工作台等级>>> 工作台类型_等级_字典;
-  资源::按键<std::shared_ptr<主角等级>> 主角等级字典;
-  std::shared_ptr<地图据点刷新规则> 家;
-  std::unordered_map<const void*, std::string> 行位置;
-};
-
-template <class A, class B>
-void 抄(A& to, const B& from) {
-  to.道具字典 = from.道具字典;
-  to.开局礼包列表 = from.开局礼包列表;
-  to.地图字典 = from.地图字典;
-  to.尸潮字典 = from.尸潮字典;
-  to.僵尸字典 = from.僵尸字典;
-  to.等级_索引_僵尸 = from.等级_索引_僵尸;
-  to.npc生成规则字典 = from.npc生成规则字典;
-  to.工作台类型_等级_字典 = from.工作台类型_等级_字典;
-  to.主角等级字典 = from.主角等级字典;
-  to.家 = from.家;
-  to.行位置 = from.行位置;
-}
-
 struct 表 {
   const char* 名;
   void (资源::*读)();
@@ -67,7 +38,7 @@ const 表 九表[] = {
 };
 
 std::filesystem::path 工作目录;
-表格份 原样;
+资源::表格快照 原样;
 
 void 准备() {
   const char* res = std::getenv("HF_FUZZ_RESOURCES");
@@ -81,7 +52,7 @@ void 准备() {
   std::filesystem::create_directories(工作目录 / "XML");
   plat::Resources::setRoots({工作目录, res});
   资源::单例().读取表格();
-  抄(原样, 资源::单例());
+  原样 = 资源::单例().复制表格();
 }
 
 }  // namespace
@@ -107,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   } catch (const 表错误&) {
   }
   std::filesystem::remove(文件);
-  抄(r, 原样);
+  auto 这次 = 原样;
+  r.交换表格(这次);
   return 0;
 }

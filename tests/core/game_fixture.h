@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/boot.h"
 #include "core/ui.h"
@@ -17,6 +18,7 @@
 #include "platform/system/driver.h"
 #include "platform/system/input.h"
 #include "platform/scene/node.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_events.h"
 
 // 启动: how the scene is booted (core alone, or the whole game for screen tests).
@@ -43,6 +45,19 @@ class 游戏测试基 : public ::testing::Test {
     for (int i = 0; i < 4; ++i) UI::单例().层级(i).destroyChildren();
     if (auto* toasts = UI::单例().层级(4).find("弹条")) toasts->destroyChildren();
     plat::UiEvents::instance().setSelected(nullptr);
+    驱动.frames(1);
+  }
+
+  // The toasts on screen, oldest first; and a clean slate before the next step's toasts.
+  std::vector<std::string> 当前弹条() const {
+    std::vector<std::string> out;
+    if (auto* host = 驱动.tryFind("画布/弹层/弹条"))
+      for (const auto& t : host->children())
+        if (auto* line = t->find("文本")) out.push_back(line->get<plat::Text>()->text);
+    return out;
+  }
+  void 清弹条() {
+    UI::单例().层级(4).find("弹条")->destroyChildren();
     驱动.frames(1);
   }
 

@@ -40,16 +40,6 @@ class 远行测试 : public 存档测试 {
     auto 内容 = z->获取对象("场景").children();
     return 内容.size() == 1 ? 内容[0]->get<远行页面>() : nullptr;
   }
-  std::vector<std::string> 弹条() const {
-    std::vector<std::string> out;
-    if (auto* host = 驱动.tryFind("画布/弹层/弹条"))
-      for (const auto& t : host->children()) out.push_back(t->find("文本")->get<plat::Text>()->text);
-    return out;
-  }
-  void 清弹条() {
-    UI::单例().层级(4).find("弹条")->destroyChildren();
-    驱动.frames(1);
-  }
   std::string 路程() const { return 驱动.text("远行路程"); }
   int32_t 燃油() const { return p->背包.at(固定道具::燃油)->数量; }
   // Both drive buttons agree: taking presses and drawn full, or neither.
@@ -125,7 +115,7 @@ TEST_F(远行测试, 前进花时间_扣油_掉耐久) {
     EXPECT_EQ(路程(), 格式化("剩余路程：{0}h", e.剩余后));
     EXPECT_EQ(燃油(), e.燃油后);
     EXPECT_EQ(驱动.text("燃油"), 格式化("燃油：{0}　油耗：{1}/h", e.燃油后, p->载具->油耗));
-    EXPECT_EQ(弹条(), e.提示 ? std::vector<std::string>{e.提示} : std::vector<std::string>{});
+    EXPECT_EQ(当前弹条(), e.提示 ? std::vector<std::string>{e.提示} : std::vector<std::string>{});
     EXPECT_EQ(能开(*page), e.还能开);
     if (!e.还能开) {
       驱动.screenshot(截图("expedition_no_fuel.png"));
@@ -166,7 +156,7 @@ TEST_F(远行测试, 油桶空投和别处来的油都让车能开) {
   EXPECT_TRUE(驱动.press("油桶空投"));  // adverts are off in the fixture: the reward comes at once
   驱动.frames(1);
   EXPECT_EQ(燃油(), 500);
-  EXPECT_EQ(弹条(), std::vector<std::string>{"油+500"});
+  EXPECT_EQ(当前弹条(), std::vector<std::string>{"油+500"});
   EXPECT_TRUE(能开(*page));
   EXPECT_EQ(驱动.text("燃油"), "燃油：500　油耗：3/h");
 

@@ -75,12 +75,6 @@ class 据点列表测试 : public 存档测试 {
     ASSERT_NE(b, nullptr) << 按钮;
     ASSERT_TRUE(b->get<plat::Button>()->click()) << 按钮;
   }
-  std::vector<std::string> 弹条() const {
-    std::vector<std::string> out;
-    if (auto* host = 驱动.tryFind("画布/弹层/弹条"))
-      for (const auto& t : host->children()) out.push_back(t->find("文本")->get<plat::Text>()->text);
-    return out;
-  }
   int64_t 保存次数() {
     存档::单例().等待写完();
     return 存档::单例().统计数据().保存次数;
@@ -242,7 +236,7 @@ TEST_F(据点列表测试, 前往探索开车进去) {
   const auto 时 = p->时间();
   按(*c, "前往探索");
   驱动.frames(1);
-  EXPECT_EQ(弹条(), std::vector<std::string>{"负重已满"});
+  EXPECT_EQ(当前弹条(), std::vector<std::string>{"负重已满"});
   EXPECT_EQ(p->时间(), 时);
   EXPECT_EQ(p->主页类型, 0);
   EXPECT_EQ(列表(), l) << "the list stays";
@@ -321,7 +315,7 @@ TEST_F(据点列表测试, 尸潮卡前往消灭与绕过) {
   超重();
   按(*c, "绕过尸潮");
   驱动.frames(1);
-  EXPECT_EQ(弹条(), std::vector<std::string>{"负重已满"});
+  EXPECT_EQ(当前弹条(), std::vector<std::string>{"负重已满"});
   EXPECT_TRUE(p->据点列表.contains(h->索引));
 
   p->背包.at(302)->数量 = 0;
@@ -349,7 +343,7 @@ TEST_F(据点列表测试, 载具卡替换与拆卸) {
   ASSERT_NE(c, nullptr);
   按(*c, "替换");
   驱动.frames(1);
-  EXPECT_EQ(弹条(), std::vector<std::string>{"人力三轮车需要驾驶技能达到5"});
+  EXPECT_EQ(当前弹条(), std::vector<std::string>{"人力三轮车需要驾驶技能达到5"});
   EXPECT_EQ(p->载具, 旧车);
   EXPECT_EQ(p->据点列表.at(r->索引), r);
 

@@ -75,16 +75,6 @@ class 设置页 : public 基 {
     驱动.frames(1);
     return page;
   }
-  std::vector<std::string> 弹条() const {
-    std::vector<std::string> out;
-    if (auto* host = 驱动.tryFind("画布/弹层/弹条"))
-      for (const auto& t : host->children()) out.push_back(t->find("文本")->get<plat::Text>()->text);
-    return out;
-  }
-  void 清弹条() {
-    UI::单例().层级(4).find("弹条")->destroyChildren();
-    驱动.frames(1);
-  }
   void 输入(设置& page, const std::string& 码) {
     page.获取组件<plat::InputField>("礼包码输入框")->setText(码);
   }
@@ -92,7 +82,7 @@ class 设置页 : public 基 {
     清弹条();
     输入(page, 码);
     EXPECT_TRUE(驱动.press("领取礼包码按钮"));
-    return 弹条();
+    return 当前弹条();
   }
   int32_t 持有(int32_t k) const { return p->背包.at(k)->数量; }
 
@@ -141,20 +131,20 @@ TEST_F(设置页, 两个礼包各领一次_第二次只有提示) {
   打开();
   const int32_t 桶装水 = 持有(38), 纯净水 = 持有(0);
   ASSERT_TRUE(驱动.press("新手礼包"));
-  EXPECT_EQ(弹条(), (std::vector<std::string>{"获得军用自热火锅×1", "获得蛋白营养粉×1", "获得桶装水×10"}));
+  EXPECT_EQ(当前弹条(), (std::vector<std::string>{"获得军用自热火锅×1", "获得蛋白营养粉×1", "获得桶装水×10"}));
   EXPECT_FALSE(p->新手礼包);
   清弹条();
   ASSERT_TRUE(驱动.press("新手礼包"));
-  EXPECT_EQ(弹条(), std::vector<std::string>{"当前存档已领取过该礼包"});
+  EXPECT_EQ(当前弹条(), std::vector<std::string>{"当前存档已领取过该礼包"});
   EXPECT_EQ(持有(38), 桶装水 + 10);
   EXPECT_EQ(驱动.text("新手礼包文字"), "已领取");
 
   清弹条();
   ASSERT_TRUE(驱动.press("每日礼包"));
-  EXPECT_EQ(弹条(), (std::vector<std::string>{"获得纯净水×20", "获得压缩饼干×20", "获得功能饮料×5", "获得罐装咖啡×5"}));
+  EXPECT_EQ(当前弹条(), (std::vector<std::string>{"获得纯净水×20", "获得压缩饼干×20", "获得功能饮料×5", "获得罐装咖啡×5"}));
   清弹条();
   ASSERT_TRUE(驱动.press("每日礼包"));
-  EXPECT_EQ(弹条(), std::vector<std::string>{"今日已经领取过该礼包了"});
+  EXPECT_EQ(当前弹条(), std::vector<std::string>{"今日已经领取过该礼包了"});
   EXPECT_EQ(持有(0), 纯净水 + 20);
   EXPECT_EQ(驱动.text("每日礼包文字"), "已领取");
 }
@@ -192,7 +182,7 @@ TEST_F(设置页, 每日倒计时走完二十四小时) {
   打开();
   清弹条();
   ASSERT_TRUE(驱动.press("每日礼包"));
-  EXPECT_EQ(弹条(), std::vector<std::string>{"今日已经领取过该礼包了"});
+  EXPECT_EQ(当前弹条(), std::vector<std::string>{"今日已经领取过该礼包了"});
 
   // Closed meanwhile, opened after 20:00 the next day: empty text, and the gift is there.
   ASSERT_TRUE(驱动.press("关闭按钮"));
@@ -205,7 +195,7 @@ TEST_F(设置页, 每日倒计时走完二十四小时) {
   EXPECT_TRUE(cd.每日礼包可领取);
   清弹条();
   ASSERT_TRUE(驱动.press("每日礼包"));
-  EXPECT_EQ(弹条().size(), 4u);
+  EXPECT_EQ(当前弹条().size(), 4u);
 }
 
 TEST_F(设置页, 礼包码_对的_重复的_错的) {
@@ -217,7 +207,7 @@ TEST_F(设置页, 礼包码_对的_重复的_错的) {
   驱动.type("TEST705");
   驱动.screenshot(截图("settings_code.png"));
   ASSERT_TRUE(驱动.press("领取礼包码按钮"));
-  EXPECT_EQ(弹条(), std::vector<std::string>{"获得建材×500"});
+  EXPECT_EQ(当前弹条(), std::vector<std::string>{"获得建材×500"});
   EXPECT_EQ(持有(705), 建材 + 500);
   EXPECT_EQ(p->礼包列表, std::vector<std::string>{"TEST705"});
   EXPECT_EQ(驱动.text("礼包码输入框"), "") << "a redeemed code leaves the field";
