@@ -111,19 +111,31 @@ void 走帧() {
   sc.flushDestroyed();
 }
 
+// The time is the main thread's (the call that asks for the save); total_ms runs on until the
+// file is on disk. A big graph forks, a small one is serialised in the call.
 void BM_StoreSave(benchmark::State& s, std::string 名) {
   // The store works on 资源.cd; give it a copy of its own to stamp weights on.
-  auto d = 解码存档(工具::读文件(文件(名)));
   plat::Files::setDataDir(临时目录() / "store");
-  资源::单例().cd = d;
+  工具::写文件(临时目录() / "store" / 存档::存档文件名, 工具::读文件(文件(名)));
   auto& 存 = 存档::单例();
+  资源::单例().cd = 存.读取存档();  // as at start-up: the store learns the file's size
+  using 钟 = std::chrono::steady_clock;
+  double 主 = 0, 总 = 0;
   for (auto _ : s) {
+    auto t0 = 钟::now();
     存.保存存档();
-    s.PauseTiming();
+    auto t1 = 钟::now();
     存.等待写完();
+    auto t2 = 钟::now();
     走帧();
-    s.ResumeTiming();
+    const double a = std::chrono::duration<double>(t1 - t0).count(), b = std::chrono::duration<double>(t2 - t0).count();
+    s.SetIterationTime(a);
+    主 += a;
+    总 += b;
   }
+  s.counters["main_ms"] = benchmark::Counter(主 * 1000, benchmark::Counter::kAvgIterations);
+  s.counters["total_ms"] = benchmark::Counter(总 * 1000, benchmark::Counter::kAvgIterations);
+  s.counters["forks"] = 存.统计数据().保存次数 > 0 && 存.统计数据().上次字节数 >= 存.分叉字节数 ? 1 : 0;
   资源::单例().cd = nullptr;
   计数(s, 名);
 }
@@ -239,9 +251,9 @@ void BM_Mono(benchmark::State& s, std::string 名, bool 读) {
 BENCHMARK_CAPTURE(BM_Save, sim, std::string("sim"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Save, small, std::string("small"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Save, synthetic, std::string("synthetic"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StoreSave, sim, std::string("sim"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StoreSave, small, std::string("small"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StoreSave, synthetic, std::string("synthetic"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StoreSave, sim, std::string("sim"))->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_StoreSave, small, std::string("small"))->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_StoreSave, synthetic, std::string("synthetic"))->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(BM_SaveToDisk, sim, std::string("sim"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SaveToDisk, small, std::string("small"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SaveToDisk, synthetic, std::string("synthetic"))->Unit(benchmark::kMillisecond);
