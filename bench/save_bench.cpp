@@ -6,8 +6,9 @@
 //   synthetic  3 slots × 40 buildings × 5 floors, the same: the heaviest save worth planning for
 // Benchmarks:
 //   Save       graph to bytes, written straight from the records
-//   StoreSave  the store's save step itself (weight stamp, bytes, hand-over to the writer): the
-//              main-thread time of a save, all the game's frame waits for
+//   StoreSave  the store's save step itself (weight stamp, then bytes and hand-over to the
+//              writer, or for a big graph a fork): main_ms, all the game's frame waits for, and
+//              total_ms, until the file is on disk
 //   SaveToDisk graph to bytes to disk (a sibling file, flushed, renamed): a save's total time,
 //              the disk part of it on the store's worker thread
 //   Load       file to graph
