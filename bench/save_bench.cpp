@@ -9,6 +9,8 @@
 //   StoreSave  the store's save step itself (weight stamp, then bytes and hand-over to the
 //              writer, or for a big graph a fork): main_ms, all the game's frame waits for, and
 //              total_ms, until the file is on disk
+//   ChangeAllItems  every item of the heavy graph changed, alone and right after a save request
+//              (the copy-on-write tax of a forked save, at its worst)
 //   SaveToDisk graph to bytes to disk (a sibling file, flushed, renamed): a save's total time,
 //              the disk part of it on the store's worker thread
 //   Load       file to graph
@@ -141,6 +143,38 @@ void BM_StoreSave(benchmark::State& s, std::string 名) {
   计数(s, 名);
 }
 
+// Every item of the graph changed, with no save under way and right after a save request. A
+// forked save makes each page the game writes while the child lives a copy: this is that tax
+// in the worst case, every item page written in the child's lifetime. main_ms: the changes.
+void BM_ChangeAllItems(benchmark::State& s, std::string 名, bool 保存中) {
+  plat::Files::setDataDir(临时目录() / "store");
+  工具::写文件(临时目录() / "store" / 存档::存档文件名, 工具::读文件(文件(名)));
+  auto& 存 = 存档::单例();
+  资源::单例().cd = 存.读取存档();
+  auto& d = *资源::单例().cd;
+  using 钟 = std::chrono::steady_clock;
+  int64_t 项 = 0;
+  for (auto _ : s) {
+    if (保存中) 存.保存存档();
+    auto t0 = 钟::now();
+    项 = 0;
+    for (const auto& [k, p] : d.存档字典)
+      for (const auto& [jk, j] : p->据点列表)
+        for (const auto& [层, 卡牌] : j->据点内卡牌)
+          for (const auto& [ck, c] : 卡牌)
+            if (c->npc)
+              for (const auto& [ik, it] : c->npc->背包) {
+                ++it->数量;
+                ++项;
+              }
+    s.SetIterationTime(std::chrono::duration<double>(钟::now() - t0).count());
+    存.等待写完();
+    走帧();
+  }
+  s.counters["items"] = double(项);
+  资源::单例().cd = nullptr;
+}
+
 void BM_SaveToDisk(benchmark::State& s, std::string 名) {
   const auto& d = 图(名);
   存档编码器 e;
@@ -255,6 +289,8 @@ BENCHMARK_CAPTURE(BM_Save, synthetic, std::string("synthetic"))->Unit(benchmark:
 BENCHMARK_CAPTURE(BM_StoreSave, sim, std::string("sim"))->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(BM_StoreSave, small, std::string("small"))->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(BM_StoreSave, synthetic, std::string("synthetic"))->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_ChangeAllItems, synthetic, std::string("synthetic"), false)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_ChangeAllItems, synthetic_saving, std::string("synthetic"), true)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(BM_SaveToDisk, sim, std::string("sim"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SaveToDisk, small, std::string("small"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SaveToDisk, synthetic, std::string("synthetic"))->Unit(benchmark::kMillisecond);

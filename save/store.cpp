@@ -124,7 +124,11 @@ void 存档::立即保存() {
     const std::shared_ptr<存档数据> 根 = z.cd;
     // Runs in the child, on its copy of memory: neither the graph nor the encoder changes
     // under it.
-    auto 编码 = [this, 根](std::vector<uint8_t>& b) { 编码器_.编码(*根, b); };
+    auto 编码 = [this, 根, 预计 = 预计字节_](std::vector<uint8_t>& b) {
+      // One mapping of about the right size, not a buffer grown and copied step by step.
+      b.reserve(预计 + 预计 / 8);
+      编码器_.编码(*根, b);
+    };
     if (写入器_->分叉提交(编码, 路径(获取存档路径()), 路径(获取临时存档路径()))) {
       ++统计_.保存次数;
       return 写出::已交出;
