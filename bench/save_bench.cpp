@@ -6,8 +6,11 @@
 //   synthetic  3 slots × 40 buildings × 5 floors, the same: the heaviest save worth planning for
 // Benchmarks:
 //   Save       graph to bytes, written straight from the records
-//   StoreSave  the store's save step itself (weight stamp, bytes, hand-over to the writer): the
-//              main-thread time of a save, all the game's frame waits for
+//   StoreSave  the store's save step itself (weight stamp, then bytes and hand-over to the
+//              writer, or for a big graph a fork): main_ms, all the game's frame waits for, and
+//              total_ms, until the file is on disk
+//   ChangeAllItems  every item of the heavy graph changed, alone and right after a save request
+//              (the copy-on-write tax of a forked save, at its worst)
 //   SaveToDisk graph to bytes to disk (a sibling file, flushed, renamed): a save's total time,
 //              the disk part of it on the store's worker thread
 //   Load       file to graph
@@ -111,21 +114,65 @@ void 走帧() {
   sc.flushDestroyed();
 }
 
+// The time is the main thread's (the call that asks for the save); total_ms runs on until the
+// file is on disk. A big graph forks, a small one is serialised in the call.
 void BM_StoreSave(benchmark::State& s, std::string 名) {
   // The store works on 资源.cd; give it a copy of its own to stamp weights on.
-  auto d = 解码存档(工具::读文件(文件(名)));
   plat::Files::setDataDir(临时目录() / "store");
-  资源::单例().cd = d;
+  工具::写文件(临时目录() / "store" / 存档::存档文件名, 工具::读文件(文件(名)));
   auto& 存 = 存档::单例();
+  资源::单例().cd = 存.读取存档();  // as at start-up: the store learns the file's size
+  using 钟 = std::chrono::steady_clock;
+  double 主 = 0, 总 = 0;
   for (auto _ : s) {
+    auto t0 = 钟::now();
     存.保存存档();
-    s.PauseTiming();
+    auto t1 = 钟::now();
     存.等待写完();
+    auto t2 = 钟::now();
     走帧();
-    s.ResumeTiming();
+    const double a = std::chrono::duration<double>(t1 - t0).count(), b = std::chrono::duration<double>(t2 - t0).count();
+    s.SetIterationTime(a);
+    主 += a;
+    总 += b;
   }
+  s.counters["main_ms"] = benchmark::Counter(主 * 1000, benchmark::Counter::kAvgIterations);
+  s.counters["total_ms"] = benchmark::Counter(总 * 1000, benchmark::Counter::kAvgIterations);
+  s.counters["forks"] = 存.统计数据().保存次数 > 0 && 存.统计数据().上次字节数 >= 存.分叉字节数 ? 1 : 0;
   资源::单例().cd = nullptr;
   计数(s, 名);
+}
+
+// Every item of the graph changed, with no save under way and right after a save request. A
+// forked save makes each page the game writes while the child lives a copy: this is that tax
+// in the worst case, every item page written in the child's lifetime. main_ms: the changes.
+void BM_ChangeAllItems(benchmark::State& s, std::string 名, bool 保存中) {
+  plat::Files::setDataDir(临时目录() / "store");
+  工具::写文件(临时目录() / "store" / 存档::存档文件名, 工具::读文件(文件(名)));
+  auto& 存 = 存档::单例();
+  资源::单例().cd = 存.读取存档();
+  auto& d = *资源::单例().cd;
+  using 钟 = std::chrono::steady_clock;
+  int64_t 项 = 0;
+  for (auto _ : s) {
+    if (保存中) 存.保存存档();
+    auto t0 = 钟::now();
+    项 = 0;
+    for (const auto& [k, p] : d.存档字典)
+      for (const auto& [jk, j] : p->据点列表)
+        for (const auto& [层, 卡牌] : j->据点内卡牌)
+          for (const auto& [ck, c] : 卡牌)
+            if (c->npc)
+              for (const auto& [ik, it] : c->npc->背包) {
+                ++it->数量;
+                ++项;
+              }
+    s.SetIterationTime(std::chrono::duration<double>(钟::now() - t0).count());
+    存.等待写完();
+    走帧();
+  }
+  s.counters["items"] = double(项);
+  资源::单例().cd = nullptr;
 }
 
 void BM_SaveToDisk(benchmark::State& s, std::string 名) {
@@ -239,9 +286,11 @@ void BM_Mono(benchmark::State& s, std::string 名, bool 读) {
 BENCHMARK_CAPTURE(BM_Save, sim, std::string("sim"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Save, small, std::string("small"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Save, synthetic, std::string("synthetic"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StoreSave, sim, std::string("sim"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StoreSave, small, std::string("small"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StoreSave, synthetic, std::string("synthetic"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StoreSave, sim, std::string("sim"))->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_StoreSave, small, std::string("small"))->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_StoreSave, synthetic, std::string("synthetic"))->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_ChangeAllItems, synthetic, std::string("synthetic"), false)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_ChangeAllItems, synthetic_saving, std::string("synthetic"), true)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(BM_SaveToDisk, sim, std::string("sim"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SaveToDisk, small, std::string("small"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SaveToDisk, synthetic, std::string("synthetic"))->Unit(benchmark::kMillisecond);

@@ -154,6 +154,19 @@ class 输出 {
 
 void 记(输出& w, RecordType t) { w.u8(uint8_t(t)); }
 
+// The bytes of an item member that refers to what the candidate wrote, else of a number.
+template <class T>
+constexpr std::size_t 定长宽() {
+  if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::shared_ptr<const 属性表>>) return 5;
+  else if constexpr (std::is_same_v<T, bool>) return 1;
+  else return sizeof(T);
+}
+constexpr std::size_t 道具定长 = [] {
+  std::size_t n = 9;
+  遍历字段定义<道具>([&](const auto& d) { n += 定长宽<typename std::decay_t<decltype(d)>::值类型>(); });
+  return n;
+}();
+
 }  // namespace
 
 struct 存档编码器::实现 {
@@ -395,9 +408,12 @@ struct 存档编码器::实现 {
 
   template <存档记录 R>
   void 记录体(const R& r, int32_t id) {
-    实例头(类[记录序号<R>], id);
     [[maybe_unused]] 候选* c = nullptr;
-    if constexpr (std::is_same_v<R, 道具>) c = 取候选(r.索引);
+    if constexpr (std::is_same_v<R, 道具>) {
+      c = 取候选(r.索引);
+      if (c && 定长道具(r, id, *c)) return;
+    }
+    实例头(类[记录序号<R>], id);
     [[maybe_unused]] std::size_t i = 0;
     遍历字段定义<R>([&](const auto& d) {
       using T = std::decay_t<decltype(d.取(r))>;
@@ -414,6 +430,58 @@ struct 存档编码器::实现 {
       }
       ++i;
     });
+  }
+
+  // The common item: a copy of the row that the candidate's copy came from, whose texts and
+  // attribute map are all the candidate's. Its bytes have a fixed length, so they go out
+  // through one reservation, with none of the per-member checks. False, with nothing written,
+  // for any other item.
+  bool 定长道具(const 道具& r, int32_t id, 候选& c) {
+    const ClassId k = 类[记录序号<道具>];
+    const int32_t 元 = k < 元数据.size() ? 元数据[k] : 0;
+    if (元 == 0) return false;
+    std::array<int32_t, 字段数<道具>()> 引;
+    bool 同 = true;
+    std::size_t i = 0;
+    遍历字段定义<道具>([&](const auto& d) {
+      using T = typename std::decay_t<decltype(d)>::值类型;
+      if constexpr (std::is_same_v<T, std::string>) {
+        const auto& [p, pid] = c.项[i];
+        const std::string& x = d.取(r);
+        同 = 同 && p && (p == &x || *static_cast<const std::string*>(p) == x);
+        引[i] = pid;
+      } else if constexpr (std::is_same_v<T, std::shared_ptr<const 属性表>>) {
+        const auto& [p, pid] = c.项[i];
+        const 属性表& m = d.取(r) ? *d.取(r) : *道具::空属性表();
+        同 = 同 && p && (p == &m || *static_cast<const 属性表*>(p) == m);
+        引[i] = pid;
+      }
+      ++i;
+    });
+    if (!同) return false;
+    uint8_t* o = w->留(道具定长);
+    auto 放 = [&o](auto v) {
+      std::memcpy(o, &v, sizeof(v));
+      o += sizeof(v);
+    };
+    放(uint8_t(RecordType::ClassWithId));
+    放(id);
+    放(元);
+    i = 0;
+    遍历字段定义<道具>([&](const auto& d) {
+      using T = typename std::decay_t<decltype(d)>::值类型;
+      if constexpr (定长宽<T>() == 5 && !std::is_arithmetic_v<T>) {
+        放(uint8_t(RecordType::MemberReference));
+        放(引[i]);
+      } else if constexpr (std::is_same_v<T, bool>) {
+        放(uint8_t(d.取(r) ? 1 : 0));
+      } else {
+        static_assert(std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t> || std::is_same_v<T, float>);
+        放(d.取(r));
+      }
+      ++i;
+    });
+    return true;
   }
 
   候选* 取候选(int32_t 索引) {

@@ -94,8 +94,10 @@ plat::Task 存档::进行存档() {
   存档中 = true;
   do {
     待保存_ = false;
+    const 写出 r = 开始写出(true);
     // A save that could not be made must not block the ones after it.
-    if (!开始写出()) break;
+    if (r == 写出::失败) break;
+    if (r == 写出::稍后) 待保存_ = true;
     co_await plat::下一帧{};
   } while (待保存_);
   存档中 = false;
@@ -103,34 +105,55 @@ plat::Task 存档::进行存档() {
 
 void 存档::立即保存() {
   待保存_ = false;
-  if (开始写出()) 等待写完();
+  // Waiting anyway: no child to fork.
+  if (开始写出(false) == 写出::已交出) 等待写完();
 }
 
-bool 存档::开始写出() {
+存档::写出 存档::开始写出(bool 可分叉) {
   auto& z = 资源::单例();
   if (!z.cd) {
     plat::Log::error("保存存档失败：没有存档数据");
-    return false;
+    return 写出::失败;
   }
   if (!写入器_) 写入器_ = std::make_unique<存档写入器>();
+  可分叉 = 可分叉 && 预计字节_ >= 分叉字节数;
+  // One child at a time, so each file lands after the one of the state before it.
+  if (可分叉 && !写入器_->空闲()) return 写出::稍后;
   z.cd->更新存档权重();
+  if (可分叉) {
+    const std::shared_ptr<存档数据> 根 = z.cd;
+    // Runs in the child, on its copy of memory: neither the graph nor the encoder changes
+    // under it.
+    auto 编码 = [this, 根, 预计 = 预计字节_](std::vector<uint8_t>& b) {
+      // One mapping of about the right size, not a buffer grown and copied step by step.
+      b.reserve(预计 + 预计 / 8);
+      编码器_.编码(*根, b);
+    };
+    if (写入器_->分叉提交(编码, 路径(获取存档路径()), 路径(获取临时存档路径()))) {
+      ++统计_.保存次数;
+      return 写出::已交出;
+    }
+    plat::Log::warn("存档子进程未能创建，改在本线程编码");
+  }
   std::vector<uint8_t> 字节 = 写入器_->取回缓冲();
   try {
     编码器_.编码(*z.cd, 字节);
   } catch (const std::exception& e) {
     plat::Log::error(std::string("保存存档失败：") + e.what());
-    return false;
+    return 写出::失败;
   }
   统计_.上次字节数 = 字节.size();
+  预计字节_ = 字节.size();
   ++统计_.保存次数;
   写入器_->提交({std::move(字节), 路径(获取存档路径()), 路径(获取临时存档路径())});
-  return true;
+  return 写出::已交出;
 }
 
 void 存档::记录写入结果() {
   if (!写入器_) return;
   for (const auto& r : 写入器_->取结果()) {
     ++统计_.写入次数;
+    if (r.成功 && r.字节数) 统计_.上次字节数 = 预计字节_ = r.字节数;
     if (!r.成功) {
       ++统计_.失败次数;
       plat::Log::error("保存存档失败：" + r.错误);
@@ -158,7 +181,9 @@ void 存档::onDestroy() {
 void 存档::预留(const std::string& 文件) {
   std::error_code ec;
   auto n = std::filesystem::file_size(路径(文件), ec);
-  if (!ec) 编码器_.预留(std::size_t(n));
+  if (ec) return;
+  预计字节_ = std::size_t(n);
+  编码器_.预留(预计字节_);
 }
 
 void 存档::留存无法读取(const std::string& 文件) {

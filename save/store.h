@@ -3,9 +3,12 @@
 // file, then fresh save data) and writes the whole graph 资源.cd whenever a screen asks, at
 // most once per frame.
 //
-// A save serialises the graph on the main thread, in the state it has at the request, and a
-// worker thread puts the bytes on disk: a sibling file, flushed, renamed over "cd.txt", so a
-// crash at any moment leaves the old or the new complete file. Once the new main file is
+// A save takes the graph in the state it has at the request. A small graph is serialised on
+// the main thread and a worker thread puts the bytes on disk; a big one (its last file at least
+// 分叉字节数) is serialised and written by a forked child, which sees memory as it was at the
+// fork, so the frame pays for the fork alone. Either way the file is written as a sibling,
+// flushed and renamed over "cd.txt", so a crash at any moment leaves the old or the new
+// complete file, and files land in the order of the states they hold. Once the new main file is
 // there, "temp_cd.txt" (read only as a fallback) is removed. Writes that fail are logged and
 // change nothing on disk; the next request tries again.
 
@@ -25,8 +28,11 @@ class 存档 : public 继承单例<存档> {
   static constexpr const char* 存档文件名 = "cd.txt";
   static constexpr const char* 临时存档文件名 = "temp_cd.txt";
 
-  // True from a save's write until the next frame; a request meanwhile is written then.
+  // True from a save's write until the next frame (or, for a big graph, until its previous
+  // child is done); a request meanwhile is written then.
   bool 存档中 = false;
+  // From this size of file on, a save forks; below it, serialising costs less than a fork.
+  std::size_t 分叉字节数 = std::size_t(4) << 20;
 
   std::string 获取存档路径() const;
   std::string 获取临时存档路径() const;
@@ -57,8 +63,11 @@ class 存档 : public 继承单例<存档> {
   void onDestroy() override;
 
  private:
-  // The first step of 进行存档: stamps the weight, serialises, hands the bytes over.
-  bool 开始写出();
+  enum class 写出 { 已交出, 失败, 稍后 };
+  // The first step of 进行存档: stamps the weight and hands the graph over, as a forked child
+  // when 可分叉 and the graph is big (稍后 while the last child is still at work), else as
+  // bytes serialised here.
+  写出 开始写出(bool 可分叉);
   void 记录写入结果();
   // Room in the encoder for a graph the size of this file: the first save of a session is the
   // slow one otherwise.
@@ -68,6 +77,7 @@ class 存档 : public 继承单例<存档> {
   void 清理残留();
 
   bool 待保存_ = false;
+  std::size_t 预计字节_ = 0;  // the size of the last file read or written
   存档编码器 编码器_;
   std::unique_ptr<存档写入器> 写入器_ = std::make_unique<存档写入器>();
   统计 统计_;

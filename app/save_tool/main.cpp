@@ -16,11 +16,15 @@
 #include <unistd.h>
 #include <vector>
 
+#include "data/context.h"
+#include "platform/scene/node.h"
 #include "platform/system/files.h"
+#include "platform/system/log.h"
 #include "platform/system/resources.h"
 #include "save/codec.h"
 #include "save/save_report.h"
 #include "save/save_file.h"
+#include "save/store.h"
 
 namespace {
 
@@ -33,7 +37,9 @@ constexpr const char* 用法 =
     "  check    exit 0 when FILE holds a complete save graph, else 1 with the reason\n"
     "  bench    load and save FILE's graph in-process 10 times; prints the medians as\n"
     "           load_ms=... save_ms=... main_ms=... bytes=... (save: graph to bytes to disk,\n"
-    "           flushed; main: the graph to bytes, the part of a save the game's frame waits for)\n"
+    "           flushed; main: the graph to bytes on this thread), then the game's own save step\n"
+    "           as store_main_ms=... (what the frame waits for: a fork for a big graph) and\n"
+    "           store_total_ms=... (until the file is on disk)\n"
     "  convert  load IN, which any save file may be (ours, or one .NET's BinaryFormatter wrote),\n"
     "           and write its graph to OUT as the game writes it: a sibling file, flushed and\n"
     "           renamed over OUT, so OUT is never half written; IN and OUT may be the same file\n";
@@ -72,7 +78,37 @@ int 计时(const std::filesystem::path& 文件) {
     字节数 = 缓冲.size();
   }
   plat::Files::remove(目标);
-  std::printf("load_ms=%.3f save_ms=%.3f main_ms=%.3f bytes=%zu\n", 中位数(读), 中位数(写), 中位数(主), 字节数);
+
+  plat::Log::setConsoleLevel(plat::LogKind::Error);
+  // The game's own save step, ten times on one graph in a data folder of its own: the frame's
+  // part (a fork for a big graph) and the time until the file is on disk.
+  const auto 目录 = std::filesystem::temp_directory_path() / ("hourfall-save-bench-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(目录);
+  plat::Files::setDataDir(目录);
+  std::filesystem::copy_file(文件, 目录 / 存档::存档文件名);
+  std::vector<double> 店主, 店总;
+  {
+    auto& z = 资源::单例();
+    auto& 存 = 存档::单例();
+    z.cd = 存.读取存档();
+    for (int i = 0; i < 次数; ++i) {
+      auto t0 = 时钟::now();
+      存.保存存档();
+      auto t1 = 时钟::now();
+      存.等待写完();
+      auto t2 = 时钟::now();
+      auto& sc = plat::Scene::current();
+      sc.beginFrame(1.0f / 60);
+      sc.runTasks(1.0f / 60);
+      店主.push_back(毫秒(t0, t1));
+      店总.push_back(毫秒(t0, t2));
+    }
+    plat::Scene::current().reset();
+    z.cd = nullptr;
+  }
+  std::filesystem::remove_all(目录);
+  std::printf("load_ms=%.3f save_ms=%.3f main_ms=%.3f bytes=%zu store_main_ms=%.3f store_total_ms=%.3f\n", 中位数(读),
+              中位数(写), 中位数(主), 字节数, 中位数(店主), 中位数(店总));
   return 0;
 }
 

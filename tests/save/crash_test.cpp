@@ -1,10 +1,12 @@
 // A child process saves in a loop, frame after frame, and is killed (SIGKILL) at a random
-// moment: in the middle of serialising, writing, flushing or renaming. Whenever it dies, the
+// moment: in the middle of serialising, writing, flushing or renaming (by itself or by the
+// child it forked for the save). Whenever it dies, the
 // main file must be absent (no save finished yet) or hold one complete graph that the game loads.
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,10 +49,11 @@ bool 一致(const 存档数据& d) {
          (p->礼包列表.empty() || p->礼包列表.front()[0] == char('a' + d.通用点 % 26));
 }
 
-[[noreturn]] void 子进程(std::shared_ptr<存档数据> d, int 报信) {
+[[noreturn]] void 子进程(std::shared_ptr<存档数据> d, int 报信, bool 分叉) {
   plat::Log::setConsoleLevel(plat::LogKind::Exception);
   资源::单例().cd = d;
   auto& s = 存档::单例();
+  if (分叉) s.分叉字节数 = 0;
   for (int32_t i = 1;; ++i) {
     第几次(*d, i);
     s.保存存档();
@@ -63,8 +66,11 @@ bool 一致(const 存档数据& d) {
   }
 }
 
-TEST(存档崩溃, KillingALoopOfSavesAtAnyMomentLeavesALoadableGame) {
+// 分叉: every save is written by a child of the killed process, which must die with it.
+void 杀存档循环(bool 分叉) {
   载入游戏数据表();
+  // Orphaned save children come to this process, to be waited for before the files are read.
+  ::prctl(PR_SET_CHILD_SUBREAPER, 1);
   auto 图 = 合成存档({.槽数 = 1, .据点数 = 6, .层数 = 3, .好友数 = 6, .种子 = 2});
   const fs::path 目录 = fs::temp_directory_path() / ("hourfall-crash-" + std::to_string(::getpid()));
   fs::remove_all(目录);
@@ -85,7 +91,7 @@ TEST(存档崩溃, KillingALoopOfSavesAtAnyMomentLeavesALoadableGame) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       ::close(管[0]);
-      子进程(图, 管[1]);
+      子进程(图, 管[1], 分叉);
     }
     ::close(管[1]);
     // Half the rounds are killed any time after the first save is on disk, half at any time at all.
@@ -101,6 +107,8 @@ TEST(存档崩溃, KillingALoopOfSavesAtAnyMomentLeavesALoadableGame) {
     ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
+    while (::waitpid(-1, nullptr, 0) > 0) {
+    }
     ::close(管[0]);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own";
 
@@ -128,5 +136,8 @@ TEST(存档崩溃, KillingALoopOfSavesAtAnyMomentLeavesALoadableGame) {
   ::testing::Test::RecordProperty("kills_during_a_write", 写到一半);
   fs::remove_all(目录);
 }
+
+TEST(存档崩溃, KillingALoopOfSavesAtAnyMomentLeavesALoadableGame) { 杀存档循环(false); }
+TEST(存档崩溃, KillingALoopOfForkedSavesLeavesALoadableGame) { 杀存档循环(true); }
 
 }  // namespace

@@ -260,6 +260,52 @@ TEST_F(存档测试, GraphThatCannotBeWrittenClearsTheFlagAtOnce) {
   EXPECT_TRUE(fs::exists(主()));
 }
 
+// A big graph is saved by a forked child: the file holds the state at the request whatever
+// the game changes meanwhile, the child's failures are logged and retried like any write, and
+// a request while a child works is written by the next child, after it.
+TEST_F(存档测试, ForkedSavesWriteTheStateAtTheRequestInOrder) {
+  auto d = 样例存档();
+  资源::单例().cd = d;
+  auto& s = 存档::单例();
+  s.分叉字节数 = 0;
+  工具::写文件(临时(), {1, 2, 3});
+  d->通用点 = 5;
+  s.保存存档();
+  d->通用点 = 6;  // after the fork: not in this file
+  存档::单例().等待写完();
+  走帧();
+  EXPECT_EQ(盘上(主())->通用点, 5);
+  EXPECT_FALSE(fs::exists(临时())) << "a finished save consumes the fallback";
+  EXPECT_EQ(s.统计数据().上次字节数, fs::file_size(主()));
+  const auto 旧 = 工具::读文件(主());
+
+  工具::写文件(临时(), {1, 2, 3});
+  plat::Files::failStepForTest(plat::Files::Step::Rename);
+  存盘();
+  plat::Files::failStepForTest(plat::Files::Step::None);
+  d->玩家()->背包.at(0)->名字 = "\xff\xfe";
+  存盘();
+  d->玩家()->背包.at(0)->名字 = "纯净水";
+  EXPECT_EQ(工具::读文件(主()), 旧);
+  EXPECT_TRUE(fs::exists(临时()));
+  EXPECT_EQ(s.统计数据().失败次数, 2);
+  EXPECT_TRUE(记过(plat::LogKind::Error, "保存存档失败："));
+
+  s.保存存档();
+  d->通用点 = 7;
+  s.保存存档();  // while the child works: the next one writes it
+  for (int i = 0; i < 100 && s.存档中; ++i) {
+    s.等待写完();
+    走帧();
+  }
+  EXPECT_FALSE(s.存档中);
+  EXPECT_EQ(盘上(主())->通用点, 7);
+  EXPECT_FALSE(fs::exists(临时()));
+  for (const auto& e : fs::directory_iterator(目录))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+  s.分叉字节数 = std::size_t(4) << 20;
+}
+
 TEST_F(存档测试, HooksConnectTheLayersBelow) {
   auto d = 样例存档();
   工具::写文件(主(), 编码存档(*d));
