@@ -85,6 +85,7 @@ int 游玩(const 命令行& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 0) plat::Resources::setProgramName(argv[0]);
   命令行 c;
   try {
     c = 命令行::解析(std::vector<std::string>(argv + 1, argv + argc));

@@ -75,6 +75,7 @@ void 打印摘要(const 玩家& p, const 模拟人生& 人生) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 0) plat::Resources::setProgramName(argv[0]);
   参数 a;
   bool 有种子 = false, 有小时 = false, 详细 = false;
   for (int i = 1; i < argc; ++i) {

@@ -1,5 +1,6 @@
 #include "platform/system/resources.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -104,10 +105,38 @@ std::optional<std::string> Resources::readText(std::string_view relWithExt) {
   return ss.str();
 }
 
+namespace {
+std::string& programName() {
+  static std::string name;
+  return name;
+}
+
+// Where argv[0] points: a path as given, or the first match on PATH.
+std::filesystem::path fromProgramName() {
+  const std::string& name = programName();
+  if (name.empty()) return {};
+  std::error_code ec;
+  if (name.find('/') != std::string::npos) return std::filesystem::weakly_canonical(name, ec);
+  const char* path = std::getenv("PATH");
+  std::string_view dirs = path ? path : "";
+  while (!dirs.empty()) {
+    const auto colon = dirs.find(':');
+    const std::string dir(dirs.substr(0, colon));
+    dirs = colon == std::string_view::npos ? std::string_view{} : dirs.substr(colon + 1);
+    auto candidate = std::filesystem::path(dir.empty() ? "." : dir) / name;
+    if (std::filesystem::is_regular_file(candidate, ec)) return std::filesystem::weakly_canonical(candidate, ec);
+  }
+  return {};
+}
+}  // namespace
+
+void Resources::setProgramName(std::string argv0) { programName() = std::move(argv0); }
+
 std::filesystem::path Resources::executable() {
   std::error_code ec;
   auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::path() : p;
+  // Without /proc (a bare chroot, some sandboxes) the program's own name still tells.
+  return ec ? fromProgramName() : p;
 }
 
 std::vector<std::filesystem::path> Resources::besideExecutable(std::string_view app) {

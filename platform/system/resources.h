@@ -30,6 +30,8 @@ class Resources {
 
   // The running program's own file (empty when the system cannot say).
   static std::filesystem::path executable();
+  // argv[0], for finding the executable where /proc/self/exe cannot be read.
+  static void setProgramName(std::string argv0);
   // Where a program finds its resources when none are given: <exe>/../share/<app> when it is
   // installed there; else, run from its build tree, the folders listed one a line in the
   // "<app>-resources.txt" the build writes at its top, found beside the executable or up to
