@@ -88,7 +88,7 @@ void 背包::初始化背包物品() {
 
 void 背包::更新道具对象(const std::shared_ptr<道具>& d, plat::Node& o) {
   auto& 图标 = 子组件<plat::Image>(o, "图标");
-  图标.setSprite(格式化("图片/{0}", d->索引));
+  图标.setSprite(格式化("图片/{0}", d->索引));  // resource: 图片/{道具.索引}
   auto& 数量 = 子组件<plat::Text>(o, "数量");
   数量.setText(格式化("{0}", d->数量));
   子组件<plat::Text>(o, "已装备文本").setText("");
