@@ -1,6 +1,8 @@
 #include "screens/player/register.h"
 
 #include "core/panel_registry.h"
+#include "screens/player/backpack.h"
+#include "screens/player/character_sheet.h"
 #include "screens/player/front_page.h"
 #include "screens/player/new_game.h"
 #include "screens/player/save_select.h"
@@ -10,8 +12,8 @@ void 注册玩家界面() {
   面板注册表::登记<首页>(首页::模板);
   面板注册表::登记<新建游戏>(新建游戏::模板, [](新建游戏& p) { p.初始化(); });
   面板注册表::登记<选择存档>(选择存档::模板, [](选择存档& p) { p.初始化(); });
-  面板注册表::登记待建("预制体/背包/背包", "背包");
-  面板注册表::登记待建("预制体/角色属性/玩家属性", "角色属性");
+  面板注册表::登记<背包>(背包::模板, [](背包& p) { p.初始化(); });
+  面板注册表::登记<玩家属性>(玩家属性::模板, [](玩家属性& p) { p.初始化(); });
   // What the main screen's "设置" asks of the page it opens: both volumes shown, countdown on.
   面板注册表::登记<设置>(设置::模板, [](设置& p) { p.初始化(); });
 }
