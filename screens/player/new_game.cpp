@@ -1,4 +1,5 @@
 #include "screens/player/new_game.h"
+#include "screens/player/skill_texts.h"
 
 #include <stdexcept>
 
@@ -15,23 +16,6 @@
 #include "world/requests.h"
 
 namespace {
-
-struct 介绍条 {
-  const char* 技能;
-  const char* 介绍;
-};
-constexpr 介绍条 介绍表[] = {
-    {"近战", "装备近战武器需要满足近战技能条件。\n提升近战武器攻击力。\n提升防具防御力。"},
-    {"探索", "获得物品时概率出现暴击，获得2倍，3倍，\n5倍，10倍或者100倍，探索技能越高，收\n益越高。"},
-    {"烹饪", "烹饪食物时，增加高级套餐产出概率。"},
-    {"手工", "武器工作台，防具工作台制作时，增加合\n成高级道具的概率。\n增加维修载具时修复的耐久。"},
-    {"社交", "与npc交易时获得更多优惠。"},
-    {"射击", "装备远程武器需要满足射击技能条件。\n提升远程武器攻击力。"},
-    {"后勤", "增加背包容量。"},
-    {"医疗", "药品工作台制作药品时，增加合成高级医\n疗用品的概率。\n增加使用医疗道具时的恢复量。"},
-    {"驾驶", "装备载具需要满足驾驶技能条件。\n降低冲撞尸潮时的耐久损失。"},
-    {"研究", "升级工作台时降低建材消耗。"},
-};
 
 constexpr const char* 待激活后缀 = "　　(点击广告激活)";
 
@@ -61,11 +45,7 @@ plat::NodePtr 造行(const char* 模板) {
 
 }  // namespace
 
-std::string 新建游戏::属性介绍(const std::string& 技能) {
-  for (const auto& e : 介绍表)
-    if (技能 == e.技能) return e.介绍;
-  return {};
-}
+std::string 新建游戏::属性介绍(const std::string& 技能) { return 技能介绍(技能); }
 
 void 新建游戏::初始化() {
   auto& z = 资源::单例();
