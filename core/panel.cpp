@@ -94,6 +94,12 @@ bool 按下返回键() {
   return b->click();
 }
 
+void 面板::detached() {
+  plat::Behaviour::detached();
+  for (auto& 撤回 : 撤回_) 撤回();
+  撤回_.clear();
+}
+
 void 面板::隐藏() { node().rect().anchoredPosition = 隐藏位置; }
 
 void 面板::显示() { node().rect().anchoredPosition = 显示位置; }

@@ -12,9 +12,9 @@
 //   line of meaning each. A panel opened through 打开面板 or the registry refuses lookups of a
 //   name it did not declare, and the registry test checks every declared name against the
 //   template, so a renamed node fails a test instead of a player's tap.
-// - Screens register their event listeners in onStart and withdraw them in onDestroy. From the
-//   moment 关闭 runs (or any ancestor is destroyed) the event center calls none of them again,
-//   even within the firing that closed it.
+// - Screens register their event listeners in onStart with 监听(名称, this, &T::操作); the base
+//   withdraws each one when the panel goes. From the moment 关闭 runs (or any ancestor is
+//   destroyed) the event center calls none of them again, even within the firing that closed it.
 // - A screen shows and hides sub-panels by moving them between 显示位置 and 隐藏位置, and
 //   closes itself with 关闭().
 //
@@ -31,6 +31,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/events.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/geometry.h"
 #include "platform/scene/node.h"
@@ -99,6 +100,18 @@ class 面板 : public plat::Behaviour {
   // Indexes the tree; screens use onStart for their own set-up.
   void onCreate() final;
 
+  // Adds an event listener that the panel withdraws by itself when it goes.
+  template <class R, class F>
+  void 监听(std::string_view 名称, R* 接收者, F 操作) {
+    事件::单例().添加监听事件(名称, 接收者, 操作);
+    撤回_.push_back([名 = std::string(名称), 接收者, 操作] { 事件::单例().移除监听事件(名, 接收者, 操作); });
+  }
+
+ protected:
+  // After the screen's own destroy step: its listeners go with it.
+  void detached() override;
+
+ public:
 
  private:
   const std::vector<组件项>& 组件列表(const std::string& 名称) const;
@@ -108,6 +121,7 @@ class 面板 : public plat::Behaviour {
 
   std::span<const 界面名> 声明_;
   bool 已声明_ = false;
+  std::vector<std::function<void()>> 撤回_;
 
 };
 

@@ -29,16 +29,9 @@
   return n->add<弹条>();
 }
 
-void 弹条::onStart() {
-  事件::单例().添加监听事件("弹条", this, &弹条::创建弹条);
-  已监听_ = true;
-}
-
-// Withdrawn although the game's host lives for the whole run: a host that goes (tests, a
-// rebuilt canvas) must not leave a dangling listener behind.
-void 弹条::onDestroy() {
-  if (已监听_) 事件::单例().移除监听事件("弹条", this, &弹条::创建弹条);
-}
+// Withdrawn by the panel although the game's host lives for the whole run: a host that goes
+// (tests, a rebuilt canvas) must not leave a listener behind.
+void 弹条::onStart() { 监听("弹条", this, &弹条::创建弹条); }
 
 void 弹条::创建弹条(const std::string& str) {
   auto toast = 方法::单例().加载<plat::NodePtr>("预制体/弹条");

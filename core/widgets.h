@@ -19,11 +19,7 @@ class 弹条 : public 面板 {
   static 弹条* 创建容器(plat::Node& 父级);
 
   void onStart() override;
-  void onDestroy() override;
   void 创建弹条(const std::string& str);
-
- private:
-  bool 已监听_ = false;
 };
 
 // Removes its toast once it has been shown for 2.5 s.

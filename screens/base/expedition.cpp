@@ -60,17 +60,7 @@ void 远行页面::刷新载具() {
   判断玩家油量();
 }
 
-void 远行页面::onStart() {
-  if (已监听_) return;
-  事件::单例().添加监听事件("更新载具UI", this, &远行页面::刷新载具);
-  已监听_ = true;
-}
-
-void 远行页面::onDestroy() {
-  if (!已监听_) return;
-  事件::单例().移除监听事件("更新载具UI", this, &远行页面::刷新载具);
-  已监听_ = false;
-}
+void 远行页面::onStart() { 监听("更新载具UI", this, &远行页面::刷新载具); }
 
 // Drives and adverts click twice, as the rest of the game's big actions do.
 void 远行页面::点击(const std::string& 名称) {

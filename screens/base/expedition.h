@@ -40,7 +40,6 @@ class 远行页面 : public 面板 {
   void 点击(const std::string& 名称) override;
 
   void onStart() override;
-  void onDestroy() override;
 
  private:
   void 刷新载具();
@@ -49,5 +48,4 @@ class 远行页面 : public 面板 {
   void 飞过去();
   // The expedition is over: the new city's location list takes this page's place.
   void 到达();
-  bool 已监听_ = false;
 };

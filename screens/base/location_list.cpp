@@ -85,15 +85,7 @@ void 主页据点::各监听(F&& f) {
 }
 
 void 主页据点::onStart() {
-  if (已监听_) return;
-  各监听([this](const char* 名, auto 函) { 事件::单例().添加监听事件(名, this, 函); });
-  已监听_ = true;
-}
-
-void 主页据点::onDestroy() {
-  if (!已监听_) return;
-  各监听([this](const char* 名, auto 函) { 事件::单例().移除监听事件(名, this, 函); });
-  已监听_ = false;
+  各监听([this](const char* 名, auto 函) { 监听(名, this, 函); });
 }
 
 // ---- the cards ----

@@ -56,7 +56,6 @@ class 主页据点 : public 面板 {
   static std::string 当前小时文本(int32_t 小时);
 
   void onStart() override;
-  void onDestroy() override;
 
  private:
   template <class F>
@@ -65,6 +64,5 @@ class 主页据点 : public 面板 {
   void 开始填卡();
   void 关闭列表() { 关闭(); }
   void 设按钮(const char* 名称, bool 可用);
-  bool 已监听_ = false;
   plat::TaskHandle 填卡_;
 };

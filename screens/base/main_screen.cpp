@@ -120,15 +120,7 @@ void 游戏主页::各监听(F&& f) {
 
 void 游戏主页::onStart() {
   发布上下文();
-  if (已监听_) return;
-  各监听([this](const char* 名, auto 函) { 事件::单例().添加监听事件(名, this, 函); });
-  已监听_ = true;
-}
-
-void 游戏主页::onDestroy() {
-  if (!已监听_) return;
-  各监听([this](const char* 名, auto 函) { 事件::单例().移除监听事件(名, this, 函); });
-  已监听_ = false;
+  各监听([this](const char* 名, auto 函) { 监听(名, this, 函); });
 }
 
 // ---- buttons ----

@@ -80,7 +80,6 @@ class 游戏主页 : public 面板 {
   void 创建道具(const std::shared_ptr<道具>& d, const plat::NodeRef& ot, const int& v);
 
   void onStart() override;
-  void onDestroy() override;
 
  private:
   template <class F>
@@ -90,5 +89,4 @@ class 游戏主页 : public 面板 {
   void 接上据点内出口(待建页面& 待建);
   plat::Node& 上层();  // where full-screen panels go: the screen's parent
   void 显示属性(const char* 条, const char* 文本, const char* 格式, int32_t s, int32_t m);
-  bool 已监听_ = false;
 };

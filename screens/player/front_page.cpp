@@ -18,15 +18,11 @@ void 首页::onStart() {
   plat::AppServices::setTargetFrameRate(60);
   音效::单例().初始化();
   资源::单例().初始化资源();
-  事件::单例().添加监听事件("回首页", this, &首页::初始化);
+  监听("回首页", this, &首页::初始化);
   for (const char* 键 : 全局设置)
     if (!plat::Settings::has(键)) plat::Settings::setInt(键, 0);
   if (auto* t = 获取组件<plat::Text>("版本号")) t->setText("版本 v" + plat::AppServices::versionText());
   初始化();
-}
-
-void 首页::onDestroy() {
-  if (started()) 事件::单例().移除监听事件("回首页", this, &首页::初始化);
 }
 
 void 首页::初始化() {

@@ -31,7 +31,6 @@ class 首页 : public 面板 {
   // Also the listener of "回首页": the page alone on its layer, on top, with its music.
   void 初始化();
   void onStart() override;
-  void onDestroy() override;
   void 点击(const std::string& 名称) override;
   // Escape closes the developer page when it shows, and never the front page itself.
   std::string 返回按钮() const override;
