@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -62,23 +63,28 @@ class Generated : public ::testing::Test {
   }
 };
 
-std::string lineAt(const fs::path& file, int line) {
-  std::ifstream in(file);
-  std::string text;
-  for (int i = 0; i < line && std::getline(in, text); ++i) {
+// Line `line` (from 1) of a text already read.
+std::string_view lineAt(std::string_view text, int line) {
+  for (; line > 1; --line) {
+    const auto nl = text.find('\n');
+    if (nl == std::string_view::npos) return {};
+    text.remove_prefix(nl + 1);
   }
-  return text;
+  return text.substr(0, text.find('\n'));
 }
 
 TEST_F(Generated, EveryResourceTheCodeAndTemplatesAskForExists) {
   rscan::SourceScan scan;
+  std::map<std::string, std::string> texts;  // by the file name the scan reports
   int sources = 0;
   for (const char* dir : {"platform", "core", "data", "world", "save", "battle", "screens", "app"}) {
     if (!fs::exists(kRepo / dir)) continue;
     for (const auto& f : fs::recursive_directory_iterator(kRepo / dir)) {
       auto ext = f.path().extension();
       if (!f.is_regular_file() || (ext != ".cpp" && ext != ".h" && ext != ".hpp" && ext != ".cc")) continue;
-      rscan::scanSource(slurp(f.path()), utf8(fs::relative(f.path(), kRepo)), scan);
+      const std::string name = utf8(fs::relative(f.path(), kRepo));
+      const std::string& text = texts[name] = slurp(f.path());
+      rscan::scanSource(text, name, scan);
       ++sources;
     }
   }
@@ -103,7 +109,9 @@ TEST_F(Generated, EveryResourceTheCodeAndTemplatesAskForExists) {
   // registry loads the shared placeholder instead, also for the screens that open it.
   std::set<std::string> 待建;
   for (const auto& r : plan.requests)
-    if (lineAt(kRepo / r.at.file, r.at.line).find("登记待建(") != std::string::npos) 待建.insert(r.path);
+    if (auto it = texts.find(r.at.file);
+        it != texts.end() && lineAt(it->second, r.at.line).find("登记待建(") != std::string_view::npos)
+      待建.insert(r.path);
   std::vector<std::string> missing;
   for (const auto& r : plan.requests) {
     if (待建.count(r.path)) continue;
