@@ -13,7 +13,9 @@
 // at start-up, before the first screen opens; registering from static initialisers would be
 // dropped by the linker with static libraries. The optional initialiser runs right after the
 // panel is attached, as the opener of a known type would call it; arguments it needs come from
-// the shared context. Registering a template twice replaces the earlier entry.
+// the shared context, or, for a screen with several forms, from the opener's 方式 string (the
+// battle opens the backpack with 方式 "武器" or "防具"; an initialiser that takes no 方式 ignores
+// it). Registering a template twice replaces the earlier entry.
 
 #include <functional>
 #include <span>
@@ -24,7 +26,7 @@
 
 class 面板注册表 {
  public:
-  using 工厂 = std::function<面板*(plat::Node& 实例)>;
+  using 工厂 = std::function<面板*(plat::Node& 实例, const std::string& 方式)>;
 
   struct 条目 {
     工厂 造;
@@ -34,9 +36,19 @@ class 面板注册表 {
 
   template <class T>
   static void 登记(const std::string& 模板, std::function<void(T&)> 初始化 = {}) {
-    登记条目(模板, {[初始化 = std::move(初始化)](plat::Node& n) -> 面板* {
+    登记条目(模板, {[初始化 = std::move(初始化)](plat::Node& n, const std::string&) -> 面板* {
                      T* p = 挂上面板<T>(n);
                      if (初始化) 初始化(*p);
+                     return p;
+                   },
+                   T::界面名称表, {}});
+  }
+  // A screen with several forms: the initialiser gets the opener's 方式 ("" when none given).
+  template <class T>
+  static void 登记(const std::string& 模板, std::function<void(T&, const std::string& 方式)> 初始化) {
+    登记条目(模板, {[初始化 = std::move(初始化)](plat::Node& n, const std::string& 方式) -> 面板* {
+                     T* p = 挂上面板<T>(n);
+                     if (初始化) 初始化(*p, 方式);
                      return p;
                    },
                    T::界面名称表, {}});
@@ -53,9 +65,11 @@ class 面板注册表 {
 
   // The template under 父级 by the opening convention, with its registered panel. Throws
   // std::logic_error for an unregistered template (before loading anything).
-  static 面板* 打开(const std::string& 模板, plat::Node& 父级);
+  static 面板* 打开(const std::string& 模板, plat::Node& 父级, const std::string& 方式 = {});
   // Same in the background; 回调 gets nullptr when the template is missing or 父级 went away.
   static void 打开(const std::string& 模板, plat::Node& 父级, std::function<void(面板*)> 回调);
+  static void 打开(const std::string& 模板, plat::Node& 父级, const std::string& 方式,
+                   std::function<void(面板*)> 回调);
 
  private:
   static void 登记条目(const std::string& 模板, 条目 e);
