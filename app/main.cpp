@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <tuple>
 
 #include "app/game/boot.h"
@@ -16,6 +17,7 @@
 #include "platform/system/app_services.h"
 #include "platform/system/driver.h"
 #include "platform/system/log.h"
+#include "platform/system/page.h"
 #include "platform/system/resources.h"
 #include "platform/render/window.h"
 
@@ -62,6 +64,16 @@ int 游玩(const 命令行& c) {
   if (auto* double_ = dynamic_cast<plat::ScriptedAdService*>(&plat::AdService::instance()))
     脚本解释器::设广告结果处理([double_](const std::string& w) { double_->setNext(w); });
   启动游戏();
+  // The page around the browser build runs scripts through this (hourfall.runScript); the
+  // frames it asks for run inside that call, between two frames of the page's own loop.
+  plat::page::setScriptRunner([](const std::string& text, int& status) {
+    plat::Driver driver;
+    std::istringstream in(text);
+    std::ostringstream out;
+    脚本解释器 interp(driver, out);
+    status = interp.运行(in, "page");
+    return out.str();
+  });
 
   if (!driven && !c.headless) {
     plat::App::instance().run();

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include <utility>
 
 #include "platform/system/files.h"
+#include "platform/system/threads.h"
 
 namespace {
 
@@ -54,6 +54,15 @@ void 注销(存档写入器* w) {
 }
 
 void 存档写入器::提交(任务 t) {
+  if (!plat::threads::available()) {
+    // No worker to hand the bytes to (the browser build): written here, within the frame.
+    结果 r = 写出(t);
+    std::lock_guard l(m_);
+    结果_.push_back(std::move(r));
+    ++写入_;
+    空缓冲_ = std::move(t.字节);
+    return;
+  }
   bool 启动 = false;
   {
     std::lock_guard l(m_);
@@ -195,7 +204,7 @@ bool 存档写入器::空闲() const {
 
 bool 存档写入器::分叉提交(const std::function<void(std::vector<uint8_t>&)>& 编码, std::filesystem::path 主文件,
                          std::filesystem::path 临时文件) {
-  if (!空闲()) return false;
+  if (!plat::threads::canFork() || !空闲()) return false;
   int 管[2];
   if (::pipe2(管, O_CLOEXEC) != 0) return false;
   const pid_t 父 = ::getpid();
@@ -209,7 +218,7 @@ bool 存档写入器::分叉提交(const std::function<void(std::vector<uint8_t>
     // Only this thread lives on here: no locks the other threads may have held, no logging,
     // no exit handlers; memory and files only.
     ::close(管[0]);
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    plat::threads::dieWithParent();
     if (::getppid() != 父) ::_exit(1);
     std::string 出;
     try {

@@ -12,6 +12,7 @@
 #include "platform/system/files.h"
 #include "platform/system/log.h"
 #include "platform/system/resources.h"
+#include "platform/system/threads.h"
 #include "save/save_file.h"
 #include "world/requests.h"
 
@@ -116,7 +117,7 @@ void 存档::立即保存() {
     return 写出::失败;
   }
   if (!写入器_) 写入器_ = std::make_unique<存档写入器>();
-  可分叉 = 可分叉 && 预计字节_ >= 分叉字节数;
+  可分叉 = 可分叉 && plat::threads::canFork() && 预计字节_ >= 分叉字节数;
   // One child at a time, so each file lands after the one of the state before it.
   if (可分叉 && !写入器_->空闲()) return 写出::稍后;
   z.cd->更新存档权重();

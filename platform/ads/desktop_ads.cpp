@@ -6,6 +6,7 @@
 #include "platform/scene/behaviour.h"
 #include "platform/scene/node.h"
 #include "platform/system/log.h"
+#include "platform/system/threads.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -169,7 +170,44 @@ void DesktopAdService::show(const std::string& placement) {
     current_ = v;
   }
   buildOverlay(v);
+  if (!threads::available()) {
+    tick(v, placement, std::chrono::steady_clock::now(), false);
+    return;
+  }
   clock_ = std::thread([this, v, placement] { run(v, placement); });
+}
+
+// The clock of run() for a build without threads: one look a frame, on the main loop.
+void DesktopAdService::tick(std::shared_ptr<Video> v, std::string placement, std::chrono::steady_clock::time_point start,
+                            bool started) {
+  using clock = std::chrono::steady_clock;
+  if (!started && events_.videoStarted) events_.videoStarted(placement);
+  if (!v->closeRequested) {
+    const float elapsed = std::chrono::duration<float>(clock::now() - start).count();
+    v->remaining = std::max(0.0f, v->length - elapsed);
+    if (elapsed >= v->length && !v->rewarded) {
+      v->rewarded = true;
+      if (events_.videoEnded) events_.videoEnded(placement);
+      if (events_.rewarded) events_.rewarded(placement);
+    }
+    Scene::current().post([this, v, placement, start] { tick(v, placement, start, true); });
+    return;
+  }
+  if (events_.closed) events_.closed(placement);
+  {
+    std::lock_guard lock(mutex_);
+    if (current_ == v) current_.reset();
+  }
+  reloadAfter(placement, clock::now() + std::chrono::duration_cast<clock::duration>(std::chrono::duration<float>(reloadSeconds_)));
+}
+
+void DesktopAdService::reloadAfter(std::string placement, std::chrono::steady_clock::time_point when) {
+  if (std::chrono::steady_clock::now() < when) {
+    Scene::current().post([this, placement, when] { reloadAfter(placement, when); });
+    return;
+  }
+  ready_ = true;
+  if (events_.loaded) events_.loaded(placement);
 }
 
 void DesktopAdService::run(std::shared_ptr<Video> v, std::string placement) {
@@ -199,9 +237,9 @@ void DesktopAdService::run(std::shared_ptr<Video> v, std::string placement) {
 
 void DesktopAdService::requestRegion(std::function<void(Region)> answer) {
   // A desktop build asks nobody: the answer is "elsewhere", from a thread as the SDK's would be.
-  std::thread([answer = std::move(answer)] {
+  threads::runElsewhere([&answer] {
     if (answer) answer(Region::Elsewhere);
-  }).join();
+  });
 }
 
 void DesktopAdService::showConsentDialog() { Log::info("adverts (desktop stand-in): no consent dialog to show"); }

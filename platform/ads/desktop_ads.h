@@ -5,6 +5,7 @@
 // overlay itself is made, drawn and closed on the main thread.
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -44,6 +45,8 @@ class DesktopAdService : public AdService {
 
  private:
   void run(std::shared_ptr<Video> v, std::string placement);
+  void tick(std::shared_ptr<Video> v, std::string placement, std::chrono::steady_clock::time_point start, bool started);
+  void reloadAfter(std::string placement, std::chrono::steady_clock::time_point when);
   void joinClock();
 
   float videoSeconds_;

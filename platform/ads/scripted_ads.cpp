@@ -1,8 +1,7 @@
 #include "platform/ads/scripted_ads.h"
 
-#include <thread>
-
 #include "platform/system/log.h"
+#include "platform/system/threads.h"
 
 namespace plat {
 
@@ -35,7 +34,7 @@ void ScriptedAdService::show(const std::string& placement) {
   }
   ++shows_;
   // The notifications come from another thread, as they would from the SDK.
-  std::thread sdk([this, o, placement] {
+  threads::runElsewhere([this, o, placement] {
     if (events_.videoStarted) events_.videoStarted(placement);
     if (o == Outcome::Reward) {
       if (events_.videoEnded) events_.videoEnded(placement);
@@ -44,13 +43,12 @@ void ScriptedAdService::show(const std::string& placement) {
     if (events_.closed) events_.closed(placement);
     if (events_.loaded) events_.loaded(placement);
   });
-  sdk.join();
 }
 
 void ScriptedAdService::requestRegion(std::function<void(Region)> answer) {
-  std::thread([answer = std::move(answer)] {
+  threads::runElsewhere([&answer] {
     if (answer) answer(Region::Elsewhere);
-  }).join();
+  });
 }
 
 }  // namespace plat

@@ -1,7 +1,9 @@
 #include "platform/render/fonts.h"
 
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +25,22 @@ struct Face {
   int index = 0;
 };
 
+#ifdef __EMSCRIPTEN__
+// No fontconfig in the browser: the page preloads the fonts it ships under /fonts, and this
+// table says which file holds which family (the Debian package's file of each).
+std::optional<Face> findFace(const std::string& family) {
+  static const struct {
+    const char* family;
+    const char* file;
+    int index;
+  } bundled[] = {{"WenQuanYi Micro Hei", "/fonts/wqy-microhei.ttc", 0}};
+  for (const auto& b : bundled) {
+    std::error_code ec;
+    if (family == b.family && std::filesystem::exists(b.file, ec)) return Face{b.file, b.index};
+  }
+  return std::nullopt;
+}
+#else
 // Lists the family's faces exactly (fontconfig's matcher would substitute another font).
 std::optional<Face> findFace(const std::string& family) {
   if (!FcInit()) return std::nullopt;
@@ -50,6 +68,7 @@ std::optional<Face> findFace(const std::string& family) {
   FcFini();  // the lookup is done once per family; keep no fontconfig state around
   return best;
 }
+#endif
 
 struct Atom {
   char32_t cp;

@@ -8,6 +8,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/system/log.h"
 #include "platform/system/resources.h"
+#include "platform/system/threads.h"
 #include "platform/scene/template_schema.h"
 
 namespace plat {
@@ -363,7 +364,9 @@ void Templates::loadAsync(const std::string& path, std::function<void(NodePtr)> 
   }
   auto known = [this](const std::string& t) { return hasBehaviour(t); };
   auto future = std::make_shared<std::future<std::shared_ptr<Doc>>>(
-      std::async(std::launch::async, [path, f = *file, sheet, known] { return parseDoc(path, f, sheet.get(), known); }));
+      // Without threads (the browser) the parse runs when the next frame collects it.
+      std::async(threads::available() ? std::launch::async : std::launch::deferred,
+                 [path, f = *file, sheet, known] { return parseDoc(path, f, sheet.get(), known); }));
   // Delivered in the next frame's task phase, always: the parse overlaps the rest of this frame,
   // and a headless run sees the panel on a predictable frame.
   Scene::current().post([this, path, future, deliver, done] {

@@ -6,6 +6,10 @@
 #include <chrono>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/system/app_services.h"
 #include "platform/system/audio.h"
 #include "platform/system/files.h"
@@ -138,6 +142,43 @@ void App::runFrame(float dt) {
   Audio::instance().update();
 }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+
+std::chrono::steady_clock::time_point lastFrame;
+
+// One turn of the browser's animation frame; the browser paces it, so no sleeping here.
+void browserFrame() {
+  App& app = App::instance();
+  const auto now = std::chrono::steady_clock::now();
+  const float dt = app.options().fixedDt > 0 ? app.options().fixedDt : std::chrono::duration<float>(now - lastFrame).count();
+  lastFrame = now;
+  app.runFrame(dt);
+  if (AppServices::quitRequested()) {
+    // A page cannot close its own tab: the loop stops and the page says the game has ended.
+    emscripten_cancel_main_loop();
+    EM_ASM({ if (Module.hfEnded) Module.hfEnded(); });
+  }
+}
+
+}  // namespace
+
+extern "C" {
+// A frame run at once from a touch handler of the page, so that what the touch does (an
+// input field taking the selection, say) happens while the browser still counts it as the
+// player's gesture: phones only show their keyboard for focus given then.
+EMSCRIPTEN_KEEPALIVE void hf_frame_now() {
+  if (App::instance().initialized() && !AppServices::quitRequested()) browserFrame();
+}
+}
+
+void App::run() {
+  AppServices::clearQuit();
+  lastFrame = std::chrono::steady_clock::now();
+  // Never returns: main()'s stack unwinds and the browser calls browserFrame each frame.
+  emscripten_set_main_loop(browserFrame, 0, 1);
+}
+#else
 void App::run() {
   using clock = std::chrono::steady_clock;
   AppServices::clearQuit();
@@ -153,5 +194,6 @@ void App::run() {
     std::this_thread::sleep_until(next);
   }
 }
+#endif
 
 }  // namespace plat

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "platform/system/files.h"
+#include "platform/system/page.h"
 #include "platform/system/log.h"
 
 #ifndef HF_VERSION
@@ -117,6 +118,7 @@ bool AppServices::openUrl(const std::string& url) {
     Log::warn("not opening link \"" + url + "\": " + why);
     return false;
   }
+  if (page::inBrowser()) return page::openUrl(url);
   std::string program;
   {
     std::lock_guard lock(openerMutex);

@@ -13,6 +13,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/system/page.h"
+
 namespace plat {
 namespace {
 
@@ -28,6 +30,8 @@ std::filesystem::path homeDir() {
 }
 
 std::filesystem::path defaultDataDir() {
+  // The page mounts its browser-backed store there before the game starts (platform/web).
+  if (page::inBrowser()) return "/data";
   // The XDG rules ignore a relative XDG_DATA_HOME.
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') return std::filesystem::path(x) / "hourfall";
   return homeDir() / ".local" / "share" / "hourfall";
@@ -91,6 +95,7 @@ FileResult Files::remove(const std::filesystem::path& p) {
   std::error_code ec;
   std::filesystem::remove(p, ec);
   if (ec) return fail("cannot remove " + p.string() + ": " + ec.message());
+  page::persist();
   return {};
 }
 
@@ -99,6 +104,7 @@ FileResult Files::move(const std::filesystem::path& from, const std::filesystem:
   std::filesystem::rename(from, to, ec);
   if (ec) return fail("cannot move " + from.string() + " to " + to.string() + ": " + ec.message());
   syncDirectory(to.parent_path());
+  page::persist();
   return {};
 }
 
@@ -136,6 +142,7 @@ FileResult Files::writeAtomic(const std::filesystem::path& p, std::string_view b
     return r;
   }
   syncDirectory(dir);
+  page::persist();
   return {};
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/system/app_services.h"
+#include "platform/system/page.h"
 #include "platform/render/graphics.h"
 
 namespace plat {
@@ -246,12 +247,14 @@ void InputState::startTextInput(Rect area) {
     SDL_SetTextInputRect(&r);
   }
   SDL_StartTextInput();
+  page::showKeyboard(true);
 }
 
 void InputState::stopTextInput() {
   textInput_ = false;
   editing_ = {};
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
+  page::showKeyboard(false);
 }
 
 void InputState::injectPointerDown(Vec2 p, int id) { pending_.push_back({Pending::Down, p, id, true, {}}); }

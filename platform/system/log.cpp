@@ -1,7 +1,9 @@
 #include "platform/system/log.h"
 
 #include <cxxabi.h>
+#ifndef __EMSCRIPTEN__
 #include <execinfo.h>
+#endif
 
 #include <atomic>
 #include <cstdio>
@@ -125,6 +127,11 @@ void Log::removeHook(int id) {
 void Log::setConsoleLevel(LogKind minimum) { state().consoleLevel = static_cast<int>(minimum); }
 
 std::string Log::backtrace(int skip) {
+#ifdef __EMSCRIPTEN__
+  // The browser's console shows the stack of a failure; the wasm has no symbol table to read.
+  (void)skip;
+  return {};
+#else
   void* frames[48];
   int n = ::backtrace(frames, 48);
   std::unique_ptr<char*, void (*)(void*)> syms(backtrace_symbols(frames, n), std::free);
@@ -137,6 +144,7 @@ std::string Log::backtrace(int skip) {
   }
   if (!out.empty()) out.pop_back();
   return out;
+#endif
 }
 
 }  // namespace plat

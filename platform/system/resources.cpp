@@ -1,4 +1,5 @@
 #include "platform/system/resources.h"
+#include "platform/system/page.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -140,6 +141,8 @@ std::filesystem::path Resources::executable() {
 }
 
 std::vector<std::filesystem::path> Resources::besideExecutable(std::string_view app) {
+  // The browser build's page preloads every resource there (scripts/web).
+  if (page::inBrowser()) return {"/resources"};
   const auto exe = executable();
   if (exe.empty()) return {};
   const auto bin = exe.parent_path();
