@@ -2,7 +2,13 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstring>
+
+#include "platform/render/graphics.h"
+#include "platform/scene/node.h"
+#include "platform/system/driver.h"
+#include "platform/ui/selectable.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -94,6 +100,24 @@ EMSCRIPTEN_KEEPALIVE void hf_type_text(const char* utf8) {
     SDL_PushEvent(&e);
     at += len;
   }
+}
+
+// Where the topmost active control (or else node) of that name or path is on the page, as
+// "x y width height" in CSS pixels of the canvas, or "" when there is none: tests touch it.
+EMSCRIPTEN_KEEPALIVE const char* hf_locate(const char* name) {
+  static char out[96];
+  out[0] = 0;
+  plat::Driver d;
+  plat::Node* n = nullptr;
+  if (auto* c = d.findControl(name ? name : "")) n = &c->node();
+  if (!n) n = d.tryFind(name ? name : "");
+  if (!n) return out;
+  const plat::Rect r = n->rect().worldRect();
+  const auto& g = plat::Graphics::instance();
+  const plat::Vec2 a = g.canvasToWindow(r.x, plat::Graphics::kCanvasHeight - r.yMax());
+  const plat::Vec2 b = g.canvasToWindow(r.xMax(), plat::Graphics::kCanvasHeight - r.y);
+  std::snprintf(out, sizeof out, "%.1f %.1f %.1f %.1f", a.x, a.y, b.x - a.x, b.y - a.y);
+  return out;
 }
 
 // A key pressed in the hidden field (Backspace, Enter) as a key down and up.

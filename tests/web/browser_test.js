@@ -1,0 +1,216 @@
+// The browser build in a real browser: Debian's chromium, headless, phone-sized (412 x 915 CSS
+// pixels at 2.625 device pixels each, touch). It serves build/web on 127.0.0.1, opens the page,
+// waits for the front page and checks its screenshot, runs a game script through the page,
+// plays a new game by touch into the main screen, types into an input field through the
+// phone keyboard path, then closes the tab, opens the page again and continues the game from
+// the save list. Prints the figures it measured (download size, load time, frame time).
+//
+//   node tests/web/browser_test.js [--web DIR] [--shots DIR]
+// Exit status: 0 passed, 1 failed, 77 skipped (no browser build or no chromium).
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const {serve} = require('../../platform/web/serve.js');
+
+const SKIP = 77;
+const args = process.argv.slice(2);
+const opt = (name, dflt) => {
+  const i = args.indexOf(name);
+  return i >= 0 ? args[i + 1] : dflt;
+};
+const root = path.resolve(__dirname, '..', '..');
+const webDir = path.resolve(opt('--web', path.join(root, 'build', 'web')));
+const shots = path.resolve(opt('--shots', path.join(root, 'build', 'web-test')));
+const chromiumPath = process.env.HF_CHROMIUM || '/usr/bin/chromium';
+
+function skip(why) {
+  console.log(`SKIP: ${why}`);
+  process.exit(SKIP);
+}
+if (!fs.existsSync(path.join(webDir, 'index.html'))) skip(`no browser build in ${webDir} (scripts/web makes it)`);
+if (!fs.existsSync(chromiumPath)) skip(`no ${chromiumPath} (scripts/setup --web installs chromium)`);
+let chromium;
+try {
+  ({chromium} = require('playwright-core'));
+} catch {
+  skip('playwright-core is not installed (scripts/web installs it: npm ci in tests/web)');
+}
+
+const phone = {viewport: {width: 412, height: 915}, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true};
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures++;
+  return ok;
+}
+
+async function openGame(context, url) {
+  const page = await context.newPage();
+  page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
+  page.on('console', (m) => {
+    if (m.type() === 'error') console.log(`console: ${m.text()}`);
+  });
+  const t0 = Date.now();
+  await page.goto(url);
+  await page.waitForFunction(() => window.hourfall, null, {timeout: 60000});
+  await page.evaluate(() => window.hourfall.ready);
+  // Interactive: the first script line runs against the front page.
+  const r = await runScript(page, 'expect-exists 新建游戏');
+  return {page, loadMs: Date.now() - t0, ready: r.status === 0};
+}
+
+async function runScript(page, text) {
+  return page.evaluate((t) => window.hourfall.runScript(t + '\n'), text);
+}
+
+async function expectScript(page, text, what) {
+  const r = await runScript(page, text);
+  check(r.status === 0, what + (r.status === 0 ? '' : `: ${r.output.trim()}`));
+  return r.status === 0;
+}
+
+// The centre of a control on the page, in CSS pixels, or null.
+async function locate(page, name) {
+  const s = await page.evaluate((n) => Module.ccall('hf_locate', 'string', ['string'], [n]), name);
+  if (!s) return null;
+  const [x, y, w, h] = s.split(' ').map(Number);
+  return {x: x + w / 2, y: y + h / 2, w, h};
+}
+
+async function tap(page, name) {
+  const at = await locate(page, name);
+  if (!check(at !== null, `"${name}" is on screen to touch`)) return false;
+  await page.touchscreen.tap(at.x, at.y);
+  await settle(page);
+  return true;
+}
+
+// A few of the page's own frames (panels open on a later frame).
+async function settle(page, frames = 12) {
+  await page.evaluate((n) => new Promise((done) => {
+    let left = n;
+    (function step() { if (--left <= 0) done(); else requestAnimationFrame(step); })();
+  }), frames);
+}
+
+// Pixels of the screenshot that differ from the game's background, counted in the browser
+// (it decodes PNG by itself), per region given in fractions of the page.
+async function inkOf(page, png, regions, bg = [0x16, 0x18, 0x1b]) {
+  return page.evaluate(async ({b64, regions, bg}) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    return regions.map(([x, y, w, h]) => {
+      const px = g.getImageData(Math.round(x * img.width), Math.round(y * img.height),
+                                Math.round(w * img.width), Math.round(h * img.height)).data;
+      let n = 0;
+      for (let i = 0; i < px.length; i += 4) {
+        const d = Math.abs(px[i] - bg[0]) + Math.abs(px[i + 1] - bg[1]) + Math.abs(px[i + 2] - bg[2]);
+        if (d > 40) n++;
+      }
+      return n / (px.length / 4);
+    });
+  }, {b64: png.toString('base64'), regions, bg});
+}
+
+function gzipSize(file) {
+  return zlib.gzipSync(fs.readFileSync(file), {level: 9}).length;
+}
+
+(async () => {
+  fs.mkdirSync(shots, {recursive: true});
+  const server = await serve(webDir, 0);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await chromium.launch({
+    executablePath: chromiumPath,
+    args: ['--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'],
+  });
+  try {
+    const context = await browser.newContext(phone);
+
+    // The front page, full-screen and sharp.
+    let {page, loadMs, ready} = await openGame(context, url);
+    check(ready, `front page interactive (${loadMs} ms after the page was opened)`);
+    const firstLoadMs = loadMs;
+    const size = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return {w: c.width, h: c.height, cw: c.clientWidth, ch: c.clientHeight, dpr: devicePixelRatio,
+              scrollable: document.scrollingElement.scrollHeight > innerHeight};
+    });
+    check(size.cw === 412 && size.ch === 915, `the canvas covers the screen (${size.cw} x ${size.ch} CSS px)`);
+    check(Math.abs(size.w - size.cw * size.dpr) <= 1 && Math.abs(size.h - size.ch * size.dpr) <= 1,
+          `the canvas draws at the screen's density (${size.w} x ${size.h} pixels at ${size.dpr})`);
+    check(!size.scrollable, 'the page does not scroll');
+    const front = await page.screenshot({path: path.join(shots, 'front_page.png')});
+    // Title at the top, the button column below, the lower-right version label; the design is
+    // letterboxed, so the fractions are of the page.
+    const [title, buttons] = await inkOf(page, front, [[0.15, 0.12, 0.7, 0.12], [0.1, 0.57, 0.8, 0.28]]);
+    // The bars the letterbox leaves above and below the design stay black.
+    const [band] = await inkOf(page, front, [[0, 0, 1, 0.005]], [0, 0, 0]);
+    check(title > 0.05, `front page title drawn (${(title * 100).toFixed(1)}% ink)`);
+    check(buttons > 0.2, `front page buttons drawn (${(buttons * 100).toFixed(1)}% ink)`);
+    check(band < 0.01, 'nothing drawn outside the letterboxed design');
+
+    // A script through the page.
+    await expectScript(page, ['expect-exists 首页', 'expect-text 新建游戏 新建游戏', 'frames 2'].join('\n'),
+                       'a script runs through the page');
+
+    // A new game by touch, into the main screen.
+    await tap(page, '新建游戏');
+    await expectScript(page, 'expect-exists 创建角色页面', 'touching 新建游戏 opens the new-game screen');
+    await tap(page, '开始');
+    await expectScript(page, 'expect-exists 主城页面', 'touching 开始 starts the game on the main screen');
+    await page.screenshot({path: path.join(shots, 'main_screen.png')});
+
+    // The main screen's frame time: frames run back to back inside one script call.
+    const frames = 120;
+    const t0 = await page.evaluate(() => performance.now());
+    await runScript(page, `frames ${frames}`);
+    const frameMs = (await page.evaluate(() => performance.now()) - t0) / frames;
+
+    // Typing through the phone keyboard path: the gift-code field of the settings.
+    await tap(page, '设置');
+    await tap(page, '礼包码输入框');
+    const focused = await page.evaluate(() => document.activeElement && document.activeElement.id);
+    check(focused === 'hf-keyboard', 'touching an input field focuses the page field that brings up the keyboard');
+    await page.keyboard.type('NOPEX');
+    await page.keyboard.press('Backspace');
+    await settle(page);
+    await expectScript(page, 'expect-text 礼包码输入框 NOPE', 'typed text and Backspace reach the input field');
+    await tap(page, '关闭按钮');
+
+    // Closing the tab and opening the game again: the slot is still there.
+    await page.evaluate(() => window.hourfall.persisted());
+    await page.close();
+    ({page, loadMs, ready} = await openGame(context, url));
+    check(ready, `front page interactive again after reopening (${loadMs} ms)`);
+    await tap(page, '继续游戏');
+    await expectScript(page, 'expect-exists 继续游戏', 'the save list opens');
+    await tap(page, '继续按钮');
+    await expectScript(page, 'expect-exists 主城页面', 'the saved game continues on the main screen');
+    await page.screenshot({path: path.join(shots, 'continued.png')});
+
+    const wasm = path.join(webDir, 'hourfall.wasm');
+    const data = path.join(webDir, 'hourfall.data');
+    const js = path.join(webDir, 'hourfall.js');
+    const mb = (n) => (n / 1048576).toFixed(1) + ' MB';
+    console.log('figures:');
+    console.log(`  download, gzipped: wasm ${mb(gzipSize(wasm))} + data ${mb(gzipSize(data))} + js ${mb(gzipSize(js))}` +
+                ` (unpacked ${mb(fs.statSync(wasm).size + fs.statSync(data).size + fs.statSync(js).size)})`);
+    console.log(`  page opened -> interactive front page: ${firstLoadMs} ms first, ${loadMs} ms reopened`);
+    console.log(`  main screen frame time: ${frameMs.toFixed(2)} ms (${frames} frames, software GL)`);
+  } catch (e) {
+    check(false, `the browser run: ${e.stack || e}`);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  console.log(failures ? `${failures} check(s) failed` : 'all checks passed');
+  process.exit(failures ? 1 : 0);
+})();
