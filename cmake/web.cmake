@@ -44,7 +44,9 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 # keeps coroutines under std::experimental: the two headers there fill both gaps.
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${CMAKE_SOURCE_DIR}/platform/web/charconv_float.h>"
                     "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-isystem ${CMAKE_SOURCE_DIR}/platform/web/compat>"
-                    "$<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>")
+                    "$<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>"
+                    # EM_ASM's JavaScript names its arguments $0, $1, ...
+                    -Wno-dollar-in-identifier-extension)
 
 # A task awaiting a sub-task hands over to it directly (symmetric transfer), which needs
 # WebAssembly tail calls: Chrome 112, Firefox 121, Safari 18.2 and later.
