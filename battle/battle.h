@@ -73,6 +73,8 @@ class 战斗 : public 面板 {
   // next frame.
   void 初始化(int32_t 类型);
   void 点击(const std::string& 名称) override;
+  // A phone's back key pauses and resumes; fleeing is a button of its own.
+  std::string 返回按钮() const override { return "暂停按钮"; }
   void onStart() override;
   void onUpdate(float dt) override;
 

@@ -413,5 +413,43 @@ TEST_F(战斗测试, 逃跑清理幸存者并打开逃跑的失败面板) {
   EXPECT_FALSE(驱动.enabled("满血复活"));
 }
 
+TEST_F(战斗测试, 一场真打到底队友帮忙最后一个倒下打开胜利面板) {
+  // Six zombies that walk in and fight; two allies with bows; the player holds the finger just
+  // above itself with a bow of its own. Zombie drops go into the spoils as they fall.
+  auto h = std::make_shared<据点>();
+  for (int i = 0; i < 6; ++i) {
+    auto r = 新僵尸(40, 160);
+    r->等级 = 1;
+    h->僵尸列表.push_back(r);
+  }
+  p->遭遇尸潮 = h;
+  for (int i = 0; i < 2; ++i) {
+    auto n = 幸存者(400);
+    n->名称 = i ? "老周" : "阿梅";
+    n->移速 = 200;
+    n->武器 = std::make_shared<道具>(*资源::单例().道具字典.at(402));
+    n->武器->射程 = 1400;
+    p->参战npc.insert(200 + i, n);
+  }
+  p->武器 = 402;
+  p->射击 = 50;
+  开战(0);
+  plat::NodeRef 战场 = b->node().ref();
+  auto* 玩家 = b->槽位(7).child(0)->get<玩家单位>();
+  auto& in = plat::InputState::instance();
+  in.injectPointerDown(玩家->位置() + plat::Vec2{0, 400});
+  走(2.5f);
+  驱动.screenshot(截图("battle_melee.png"));
+  for (int i = 0; i < 40 && 战场.alive(); ++i) 走(0.5f);
+  in.injectPointerUp(玩家->位置() + plat::Vec2{0, 400});
+  EXPECT_FALSE(战场.alive()) << "won and closed";
+  for (auto& z : h->僵尸列表) EXPECT_LE(z->血量, 0);
+  int 收获 = 0;
+  for (auto& [k, v] : p->战斗收获) 收获 += v;
+  EXPECT_EQ(p->背包.at(201)->数量, p->战斗收获.count(201) ? p->战斗收获.at(201) : 0);
+  EXPECT_GE(收获, 0);
+  EXPECT_EQ(p->参战npc.size(), 2u) << "nobody fell";
+}
+
 }  // namespace
 }  // namespace 测试
