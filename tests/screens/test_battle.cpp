@@ -437,11 +437,12 @@ TEST_F(战斗测试, 一场真打到底队友帮忙最后一个倒下打开胜�
   plat::NodeRef 战场 = b->node().ref();
   auto* 玩家 = b->槽位(7).child(0)->get<玩家单位>();
   auto& in = plat::InputState::instance();
-  in.injectPointerDown(玩家->位置() + plat::Vec2{0, 400});
+  const plat::Vec2 指点 = 玩家->位置() + plat::Vec2{0, 400};
+  in.injectPointerDown(指点);
   走(2.5f);
   驱动.screenshot(截图("battle_melee.png"));
   for (int i = 0; i < 40 && 战场.alive(); ++i) 走(0.5f);
-  in.injectPointerUp(玩家->位置() + plat::Vec2{0, 400});
+  in.injectPointerUp(指点);
   EXPECT_FALSE(战场.alive()) << "won and closed";
   for (auto& z : h->僵尸列表) EXPECT_LE(z->血量, 0);
   int 收获 = 0;
