@@ -185,6 +185,22 @@ TEST_F(尸潮胜利测试, 撞过去领取收获) {
       << "no horde left: exploring opens again";
 }
 
+// "下车战斗": the battle against 玩家.遭遇尸潮 opens in the main screen's battle area on a later
+// frame, and the encounter is gone.
+TEST_F(尸潮胜利测试, 下车战斗开战并关闭) {
+  auto h = 加尸潮();
+  ASSERT_NE(从卡牌遭遇(h), nullptr);
+  plat::Node* 战场 = 资源::单例().战斗父级.get();
+  ASSERT_NE(战场, nullptr);
+  const auto 原有 = 战场->childCount();
+  ASSERT_TRUE(驱动.press("下车战斗"));
+  驱动.frames(2);
+  EXPECT_EQ(驱动.tryFind("遭遇尸潮"), nullptr);
+  EXPECT_EQ(战场->childCount(), 原有 + 1) << "the battle (or its stand-in) is there";
+  EXPECT_EQ(p->遭遇尸潮, h);
+  EXPECT_TRUE(p->据点列表.contains(h->索引)) << "the horde stays until it is beaten";
+}
+
 // "双倍领取" with adverts on: a watched video doubles the spoils on a later frame and that is
 // saved; a video closed early gives nothing and leaves the panel for the single take.
 TEST_F(尸潮胜利测试, 双倍领取看完与中途关闭) {
