@@ -103,8 +103,11 @@ void 战斗胜利::生成道具图标() {
   auto& 列表 = 获取对象("收获列表");
   方法::单例().清理(列表, 0);
   const auto& 表 = 资源::单例().道具字典;
+  int 张数 = 0;
   for (const auto& [k, n] : 来源()) {
     if (n <= 0 || !表.contains(k)) continue;
+    // Two rows fit between the title and the buttons; the line below lists everything.
+    if (++张数 > 最多图标) break;
     auto o = 方法::单例().加载<plat::NodePtr>(图标模板);
     if (!o) throw std::runtime_error(std::string("template \"") + 图标模板 + "\" not found");
     o->setName(std::to_string(k));

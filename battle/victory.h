@@ -26,6 +26,7 @@ class 战斗胜利 : public 面板 {
       {"双倍领取", 名类::按钮, "takes them twice after a rewarded advert"},
   };
   static constexpr const char* 背景音乐 = "游戏配乐/主页面城市据点内";
+  static constexpr int 最多图标 = 10;
 
   int32_t 胜利类型 = 0;  // 0 ram, 1 zombies beaten, 2 hostile survivors beaten
   行动::收获表 道具字典;  // ram only: the spoils rolled, keys 201 to 210
