@@ -16,6 +16,7 @@
 #include "save/store.h"
 #include "screens/base/building_card.h"
 #include "screens/base/horde_card.h"
+#include "screens/base/horde_encounter.h"
 #include "screens/base/location_list.h"
 #include "screens/base/main_screen.h"
 #include "screens/base/rename_location.h"
@@ -308,8 +309,12 @@ TEST_F(据点列表测试, 尸潮卡前往消灭与绕过) {
   驱动.frames(1);
   EXPECT_EQ(资源::单例().操作据点, h);
   EXPECT_EQ(资源::单例().操作对象.get(), c);
-  EXPECT_EQ(驱动.text("界面名"), "遭遇尸潮");
-  ASSERT_TRUE(驱动.press("返回"));
+  auto* 遭遇 = 驱动.tryFind("遭遇尸潮");
+  ASSERT_NE(遭遇, nullptr);
+  ASSERT_NE(遭遇->get<遭遇尸潮>(), nullptr);
+  EXPECT_EQ(p->遭遇尸潮, h);
+  // The encounter has no way back; the test takes it away to try the card's other button.
+  遭遇->get<遭遇尸潮>()->关闭();
   驱动.frames(1);
 
   超重();
