@@ -80,12 +80,21 @@ std::string 名字或无(const std::shared_ptr<道具>& d) { return d ? d->名�
 // ---- opening and listeners ----
 
 void 据点内页面::初始化() {
+  隐藏厨房();
   auto p = 当前玩家();
-  if (!p) throw std::logic_error("据点内页面: no current player");
+  if (!p) return;
+  // A save that says "inside" about a location no longer on the map: back to the list rather
+  // than a page about nothing.
+  if (!p->当前所在据点()) {
+    if (p->主页类型 == 1) {
+      p->主页类型 = 0;
+      换上列表();
+    }
+    return;
+  }
   j = 行动::打开据点内(*p);
   当前层数 = j->当前探索层数;
   层数上限 = j->层数 - 1;
-  隐藏厨房();
   开始建卡();
 }
 
@@ -159,8 +168,12 @@ void 据点内页面::更新层数按钮() {
 void 据点内页面::返回据点() {
   auto p = 当前玩家();
   if (!p || !行动::返回据点(*p)) return;
-  plat::Node* 场景 = node().parent();
-  if (场景) {
+  换上列表();
+}
+
+// The location list takes this page's place in the scene area.
+void 据点内页面::换上列表() {
+  if (plat::Node* 场景 = node().parent()) {
     面板* 列表 = 面板注册表::打开(列表模板, *场景);
     auto& r = 列表->rect();
     r.anchoredPosition = {0, 0};

@@ -141,6 +141,7 @@ class 据点内页面 : public 面板 {
   plat::Task 初始化卡牌列表();
   plat::Task 烹饪道具(int32_t n, int32_t v, std::shared_ptr<据点2> r, plat::NodeRef o);
   void 隐藏厨房();
+  void 换上列表();
   // The card is still on the floor shown: a stale button does nothing.
   bool 在当前层(const std::shared_ptr<据点2>& r) const;
   void 移除卡牌(int32_t 键);
