@@ -269,6 +269,8 @@ std::string 据点内页面::卡牌介绍(const 据点2& r) const {
 
 void 据点内页面::更新据点内建筑UI(const std::shared_ptr<据点2>& r, plat::Node& o) {
   if (!r) return;
+  // Named after the card, so scripts and logs can tell one card's buttons from another's.
+  o.setName(r->名字);
   设文本(o, "背景/标题", r->名字);
   plat::Node* 按钮列表 = o.find("背景/按钮列表");
   if (!按钮列表) throw std::runtime_error("据点内页面: the card has no 背景/按钮列表");
