@@ -15,7 +15,6 @@
 #include "platform/ui/text.h"
 #include "save/store.h"
 #include "world/player.h"
-#include "world/explore.h"
 #include "world/travel.h"
 
 namespace {

@@ -432,26 +432,24 @@ std::pair<std::function<void()>, std::function<void()>> 据点内页面::交易�
 }
 
 // ---- after battles ----
+// The rules take the cards off the floor and ask for the save; only the widgets are left.
 
 void 据点内页面::移除当前层全部npc() {
   auto p = 当前玩家();
   if (!p) return;
   for (int32_t k : 行动::移除当前层全部npc(*p)) 移除卡牌(k);
-  存档::单例().保存存档();
 }
 
 void 据点内页面::清理npc() {
   auto p = 当前玩家();
   if (!p) return;
   for (int32_t k : 行动::清理npc(*p)) 移除卡牌(k);
-  存档::单例().保存存档();
 }
 
 void 据点内页面::移除丧尸卡牌() {
   auto p = 当前玩家();
   if (!p) return;
   for (int32_t k : 行动::移除丧尸卡牌(*p)) 移除卡牌(k);
-  存档::单例().保存存档();
 }
 
 // ---- flying icons ----

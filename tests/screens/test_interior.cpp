@@ -138,6 +138,10 @@ class 据点内测试 : public 存档测试 {
     return {};
   }
   int32_t 持有(int32_t k) const { return p->背包.at(k)->数量; }
+  int64_t 保存次数() {
+    存档::单例().等待写完();
+    return 存档::单例().统计数据().保存次数;
+  }
 
   std::shared_ptr<据点> 楼;
   游戏主页* z = nullptr;
@@ -219,6 +223,24 @@ TEST_F(据点内测试, 返回据点换上列表且不再收听事件) {
   // Gone with its listeners: the clean-up finds nobody.
   事件::单例().触发事件("移除当前层全部npc");
   EXPECT_TRUE(楼->据点内卡牌[0].contains(z1->索引));
+}
+
+TEST_F(据点内测试, 出发去别的地图时关闭且丢失的据点回到列表) {
+  打开();
+  事件::单例().触发事件("关闭页面");
+  驱动.frames(1);
+  EXPECT_TRUE(z->获取对象("场景").children().empty());
+  z->关闭();
+  驱动.frames(1);
+
+  // A save that says "inside" about a location that is gone opens the list instead.
+  p->据点列表.clear();
+  z = dynamic_cast<游戏主页*>(面板注册表::打开(游戏主页::模板, UI::单例().层级(0)));
+  驱动.frames(2);
+  EXPECT_EQ(p->主页类型, 0);
+  auto 内容 = z->获取对象("场景").children();
+  ASSERT_EQ(内容.size(), 1u);
+  EXPECT_NE(内容[0]->get<主页据点>(), nullptr);
 }
 
 TEST_F(据点内测试, 改名对话改好标题) {
@@ -325,9 +347,11 @@ TEST_F(据点内测试, 床上休息按倍率回疲劳) {
   EXPECT_EQ(介绍(床->索引), "休息倍率：3");
   EXPECT_EQ(按钮名(床->索引), (std::vector<std::string>{"休息1h", "休息10h"}));
   const int32_t 时 = p->时间();
+  const auto 存过 = 保存次数();
   按(床->索引, "休息10h");
   EXPECT_EQ(p->时间() - 时, 10);
   EXPECT_EQ(p->疲劳(), 130);
+  EXPECT_GT(保存次数(), 存过) << "every card action ends with a save";
 }
 
 TEST_F(据点内测试, 丢弃物品堆的拾取与加堆) {
@@ -566,8 +590,10 @@ TEST_F(厨房测试, 卡牌提示与一级厨房的档位) {
     EXPECT_EQ(字(档(v), "背景/烹饪按钮/按钮文本"), v <= 1 ? "烹饪" : "升级");
     EXPECT_EQ(可按(档(v), "背景/烹饪十次"), v <= 1);
   }
-  按页("关闭厨房");
+  // Back closes the overlay first, then leaves from the ground floor.
+  EXPECT_TRUE(按下返回键());
   EXPECT_FALSE(页()->厨房打开());
+  EXPECT_EQ(p->主页类型, 1);
 }
 
 TEST_F(厨房测试, 二十五份食材烹饪十次) {
