@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/battle.h"
+
 #include <algorithm>
 #include <map>
 
@@ -136,6 +138,13 @@ class 据点内测试 : public 存档测试 {
     for (const auto& c : 父级->children())
       if (auto* w = c->get<待建页面>()) return w->界面();
     return {};
+  }
+  // The kind of the battle opened under 父级, or -1 for none.
+  static int32_t 开战类型(plat::Node* 父级) {
+    if (!父级) return -1;
+    for (const auto& c : 父级->children())
+      if (auto* b = c->get<战斗>()) return b->战斗类型;
+    return -1;
   }
   int32_t 持有(int32_t k) const { return p->背包.at(k)->数量; }
   int64_t 保存次数() {
@@ -294,7 +303,7 @@ TEST_F(据点内测试, 柜子的搜索) {
     if (e.应搜 > 0) EXPECT_GT(p->当前载重(), 载重);
     EXPECT_EQ(当前弹条(), e.超重 ? std::vector<std::string>{"负重已满"} : std::vector<std::string>{});
     驱动.frames(2);
-    EXPECT_EQ(待建(资源::单例().战斗父级.get()), e.应开战 ? "战斗" : "");
+    EXPECT_EQ(开战类型(资源::单例().战斗父级.get()), e.应开战 ? 1 : -1);
     if (e.超重) p->背包.at(302)->数量 = 0;
     TearDown();
     SetUp();
@@ -324,7 +333,7 @@ TEST_F(据点内测试, 第四次搜索惊动丧尸) {
   EXPECT_EQ(p->时间() - 时, 6);
   EXPECT_EQ(飞行图标(), 3);
   驱动.frames(2);
-  EXPECT_EQ(待建(资源::单例().战斗父级.get()), "战斗");
+  EXPECT_EQ(开战类型(资源::单例().战斗父级.get()), 1) << "the alerted zombies attack";
   EXPECT_EQ(介绍(c->索引), "搜索：2h\n数量：7");
 }
 
@@ -401,13 +410,13 @@ TEST_F(据点内测试, 僵尸与幸存者卡牌开战或交易) {
   EXPECT_EQ(p->遭遇丧尸, z1);
   EXPECT_EQ(资源::单例().操作对象.get(), 卡(z1->索引));
   驱动.frames(2);
-  EXPECT_EQ(待建(资源::单例().战斗父级.get()), "战斗");
+  EXPECT_EQ(开战类型(资源::单例().战斗父级.get()), 1);
   资源::单例().战斗父级->destroyChildren();
 
   按(人->索引, "\"交\"流");
   EXPECT_EQ(p->遭遇丧尸, 人);
   驱动.frames(2);
-  EXPECT_EQ(待建(资源::单例().战斗父级.get()), "战斗");
+  EXPECT_EQ(开战类型(资源::单例().战斗父级.get()), 2);
 
   按(人->索引, "交易");
   驱动.frames(2);
