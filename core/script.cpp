@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "core/panel.h"
@@ -257,7 +258,8 @@ constexpr 内置说明 内置命令[] = {
     {"expect-exists", "expect-exists SELECTOR [true|false]", "whether an active node SELECTOR exists (default true)"},
     {"dump", "dump [SELECTOR]", "print the scene tree (or SELECTOR's subtree): names, inactive nodes, controls with their enabled state and centre, texts"},
     {"screenshot", "screenshot FILE", "draw a frame and write the canvas as PNG (folders are made)"},
-    {"pointer", "pointer down|move|up X Y", "the pointer at X Y in canvas units (origin lower left, y up, as dump prints), one frame"},
+    {"pointer", "pointer down|move|up X Y | on SELECTOR; pointer follow SELECTOR SECONDS",
+     "the pointer at X Y in canvas units (origin lower left, y up, as dump prints) or at the centre of SELECTOR's first active match, one frame; follow keeps the pointer (held or not) on the first match, moving with it, for that much game time, and leaves it where the last one was"},
     {"key", "key down|up NAME", "a key by its SDL name (Return, Escape, Backspace, Left, a, F1, Left Shift, ...), one frame"},
     {"advert", "advert reward|close-early|unready", "what every rewarded advert does from now on: the video rewards, is closed early, or is not ready"},
     {"seed", "seed N", "reseed the game's one random source"},
@@ -331,6 +333,13 @@ void 脚本解释器::添加命令(const std::string& 名, const std::string& �
 }
 
 std::vector<plat::Node*> 脚本解释器::匹配(const std::string& 选择器) {
+  // "#标签": the active nodes carrying that tag, in tree order (a battle's fighters by side).
+  if (选择器.size() > 1 && 选择器[0] == '#') {
+    std::vector<plat::Node*> out;
+    for (plat::Node* n : plat::Scene::current().findByTag(选择器.substr(1)))
+      if (n->activeInHierarchy()) out.push_back(n);
+    return out;
+  }
   路径 p = 解析选择器(选择器);
   std::vector<候选> found;
   long 计数 = 0;
@@ -481,6 +490,36 @@ void 脚本解释器::输出节点(const plat::Node& n, int depth) {
 void 脚本解释器::指针(const std::string& 参数) {
   std::string rest = 参数;
   std::string what = 取词(rest);
+  auto& in0 = plat::InputState::instance();
+  auto 中心 = [](const std::string& sel) -> std::optional<plat::Vec2> {
+    auto m = 匹配(sel);
+    if (m.empty()) return std::nullopt;
+    return m.front()->rect().worldRect().center();
+  };
+  if (what == "follow") {
+    std::string sel = 取词(rest);
+    float 秒 = 读实数(取词(rest), "pointer follow SECONDS");
+    不再有(rest, "pointer follow");
+    if (sel.empty()) throw 脚本失败("pointer follow needs a selector");
+    for (float t = 0; t < 秒; t += 驱动_.dt()) {
+      if (auto c = 中心(sel)) in0.injectPointerMove(*c);
+      驱动_.frames(1);
+    }
+    return;
+  }
+  if (rest.rfind("on ", 0) == 0) {
+    rest = rest.substr(3);
+    std::string sel = 取词(rest);
+    不再有(rest, "pointer on");
+    auto c = 中心(sel);
+    if (!c) throw 脚本失败("pointer " + what + " on " + 摘(sel) + ": no active node matches");
+    if (what == "down") in0.injectPointerDown(*c);
+    else if (what == "move") in0.injectPointerMove(*c);
+    else if (what == "up") in0.injectPointerUp(*c);
+    else throw 脚本失败("pointer: expected down, move or up, not \"" + 摘(what) + "\"");
+    驱动_.frames(1);
+    return;
+  }
   float x = 读实数(取词(rest), "pointer X");
   float y = 读实数(取词(rest), "pointer Y");
   不再有(rest, "pointer");
@@ -573,7 +612,9 @@ std::string 脚本解释器::内置帮助() {
       "SELECTOR is a node name, or a path a/b/c: a node c whose parent is b and grandparent a (a\n"
       "leading / puts a at a root of the scene, e.g. /画布/弹层/弹条). Write it in double quotes when\n"
       "it holds spaces. Only active nodes match; the topmost panel is searched first, then tree\n"
-      "order within it. The first failing line stops the script: the game prints FILE:LINE: what\n"
+      "order within it. #TAG matches the nodes with that tag instead, in tree order (#单位0: the\n"
+      "enemies of a battle, #单位1: the player and the party). The first failing line stops the\n"
+      "script: the game prints FILE:LINE: what\n"
       "failed, and exits with 1.\n";
   return s;
 }

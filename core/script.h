@@ -6,7 +6,8 @@
 // A SELECTOR is a node name ("确定") or a path of names ("按钮行/确定", "/画布/弹层/弹条"): a
 // node matches when its name and the names of its nearest ancestors read the path; a leading
 // '/' ties the first name to a root of the scene. A selector with spaces is written in double
-// quotes. Only active, live nodes match. Matches are searched panel by panel, the topmost
+// quotes. "#TAG" matches the nodes carrying that tag instead ("#单位0": a battle's enemies).
+// Only active, live nodes match. Matches are searched panel by panel, the topmost
 // (drawn last) first, and in tree order within a panel; nodes under no panel come last.
 //
 // The first failing line stops the script; 运行 returns its number and writes

@@ -13,6 +13,7 @@ namespace plat {
 class Behaviour : public Component {
  public:
   ~Behaviour() override;
+  unsigned kindBits() const override { return kBehaviourKind; }
 
   virtual void onCreate() {}
   // Only while the node is active in the scene, in the frame's start phase.

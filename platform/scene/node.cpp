@@ -201,6 +201,7 @@ std::vector<Component*> Node::components() const {
 
 void Node::attach(std::unique_ptr<Component> c) {
   c->node_ = this;
+  kinds_ |= c->kindBits();
   Component* raw = c.get();
   components_.push_back(std::move(c));
   raw->attached();

@@ -37,6 +37,10 @@ class NodeRef {
   std::weak_ptr<Node> p_;
 };
 
+// What a component is, for the per-frame walks that look for behaviours, size fitters and
+// layout groups on every node: a flag read instead of a cast per component.
+enum ComponentKind : unsigned { kBehaviourKind = 1, kFitterKind = 2, kLayoutGroupKind = 4 };
+
 class Component {
  public:
   Component() = default;
@@ -47,6 +51,8 @@ class Component {
   Node& node() const { return *node_; }
   // False once the node is destroyed or the component removed.
   bool alive() const;
+  // Its ComponentKind bits (0 for most).
+  virtual unsigned kindBits() const { return 0; }
 
  protected:
   // Called by the node. attached: right after add(). activeChanged: the node's activeInHierarchy
@@ -156,6 +162,14 @@ class Node : public std::enable_shared_from_this<Node> {
   }
   // Every component, in the order they were added (removed ones left out).
   std::vector<Component*> components() const;
+  // The same without a copy: f(Component&) for each; f must not add or remove components.
+  template <class F>
+  void forEachComponent(F&& f) const {
+    for (auto& c : components_)
+      if (!c->removed_) f(*c);
+  }
+  // The ComponentKind bits of every component ever added (a removed one may leave its bit).
+  unsigned kinds() const { return kinds_; }
   // Removes the component at the end of the frame; get<>() stops seeing it at once.
   void remove(Component* c);
 
@@ -180,6 +194,7 @@ class Node : public std::enable_shared_from_this<Node> {
 
   std::string name_;
   std::string tag_;
+  unsigned kinds_ = 0;
   bool active_ = true;
   bool gone_ = false;
   bool sceneRoot_ = false;

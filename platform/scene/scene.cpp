@@ -13,16 +13,23 @@ struct Seen {
   Behaviour* b;
 };
 
-void collect(const NodePtr& n, std::vector<Seen>& out) {
-  if (!n->activeSelf() || n->isGone()) return;
-  for (Component* c : n->components())
-    if (auto* b = dynamic_cast<Behaviour*>(c)) out.push_back({n, b});
-  for (auto& ch : n->children()) collect(ch, out);
+// Reads the tree only (nothing runs while it walks), so it walks the children in place.
+void collect(Node& n, std::vector<Seen>& out) {
+  if (!n.activeSelf() || n.isGone()) return;
+  if (n.kinds() & kBehaviourKind) {
+    NodePtr self;
+    n.forEachComponent([&](Component& c) {
+      if (!(c.kindBits() & kBehaviourKind)) return;
+      if (!self) self = n.self();
+      out.push_back({self, static_cast<Behaviour*>(&c)});
+    });
+  }
+  for (int i = 0, k = n.childCount(); i < k; ++i) collect(*n.child(i), out);
 }
 
 std::vector<Seen> snapshot(Node& root) {
   std::vector<Seen> out;
-  collect(root.self(), out);
+  collect(root, out);
   return out;
 }
 

@@ -24,9 +24,10 @@ struct Pass {
 Pass* current = nullptr;
 
 void fit(Node& n, int axis) {
-  if (current && !current->fitted.insert(&n).second) return;
+  if (!(n.kinds() & kFitterKind)) return;
   auto* f = n.get<ContentSizeFitter>();
   if (!f || f->fit(axis) == ContentSizeFitter::Fit::Unconstrained) return;
+  if (current && !current->fitted.insert(&n).second) return;
   LayoutSizes s = Layout::sizesOf(n, axis);
   Vec2 size = n.rect().size();
   at(size, axis) = f->fit(axis) == ContentSizeFitter::Fit::MinSize ? s.min : s.preferred;
@@ -36,11 +37,13 @@ void fit(Node& n, int axis) {
 void setAxis(Node& n, int axis) {
   if (!n.activeSelf() || n.isGone()) return;
   fit(n, axis);
-  if (auto* g = n.get<LayoutGroup>()) {
-    for (Node* c : g->layoutChildren()) fit(*c, axis);
-    g->arrange(axis);
-  }
-  for (auto& c : n.children()) setAxis(*c, axis);
+  if (n.kinds() & kLayoutGroupKind)
+    if (auto* g = n.get<LayoutGroup>()) {
+      for (Node* c : g->layoutChildren()) fit(*c, axis);
+      g->arrange(axis);
+    }
+  // Layout moves and sizes nodes but never adds or removes any: the children are walked in place.
+  for (int i = 0, k = n.childCount(); i < k; ++i) setAxis(*n.child(i), axis);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ namespace plat {
 
 class LayoutGroup : public Component, public LayoutSource {
  public:
+  unsigned kindBits() const override { return kLayoutGroupKind; }
   Padding padding;
   Alignment childAlignment = Alignment::UpperLeft;
 

@@ -7,6 +7,7 @@ namespace plat {
 
 class ContentSizeFitter : public Component {
  public:
+  unsigned kindBits() const override { return kFitterKind; }
   enum class Fit { Unconstrained, MinSize, PreferredSize, Preferred = PreferredSize };
   Fit horizontal = Fit::Unconstrained;
   Fit vertical = Fit::Unconstrained;

@@ -4,7 +4,6 @@
 #include "core/events.h"
 #include "core/format.h"
 #include "core/panel_registry.h"
-#include "core/placeholder.h"
 #include "core/sound.h"
 #include "core/toolkit.h"
 #include "core/widgets.h"
@@ -16,7 +15,6 @@
 #include "platform/ui/text.h"
 #include "save/store.h"
 #include "world/player.h"
-#include "world/explore.h"
 #include "world/travel.h"
 
 namespace {
@@ -72,22 +70,8 @@ void 游戏主页::清空场景() { 获取对象("场景").destroyChildren(); }
   r.setOffsetMin(场景左下);
   r.setOffsetMax(场景右上);
   r.localScale = {1, 1};
-  if (模板 == 据点内模板)
-    if (auto* 待建 = dynamic_cast<待建页面*>(content)) 接上据点内出口(*待建);
   if (完成) 完成(content);
   return content;
-}
-
-// Until the interior is built, its stand-in's "返回" is the way back out to the list, as the
-// interior's own exit will be; without it a player who went in could never come out.
-void 游戏主页::接上据点内出口(待建页面& 待建) {
-  auto* b = 待建.获取组件<plat::Button>("返回");
-  if (!b) return;
-  b->onClick([self = plat::ComponentRef<游戏主页>(this)] {
-    auto* z = self.get();
-    auto p = 资源::单例().玩家();
-    if (z && p && 行动::返回据点(*p)) z->加载场景(据点列表模板);
-  });
 }
 
 void 游戏主页::发布上下文() {

@@ -22,8 +22,6 @@
 #include "data/item.h"
 #include "world/location.h"
 
-class 待建页面;
-
 class 游戏主页 : public 面板 {
  public:
   static constexpr const char* 模板 = "预制体/主页/主城页面";
@@ -86,7 +84,6 @@ class 游戏主页 : public 面板 {
   void 各监听(F&& f);
   void 发布上下文();
   void 清空场景();
-  void 接上据点内出口(待建页面& 待建);
   plat::Node& 上层();  // where full-screen panels go: the screen's parent
   void 显示属性(const char* 条, const char* 文本, const char* 格式, int32_t s, int32_t m);
 };

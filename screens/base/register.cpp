@@ -6,6 +6,7 @@
 #include "save/store.h"
 #include "screens/base/delete_location.h"
 #include "screens/base/expedition.h"
+#include "screens/base/horde_encounter.h"
 #include "screens/base/location_list.h"
 #include "screens/base/main_screen.h"
 #include "screens/base/rename_location.h"
@@ -31,5 +32,9 @@ void 注册基地界面() {
   面板注册表::登记<地图脚本>(地图脚本::模板, [](地图脚本& p) { p.初始化(); });
   // The main screen puts the page into its scene area, on departure or on a load mid-way.
   面板注册表::登记<远行页面>(远行页面::模板, [](远行页面& p) { p.初始化(); });
-  面板注册表::登记待建("预制体/遭遇尸潮", "遭遇尸潮");
+  // The horde card names the horde through 资源.操作据点 (and its own widget through 操作对象).
+  面板注册表::登记<遭遇尸潮>(遭遇尸潮::模板, [](遭遇尸潮& p) {
+    auto h = 资源::单例().操作据点;
+    if (h && (h->类型 == 据点类型::尸潮 || h->类型 == 据点类型::领主尸潮)) p.初始化(h);
+  });
 }

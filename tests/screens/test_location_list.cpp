@@ -16,10 +16,12 @@
 #include "save/store.h"
 #include "screens/base/building_card.h"
 #include "screens/base/horde_card.h"
+#include "screens/base/horde_encounter.h"
 #include "screens/base/location_list.h"
 #include "screens/base/main_screen.h"
 #include "screens/base/rename_location.h"
 #include "screens/base/vehicle_card.h"
+#include "screens/location/interior.h"
 #include "slot_fixture.h"
 #include "world/travel.h"
 
@@ -253,14 +255,12 @@ TEST_F(据点列表测试, 前往探索开车进去) {
   EXPECT_EQ(j->当前探索层数, 0);
   auto 内容 = z->获取对象("场景").children();
   ASSERT_EQ(内容.size(), 1u);
-  auto* 内 = 内容[0]->get<待建页面>();
-  ASSERT_NE(内, nullptr);
-  EXPECT_EQ(内->界面(), "据点内部");
+  ASSERT_NE(内容[0]->get<据点内页面>(), nullptr);
   EXPECT_EQ(内容[0]->rect().offsetMin(), 游戏主页::场景左下);
   EXPECT_EQ(内容[0]->rect().offsetMax(), 游戏主页::场景右上);
 
-  // Until the interior is built, its stand-in's 返回 leads back out to the list.
-  ASSERT_TRUE(驱动.press("返回"));
+  // The interior's own way out leads back to the list.
+  ASSERT_TRUE(驱动.press("返回据点"));
   驱动.frames(3);
   EXPECT_EQ(p->主页类型, 0);
   ASSERT_NE(列表(), nullptr);
@@ -308,8 +308,12 @@ TEST_F(据点列表测试, 尸潮卡前往消灭与绕过) {
   驱动.frames(1);
   EXPECT_EQ(资源::单例().操作据点, h);
   EXPECT_EQ(资源::单例().操作对象.get(), c);
-  EXPECT_EQ(驱动.text("界面名"), "遭遇尸潮");
-  ASSERT_TRUE(驱动.press("返回"));
+  auto* 遭遇 = 驱动.tryFind("遭遇尸潮");
+  ASSERT_NE(遭遇, nullptr);
+  ASSERT_NE(遭遇->get<遭遇尸潮>(), nullptr);
+  EXPECT_EQ(p->遭遇尸潮, h);
+  // The encounter has no way back; the test takes it away to try the card's other button.
+  遭遇->get<遭遇尸潮>()->关闭();
   驱动.frames(1);
 
   超重();

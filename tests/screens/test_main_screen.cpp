@@ -18,6 +18,7 @@
 #include "screens/base/expedition.h"
 #include "screens/base/location_list.h"
 #include "screens/base/main_screen.h"
+#include "screens/location/interior.h"
 #include "slot_fixture.h"
 
 namespace 测试 {
@@ -112,6 +113,7 @@ TEST_F(主页测试, 场景区按存档状态放一个内容面板) {
     p->远行中 = e.远行中;
     p->地图状态 = e.地图状态;
     p->主页类型 = e.主页类型;
+    if (e.主页类型 == 1 && !p->据点列表.empty()) p->玩家所在据点索引 = p->据点列表.begin()->first;
     auto* z = 打开主页();
     ASSERT_NE(z, nullptr);
     auto 内容 = z->获取对象("场景").children();
@@ -120,6 +122,7 @@ TEST_F(主页测试, 场景区按存档状态放一个内容面板) {
     auto* 待建 = 内容[0]->get<待建页面>();
     const std::string 界面 = 待建                          ? 待建->界面()
                              : 内容[0]->get<远行页面>() ? "远行"
+                             : 内容[0]->get<据点内页面>() ? "据点内部"
                              : 内容[0]->get<主页据点>() ? "据点列表"
                                                           : "(unknown panel)";
     EXPECT_EQ(界面, e.界面);

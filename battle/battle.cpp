@@ -1,0 +1,294 @@
+#include "battle/battle.h"
+
+#include <algorithm>
+
+#include "battle/defeat.h"
+#include "battle/player_unit.h"
+#include "battle/survivor_unit.h"
+#include "battle/unit.h"
+#include "battle/unit_labels.h"
+#include "battle/zombie_unit.h"
+#include "core/events.h"
+#include "core/format.h"
+#include "core/panel_registry.h"
+#include "core/sound.h"
+#include "core/toolkit.h"
+#include "data/context.h"
+#include "platform/scene/templates.h"
+#include "platform/ui/text.h"
+#include "world/combat.h"
+#include "world/location.h"
+#include "world/notices.h"
+#include "world/player.h"
+
+namespace {
+
+void 设文本(面板& p, const char* 名称, const std::string& s) {
+  if (auto* t = p.获取组件<plat::Text>(名称)) t->setText(s);
+}
+
+std::string 槽名(int n) { return 格式化("玩家刷新点{0}", n); }
+
+}  // namespace
+
+plat::Node& 战斗::战场() const { return 获取对象("战场容器"); }
+
+plat::Node& 战斗::入口(int n) const {
+  auto* p = 获取对象("敌人刷新点").find(格式化("敌人刷新点{0}", n));
+  if (!p) throw 界面名称错误("the battle has no entry point 敌人刷新点" + std::to_string(n));
+  return *p;
+}
+
+plat::Node& 战斗::槽位(int n) const {
+  auto* p = 获取对象("玩家刷新点").find(槽名(n));
+  if (!p) throw 界面名称错误("the battle has no slot " + 槽名(n));
+  return *p;
+}
+
+const std::vector<plat::ComponentRef<单位>>& 战斗::阵营单位(int32_t 阵营) { return 阵营_[阵营 == 0 ? 0 : 1]; }
+
+void 战斗::登记单位(单位& u) { 阵营_[u.所属阵营 == 0 ? 0 : 1].push_back(&u); }
+
+void 战斗::onStart() {
+  监听("战斗结束", this, &战斗::战斗结束);
+  监听("更新装备", this, &战斗::更新装备);
+}
+
+void 战斗::初始化(int32_t 类型) {
+  auto p = 资源::单例().玩家();
+  if (p) p->战斗收获 = {};
+  战斗类型 = 类型;
+  僵尸列表.clear();
+  敌人列表.clear();
+  音效::单例().播放背景音乐(背景音乐);
+  if (p) {
+    if (类型 == 行动::战斗种类::幸存者) 敌人列表 = 行动::敌人队列(*p);
+    else 僵尸列表 = 行动::僵尸队列(*p, 类型);
+  }
+  暂停 = 0;
+  上阵敌人数量 = 0;
+  待命敌人数量 = static_cast<int32_t>(类型 == 行动::战斗种类::幸存者 ? 敌人列表.size() : 僵尸列表.size());
+  更新玩家武器();
+  更新玩家防具();
+  清空战场();
+  上阵队友索引累计 = 0;
+  僵尸刷新倒计时 = 0;
+  玩家队伍 = {};
+  玩家单位进入战场();
+  玩家队友进入战场();
+  游戏开始 = true;
+  结果已开_ = false;
+  设文本(*this, "暂停文本", "暂停");
+  更新敌人数量();
+  显示();
+}
+
+void 战斗::清空战场() {
+  for (int n = 0; n < 入口数; ++n) 入口(n).destroyChildren();
+  for (int n = 0; n < 槽位数; ++n) 槽位(n).destroyChildren();
+  阵营_[0].clear();
+  阵营_[1].clear();
+}
+
+void 战斗::onUpdate(float dt) {
+  for (auto& list : 阵营_)
+    std::erase_if(list, [](const plat::ComponentRef<单位>& u) { return !u || u->node().isGone(); });
+  if (!游戏开始) return;
+  if (僵尸刷新倒计时 > 0) {
+    僵尸刷新倒计时 -= dt;
+    return;
+  }
+  僵尸刷新倒计时 = 波次间隔;
+  if (战斗类型 == 行动::战斗种类::幸存者) 敌人单位进入战场();
+  else 僵尸单位进入战场();
+  玩家队友进入战场();
+}
+
+plat::Node* 战斗::生成对象(const std::string& 模板名, plat::Node& 容器, plat::Vec2 位置, const std::string& 标签) {
+  auto n = plat::Templates::instance().instantiate("预制体/战斗/" + 模板名);
+  n->setParent(&容器);
+  auto& r = n->rect();
+  r.anchoredPosition = 位置;
+  r.localScale = {1, 1};
+  if (auto* t = n->find("名字") ? n->find("名字")->get<plat::Text>() : nullptr) t->setText(标签);
+  return n.get();
+}
+
+void 战斗::僵尸单位进入战场() {
+  for (int i = 0; i < 3; ++i) {
+    int n = 方法::单例().随机数(0, 入口数 - 1);
+    if (僵尸列表.empty()) continue;
+    auto z = 僵尸列表.front();
+    僵尸列表.erase(僵尸列表.begin());
+    上阵敌人数量 += 1;
+    待命敌人数量 -= 1;
+    plat::Node* o = 生成对象("单位", 入口(n), {0, 0}, z->名字);
+    bool 领主 = 战斗类型 == 行动::战斗种类::尸潮 && p领主(z);
+    战斗标签::设单位(*o, z->名字, 领主 ? 战斗标签::种类::领主 : 战斗标签::种类::僵尸);
+    auto* u = o->add<僵尸单位>();
+    u->初始化(*this, 0, z);
+    o->setTag(单位::阵营标签(0));
+    登记单位(*u);
+    音效::单例().播放音效(格式化("僵尸出场音效/僵尸低吼出现{0}", 方法::单例().随机数(1, 3)));  // resource: 僵尸出场音效/僵尸低吼出现{1..3}
+  }
+  更新敌人数量();
+}
+
+bool 战斗::p领主(const std::shared_ptr<僵尸>& z) const {
+  auto p = 资源::单例().玩家();
+  return p && p->遭遇尸潮 && p->遭遇尸潮->存在领主 && p->遭遇尸潮->尸潮领主 == z;
+}
+
+void 战斗::敌人单位进入战场() {
+  for (int n = 0; n < 入口数 && !敌人列表.empty(); ++n) {
+    auto e = 敌人列表.front();
+    敌人列表.erase(敌人列表.begin());
+    上阵敌人数量 += 1;
+    待命敌人数量 -= 1;
+    plat::Node* o = 生成对象("单位", 入口(n), {0, 0}, e->名称);
+    战斗标签::设单位(*o, e->名称, 战斗标签::种类::敌方幸存者);
+    auto* u = o->add<队友单位>();
+    u->初始化(*this, 0, e);
+    o->setTag(单位::阵营标签(0));
+    登记单位(*u);
+  }
+  更新敌人数量();
+}
+
+void 战斗::玩家队友进入战场() {
+  auto p = 资源::单例().玩家();
+  for (int n = 0; n < 槽位数; ++n) {
+    std::string 名 = 槽名(n);
+    auto [at, 新] = 玩家队伍.insert(名, plat::NodeRef{});
+    if (plat::Node* 在 = at->second.get(); 在 && !在->isGone()) continue;
+    if (!p || 上阵队友索引累计 >= static_cast<int32_t>(p->参战npc.size())) continue;
+    auto it = p->参战npc.begin();
+    std::advance(it, 上阵队友索引累计);
+    上阵队友索引累计 += 1;
+    auto 队友 = it->second;
+    if (!队友) continue;
+    plat::Node* o = 生成对象("单位", 槽位(n), {0, -队友入场距离}, 队友->名称);
+    战斗标签::设单位(*o, 队友->名称, 战斗标签::种类::队友);
+    auto* u = o->add<队友单位>();
+    u->初始化(*this, 1, 队友);
+    at->second = o->ref();
+    o->setTag(单位::阵营标签(1));
+    登记单位(*u);
+  }
+}
+
+void 战斗::玩家单位进入战场() {
+  plat::Node& 槽 = 获取对象("玩家刷新点").find(玩家槽位) ? *获取对象("玩家刷新点").find(玩家槽位) : 槽位(7);
+  plat::Node* o = 生成对象("单位", 槽, {0, 0}, "玩家");
+  战斗标签::设单位(*o, "玩家", 战斗标签::种类::玩家);
+  auto* u = o->add<玩家单位>();
+  u->初始化(*this, 1);
+  玩家队伍.insert_or_assign(玩家槽位, o->ref());
+  o->setTag(单位::阵营标签(1));
+  登记单位(*u);
+}
+
+void 战斗::更新敌人数量() {
+  设文本(*this, "敌人数量", 格式化("剩余敌人 {0}", std::max(0, 上阵敌人数量 + 待命敌人数量)));
+}
+
+void 战斗::战斗结束(int32_t 代码) {
+  if (结果已开_) return;
+  结果已开_ = true;
+  游戏开始 = false;
+  判断npc();
+  auto p = 资源::单例().玩家();
+  行动::通知::保存();
+  if (代码 == 行动::战斗结果::阵亡) {
+    关闭();
+    return;
+  }
+  if (p && 战斗类型 == 行动::战斗种类::尸潮 && p->遭遇尸潮 && p->遭遇尸潮->存在领主)
+    if (行动::领主被击败(*p)) 事件::单例().触发事件("弹条", std::string("新的地图已解锁"));
+  打开结果(代码);
+}
+
+void 战斗::判断npc() {
+  if (auto p = 资源::单例().玩家()) 行动::移除阵亡队友(*p);
+}
+
+void 战斗::打开结果(int32_t 代码) {
+  // Three levels up: over the whole main screen, not inside its battle layer.
+  plat::Node* 上层 = node().parent();
+  for (int i = 0; i < 2 && 上层 && 上层->parent(); ++i) 上层 = 上层->parent();
+  if (!上层) {
+    关闭();
+    return;
+  }
+  plat::NodeRef self = node().ref();
+  面板注册表::打开("预制体/战斗/战斗胜利", *上层, std::to_string(代码), [self](面板*) {
+    if (auto* n = self.get()) n->destroy();
+  });
+}
+
+void 战斗::点击(const std::string& 名称) {
+  音效::单例().播放音效("按钮音效/按钮");
+  if (名称.empty()) return;
+  if (名称 == "逃跑按钮") 逃跑();
+  else if (名称 == "暂停按钮") {
+    if (暂停 == 1) {
+      暂停 = 0;
+      游戏开始 = true;
+      设文本(*this, "暂停文本", "暂停");
+    } else {
+      游戏开始 = false;
+      暂停 = 1;
+      设文本(*this, "暂停文本", "开始");
+    }
+  } else if (名称 == "武器切换按钮") 打开背包("武器");
+  else if (名称 == "防具切换按钮") 打开背包("防具");
+}
+
+void 战斗::逃跑() {
+  if (结果已开_) return;
+  结果已开_ = true;
+  游戏开始 = false;
+  事件::单例().触发事件("清理npc");
+  行动::通知::保存();
+  plat::Node* 父 = node().parent();
+  if (!父) {
+    关闭();
+    return;
+  }
+  plat::NodeRef self = node().ref();
+  打开面板<战斗失败>(战斗失败::模板, *父, [self](战斗失败* f) {
+    if (f) f->初始化1(1);
+    if (auto* n = self.get()) n->destroy();
+  });
+}
+
+void 战斗::打开背包(const char* 方式) {
+  plat::Node* 父 = node().parent();
+  if (父) 面板注册表::打开("预制体/背包/背包", *父, 方式, {});
+}
+
+void 战斗::更新装备() {
+  更新玩家武器();
+  更新玩家防具();
+}
+
+void 战斗::更新玩家武器() {
+  auto p = 资源::单例().玩家();
+  if (!p) return;
+  const 道具& w = 行动::当前武器(*p);
+  设文本(*this, "武器名称", w.名字);
+  设文本(*this, "武器伤害", std::to_string(w.伤害));
+  设文本(*this, "武器伤害2", std::to_string(行动::玩家伤害(*p, w)));
+  设文本(*this, "武器耐久", 格式化("耐久：{0}/{1}", w.耐久, w.耐久上限));
+  设文本(*this, "武器冷却", 格式化("冷却{0}s", w.冷却));
+}
+
+void 战斗::更新玩家防具() {
+  auto p = 资源::单例().玩家();
+  if (!p) return;
+  const 道具& a = 行动::当前防具(*p);
+  设文本(*this, "防具名称", a.名字);
+  设文本(*this, "防具防御", std::to_string(a.防御));
+  设文本(*this, "防具防御2", std::to_string(行动::玩家防御(*p, a)));
+  设文本(*this, "防具耐久", 格式化("耐久：{0}/{1}", a.耐久, a.耐久上限));
+}

@@ -1,0 +1,148 @@
+#include "battle/unit.h"
+
+#include <cmath>
+
+#include "battle/battle.h"
+#include "battle/damage_text.h"
+#include "battle/projectile.h"
+#include "battle/unit_labels.h"
+#include "core/format.h"
+#include "core/widgets.h"
+#include "data/context.h"
+#include "platform/scene/templates.h"
+#include "platform/ui/text.h"
+#include "world/player.h"
+
+std::string 单位::阵营标签(int32_t 阵营) { return 格式化("单位{0}", 阵营); }
+
+plat::Vec2 单位::位置() const { return node().rect().position(); }
+
+bool 单位::运行中() const { return z && z->游戏开始; }
+
+void 单位::初始化(战斗& b, int32_t 阵营) {
+  所属阵营 = 阵营;
+  z = &b;
+  攻击倒计时 = 0;
+  if (auto* n = node().find("冷却条")) 冷却条 = n->get<plat::Image>();
+  if (auto* n = node().find("血条")) 血条 = n->get<plat::Image>();
+  更新血条();
+  更新冷却条();
+}
+
+void 单位::更新血条() {
+  auto p = 资源::单例().玩家();
+  if (!血条 || !p) return;
+  float 上限 = static_cast<float>(std::max(p->生命上限, 1));
+  血条->fillAmount = std::clamp(static_cast<float>(p->生命()) / 上限, 0.0f, 1.0f);
+}
+
+单位* 单位::选择距离最近的敌人(int32_t 阵营) const {
+  if (!z) return nullptr;
+  plat::Vec2 at = 位置();
+  单位* best = nullptr;
+  float bestD = 0;
+  for (const auto& ref : z->阵营单位(阵营)) {
+    单位* u = ref.get();
+    if (!u || u == this || u->已倒下() || u->node().isGone()) continue;
+    float d = (u->位置() - at).sqrLength();
+    if (!best || d < bestD) {
+      best = u;
+      bestD = d;
+    }
+  }
+  return best;
+}
+
+bool 单位::判断敌人是否在攻击范围内() const {
+  单位* e = 敌人.get();
+  if (!e) return false;
+  return (e->位置() - 位置()).length() <= 射程;
+}
+
+void 单位::移向(plat::Vec2 目标, float 步长) {
+  auto& r = node().rect();
+  plat::Vec2 at = r.position();
+  plat::Vec2 d = 目标 - at;
+  float len = d.length();
+  if (len <= 步长 || len == 0) r.setPosition(目标);
+  else r.setPosition(at + d * (步长 / len));
+}
+
+void 单位::创建攻击文本(int32_t 阵营, int32_t 伤害值, const std::string& 文字, float 速度, float 距离,
+                        plat::Vec2 方向点, plat::Vec2 原点) {
+  if (!z) return;
+  auto shot = plat::Templates::instance().instantiate("预制体/战斗/攻击文本");
+  shot->setParent(&z->战场());
+  auto& r = shot->rect();
+  r.localScale = {1, 1};
+  r.setPosition(位置());
+  战斗标签::设射击(*shot, 文字, 阵营);
+  shot->add<攻击文本>()->初始化(*z, 阵营, 伤害值, 速度, 距离, 方向点, 原点);
+}
+
+void 单位::射向敌人(const std::string& 文字, float 速度) {
+  单位* e = 敌人.get();
+  if (!e) return;
+  plat::Vec2 目标 = e->位置();
+  // An enemy's shot counts its range from the target, an ally's from the ally.
+  plat::Vec2 原点 = 所属阵营 == 0 ? 目标 : 位置();
+  创建攻击文本(所属阵营, 伤害, 文字, 速度, 射程, 目标, 原点);
+}
+
+void 单位::掉血动画(int32_t d) {
+  if (!z) return;
+  auto t = plat::Templates::instance().instantiate("预制体/战斗/受伤文本");
+  t->setParent(&node());
+  t->rect().anchoredPosition = {0, 0};
+  t->rect().localScale = {1, 1};
+  if (auto* text = t->get<plat::Text>()) text->setText(std::to_string(d));
+  t->add<受伤文字>()->初始化(*z);
+}
+
+void 单位::移除() {
+  倒下_ = true;
+  node().destroy();
+}
+
+namespace {
+
+// Shows the icons one every 0.1 s from the drop point, then removes the point.
+plat::Task 生成道具携程(plat::NodeRef 点引用, std::vector<std::pair<int32_t, int32_t>> 掉落, bool 按种类) {
+  for (auto [键, 件数] : 掉落) {
+    int 个数 = 按种类 ? 1 : 件数;
+    for (int i = 0; i < 个数; ++i) {
+      plat::Node* at = 点引用.get();
+      plat::Node* 目标 = 资源::单例().背包父级.get();
+      if (!at || !目标) co_return;
+      auto icon = plat::Templates::instance().instantiate("预制体/战斗/爆出道具");
+      icon->setParent(at);
+      icon->rect().anchoredPosition = {0, 0};
+      icon->rect().localScale = {1, 1};
+      if (auto* img = icon->get<plat::Image>()) {
+        img->setSprite(格式化("图片/{0}", 键));  // resource: 图片/{道具.索引}
+        img->setNativeSize();
+      }
+      if (auto* n = icon->find("数量文本"))
+        if (auto* t = n->get<plat::Text>()) t->setText(按种类 && 件数 > 1 ? 格式化("×{0}", 件数) : std::string());
+      icon->setParent(目标, true);
+      icon->rect().localScale = {1, 1};
+      icon->add<图标移动>()->初始化();
+      co_await plat::等待秒{0.1f};
+    }
+  }
+  if (auto* at = 点引用.get()) at->destroy();
+}
+
+}  // namespace
+
+void 单位::爆出道具(const std::vector<std::pair<int32_t, int32_t>>& 掉落, bool 按种类) {
+  if (!z || 掉落.empty()) return;
+  auto 点 = plat::Templates::instance().instantiate("预制体/战斗/道具生成点");
+  点->setParent(&node());
+  点->rect().anchoredPosition = {0, 0};
+  点->rect().localScale = {1, 1};
+  点->setParent(&z->战场(), true);
+  // The icons are the battle's task, not this unit's: a fallen unit leaves the field at once,
+  // and everything it dropped should still be seen flying off.
+  z->startTask(生成道具携程(点->ref(), 掉落, 按种类));
+}

@@ -1,0 +1,152 @@
+#include "battle/victory.h"
+
+#include <stdexcept>
+
+#include "core/ads.h"
+#include "core/events.h"
+#include "core/format.h"
+#include "core/sound.h"
+#include "core/toolkit.h"
+#include "data/context.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "save/store.h"
+#include "world/player.h"
+
+namespace {
+
+constexpr const char* 战斗标题 = "战斗胜利";
+constexpr const char* 撞击标题 = "冲出尸潮";
+constexpr const char* 战斗说明 = "战利品已经放进背包。\n看一段广告，还能再拿一份。";
+constexpr const char* 撞击说明 = "领取时载具扣除耐久。\n看一段广告，收获翻倍。";
+constexpr const char* 战斗空手 = "这一仗什么也没捡到。";
+constexpr const char* 撞击空手 = "这一路什么也没捡到。\n撞击更强的载具才撞得倒更多丧尸。";
+
+void 设文本(面板& p, const char* 名称, const std::string& s) {
+  if (auto* t = p.获取组件<plat::Text>(名称)) t->setText(s);
+}
+
+// A part of a spoils tile; a template without it is a fault of the template.
+template <class T>
+T& 部件(plat::Node& 格, const char* 路径) {
+  plat::Node* n = 格.find(路径);
+  T* c = n ? n->get<T>() : nullptr;
+  if (!c) throw std::runtime_error(std::string("template \"") + 战斗胜利::图标模板 + "\" lacks " + 路径);
+  return *c;
+}
+
+}  // namespace
+
+void 战斗胜利::初始化(int32_t 损失耐久) {
+  胜利类型 = 0;
+  载具损失耐久 = 损失耐久;
+  初始化奖励();
+}
+
+void 战斗胜利::初始化2(int32_t 代码) {
+  胜利类型 = 代码;
+  初始化奖励();
+  auto p = 资源::单例().玩家();
+  if (!p || p->主页类型 != 1) return;
+  if (代码 == 1) {
+    事件::单例().触发事件("移除丧尸卡牌");
+    事件::单例().触发事件("更新层数按钮");
+  } else {
+    事件::单例().触发事件("移除当前层全部npc");
+  }
+}
+
+void 战斗胜利::初始化战斗展示() {
+  胜利类型 = 1;
+  初始化奖励();
+}
+
+void 战斗胜利::初始化奖励() {
+  std::string s = "收获：" + 计算奖励() + "。";
+  if (胜利类型 == 0) s += 格式化("\n\n\n\n载具损失耐久：{0}", 载具损失耐久);
+  设文本(*this, "收获", s);
+  设文本(*this, "标题", 胜利类型 == 0 ? 撞击标题 : 战斗标题);
+  const bool 有 = 行动::有收获(来源());
+  设文本(*this, "说明", 有 ? (胜利类型 == 0 ? 撞击说明 : 战斗说明) : (胜利类型 == 0 ? 撞击空手 : 战斗空手));
+  // Twice nothing is nothing: no advert to sit through for it.
+  if (auto* b = 获取组件<plat::Button>("双倍领取")) b->interactable = 有;
+  if (auto* img = 获取组件<plat::Image>("双倍领取")) img->setSprite(有 ? "图片/框/按钮_好" : "图片/框/按钮_禁用");
+  if (auto* 字 = 获取对象("双倍领取").find("文字"); 字 && 字->get<plat::Text>())
+    字->get<plat::Text>()->color = plat::Color::hex(有 ? "#16181b" : "#9aa0a6");  // the palette's 背景 / 次要
+  获取对象("空手").setActive(!有);
+  生成道具图标();
+}
+
+std::string 战斗胜利::计算奖励() {
+  if (胜利类型 == 0) {
+    auto p = 资源::单例().玩家();
+    道具字典.clear();
+    if (p && p->遭遇尸潮) {
+      道具字典 = 行动::掷撞击收获(*p, *p->遭遇尸潮);
+    } else {
+      for (int32_t k = 行动::撞击收获首键; k <= 行动::撞击收获末键; ++k) 道具字典.insert(k, 0);
+    }
+  }
+  return 行动::收获文本(来源());
+}
+
+const 行动::收获表& 战斗胜利::来源() const {
+  static const 行动::收获表 无;
+  if (胜利类型 == 0) return 道具字典;
+  auto p = 资源::单例().玩家();
+  return p ? p->战斗收获 : 无;
+}
+
+// The tiles show what the line says, picture by picture.
+void 战斗胜利::生成道具图标() {
+  auto& 列表 = 获取对象("收获列表");
+  方法::单例().清理(列表, 0);
+  const auto& 表 = 资源::单例().道具字典;
+  int 张数 = 0;
+  for (const auto& [k, n] : 来源()) {
+    if (n <= 0 || !表.contains(k)) continue;
+    // Two rows fit between the title and the buttons; the line below lists everything.
+    if (++张数 > 最多图标) break;
+    auto o = 方法::单例().加载<plat::NodePtr>(图标模板);
+    if (!o) throw std::runtime_error(std::string("template \"") + 图标模板 + "\" not found");
+    o->setName(std::to_string(k));
+    o->setParent(&列表);
+    o->rect().localScale = {1, 1};
+    部件<plat::Image>(*o, "格子/图标").setSprite(格式化("图片/{0}", k));  // resource: 图片/{道具.索引}
+    部件<plat::Text>(*o, "格子/数量").setText(格式化("×{0}", n));
+    部件<plat::Text>(*o, "名字").setText(表.at(k)->名字);
+  }
+}
+
+void 战斗胜利::点击(const std::string& 名称) {
+  音效::单例().播放音效("按钮音效/按钮");
+  if (名称 == "领取") {
+    领取奖励(1);
+  } else if (名称 == "双倍领取") {
+    // The reward may come frames later; by then the panel may have been taken single.
+    Ads::PlayAd([self = plat::ComponentRef<战斗胜利>(this)] {
+      if (auto* s = self.get()) s->领取奖励(2);
+    });
+  }
+  存档::单例().保存存档();
+  音效::单例().播放背景音乐(背景音乐);
+}
+
+void 战斗胜利::领取奖励(int32_t 奖励倍数) {
+  if (已领取_) return;
+  auto& z = 资源::单例();
+  auto p = z.玩家();
+  if (!p) {
+    关闭();
+    return;
+  }
+  已领取_ = true;
+  事件::单例().触发事件("隐藏战斗面板");
+  const bool 在列表 = p->主页类型 == 0;
+  行动::领取胜利奖励(*p, {胜利类型, 道具字典, 载具损失耐久}, 奖励倍数, z.操作据点);
+  if (在列表) {
+    if (auto* 卡 = z.操作对象.get()) 卡->destroy();
+  }
+  关闭();
+}

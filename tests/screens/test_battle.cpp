@@ -1,0 +1,456 @@
+// The battle on a seeded game with fixed frame steps: entry waves and their clock, the party in
+// relays, the three kinds' queues, the equipment texts, pause, the finger, shots and their
+// range, damage numbers, the end of a battle (party losses, the lord rule) and escape.
+
+#include <gtest/gtest.h>
+
+#include "battle/battle.h"
+#include "battle/damage_text.h"
+#include "battle/defeat.h"
+#include "battle/player_unit.h"
+#include "battle/projectile.h"
+#include "battle/survivor_unit.h"
+#include "battle/zombie_unit.h"
+#include "core/events.h"
+#include "core/panel_registry.h"
+#include "core/random.h"
+#include "data/fixed.h"
+#include "platform/system/input.h"
+#include "platform/ui/fade_group.h"
+#include "platform/ui/hit_box.h"
+#include "platform/scene/templates.h"
+#include "platform/ui/text.h"
+#include "core/format.h"
+#include "screens/base/main_screen.h"
+#include "slot_fixture.h"
+#include "world/card.h"
+#include "world/location.h"
+
+namespace 测试 {
+namespace {
+
+constexpr float 帧 = 0.05f;  // fixed frame step
+
+class 战斗测试 : public 存档测试 {
+ protected:
+  void SetUp() override {
+    存档测试::SetUp();
+    驱动.setDt(帧);
+    随机源::全局().设种子(7);
+    p->_生命 = p->生命上限 = 100000;  // nobody dies unless a test wants it
+    z = dynamic_cast<游戏主页*>(面板注册表::打开(游戏主页::模板, UI::单例().层级(0)));
+    驱动.frames(1);
+  }
+
+  // A zombie record far from dying, slow enough to stay where it entered for a while.
+  static std::shared_ptr<::僵尸> 新僵尸(int 血 = 1000, int 移速 = 0) {
+    auto r = std::make_shared<::僵尸>();
+    r->名字 = "测试尸";
+    r->等级 = 1;
+    r->血量 = r->血量上限 = 血;
+    r->伤害 = 3;
+    r->移速 = 移速;
+    r->射程 = 100;
+    r->飞行速度 = 600;
+    return r;
+  }
+  void 尸潮(int 数量, bool 领主 = false) {
+    auto h = std::make_shared<据点>();
+    h->类型 = 领主 ? 据点类型::领主尸潮 : 据点类型::尸潮;
+    for (int i = 0; i < 数量; ++i) h->僵尸列表.push_back(新僵尸());
+    if (领主) {
+      h->存在领主 = true;
+      h->尸潮领主 = 新僵尸();
+      h->尸潮领主->名字 = "尸王";
+      h->领主索引 = 91;
+    }
+    p->遭遇尸潮 = h;
+  }
+  // A location the player stands in, its ground floor holding these cards.
+  据点::楼层& 当前楼层() {
+    auto j = std::make_shared<据点>();
+    j->索引 = 77;
+    j->据点内卡牌.insert(0, 据点::楼层{});
+    p->据点列表.insert_or_assign(77, j);
+    p->玩家所在据点索引 = 77;
+    p->主页类型 = 1;
+    return j->据点内卡牌.at(0);
+  }
+  static std::shared_ptr<npc> 幸存者(int 血 = 1000) {
+    auto n = std::make_shared<npc>(1);
+    n->血量 = n->血量上限 = 血;
+    n->移速 = 0;
+    return n;
+  }
+  战斗& 开战(int 类型) {
+    b = 打开面板<战斗>(战斗::模板, *资源::单例().战斗父级.get());
+    b->初始化(类型);
+    return *b;
+  }
+  void 走(float 秒) {
+    驱动.frames(static_cast<int>(秒 / 帧 + 0.5f));
+  }
+  // Units standing at entry point n / in slot n.
+  int 入口上(int n) { return 数单位(b->入口(n)); }
+  static int 数单位(plat::Node& at) {
+    int k = 0;
+    for (auto& c : at.children()) k += c->get<单位>() != nullptr;
+    return k;
+  }
+  int 场上敌人() {
+    int k = 0;
+    for (int n = 0; n < 战斗::入口数; ++n) k += 入口上(n);
+    return k;
+  }
+  游戏主页* z = nullptr;
+  战斗* b = nullptr;
+};
+
+TEST_F(战斗测试, 每秒一波第一波在第一帧暂停推迟同样的时间) {
+  尸潮(10);
+  开战(0);
+  EXPECT_EQ(b->待命敌人数量, 10);
+  EXPECT_EQ(场上敌人(), 0) << "nothing enters before the first frame";
+  驱动.frames(1);
+  EXPECT_EQ(场上敌人(), 3);
+  EXPECT_EQ(b->上阵敌人数量 + b->待命敌人数量, 10);
+  走(0.9f);
+  EXPECT_EQ(场上敌人(), 3) << "still inside the first second";
+  走(0.15f);
+  EXPECT_EQ(场上敌人(), 6);
+  // Paused for three seconds: the clock stops, so the next wave comes exactly that much later.
+  ASSERT_TRUE(驱动.press("暂停按钮"));
+  EXPECT_EQ(驱动.text("暂停文本"), "开始");
+  走(3.0f);
+  EXPECT_EQ(场上敌人(), 6);
+  ASSERT_TRUE(驱动.press("暂停按钮"));
+  EXPECT_EQ(驱动.text("暂停文本"), "暂停");
+  EXPECT_TRUE(b->游戏开始);
+  走(0.85f);
+  EXPECT_EQ(场上敌人(), 6);
+  走(0.2f);
+  EXPECT_EQ(场上敌人(), 9);
+  走(1.0f);
+  EXPECT_EQ(场上敌人(), 10) << "one left: the wave places it and its other attempts do nothing";
+  EXPECT_EQ(b->待命敌人数量, 0);
+  驱动.screenshot(截图("battle_horde.png"));
+}
+
+TEST_F(战斗测试, 十五个敌对幸存者先占满十三个入口再从头排) {
+  auto& 楼层 = 当前楼层();
+  for (int i = 0; i < 15; ++i) {
+    auto c = std::make_shared<据点2>();
+    c->类型 = 卡牌类型::幸存者;
+    c->npc = 幸存者();
+    c->索引 = i;
+    楼层.insert(i, c);
+  }
+  // A zombie card on the same floor does not join a survivor fight.
+  auto zc = std::make_shared<据点2>();
+  zc->类型 = 卡牌类型::室内僵尸;
+  zc->僵尸列表 = {新僵尸()};
+  zc->索引 = 99;
+  楼层.insert(99, zc);
+  开战(2);
+  EXPECT_EQ(b->待命敌人数量, 15);
+  驱动.frames(1);
+  for (int n = 0; n < 13; ++n) EXPECT_EQ(入口上(n), 1) << n;
+  走(1.05f);
+  EXPECT_EQ(入口上(0), 2);
+  EXPECT_EQ(入口上(1), 2);
+  EXPECT_EQ(入口上(2), 1);
+  EXPECT_EQ(b->待命敌人数量, 0);
+}
+
+TEST_F(战斗测试, 领主最后入场室内战只取僵尸卡) {
+  尸潮(4, true);
+  开战(0);
+  ASSERT_EQ(b->僵尸列表.size(), 5u);
+  EXPECT_EQ(b->僵尸列表.back()->名字, "尸王");
+
+  auto& 楼层 = 当前楼层();
+  for (int i = 0; i < 2; ++i) {
+    auto c = std::make_shared<据点2>();
+    c->类型 = 卡牌类型::室内僵尸;
+    c->僵尸列表 = {新僵尸(), 新僵尸()};
+    c->索引 = i;
+    楼层.insert(i, c);
+  }
+  auto s = std::make_shared<据点2>();
+  s->类型 = 卡牌类型::幸存者;
+  s->npc = 幸存者();
+  楼层.insert(5, s);
+  b->关闭();
+  开战(1);
+  EXPECT_EQ(b->待命敌人数量, 4);
+  EXPECT_EQ(b->僵尸列表[0], 楼层.at(0)->僵尸列表[0]) << "the records are shared, not copied";
+}
+
+TEST_F(战斗测试, 十个队友轮番上阵补进空出的位置) {
+  for (int i = 0; i < 10; ++i) {
+    auto n = 幸存者();
+    n->名称 = "队友" + std::to_string(i);
+    p->参战npc.insert(100 + i, n);
+    p->npc列表.insert(100 + i, n);
+  }
+  尸潮(0);
+  开战(0);
+  for (int s = 0; s < 9; ++s) EXPECT_EQ(数单位(b->槽位(s)), 1) << s;
+  EXPECT_EQ(b->上阵队友索引累计, 8);
+  auto* 队友 = b->槽位(2).child(0)->get<队友单位>();
+  ASSERT_NE(队友, nullptr);
+  EXPECT_EQ(队友->npc->名称, "队友2");
+  EXPECT_FLOAT_EQ(队友->node().rect().anchoredPosition.y, -战斗::队友入场距离);
+  队友->被攻击(100000);
+  驱动.frames(1);  // the first wave: slot 2 is free now
+  ASSERT_EQ(数单位(b->槽位(2)), 1);
+  EXPECT_EQ(b->槽位(2).child(0)->get<队友单位>()->npc->名称, "队友8");
+  EXPECT_EQ(b->上阵队友索引累计, 9);
+  // The battle ends by escape; the fallen one leaves party and friends only at a real end.
+  b->战斗结束(1);
+  EXPECT_FALSE(p->参战npc.count(102));
+  EXPECT_FALSE(p->npc列表.count(102));
+  EXPECT_EQ(p->参战npc.size(), 9u);
+}
+
+TEST_F(战斗测试, 装备文字按技能折算) {
+  struct 例 {
+    int 伤害, 射击需求, 近战, 射击;
+    float 冷却;
+    const char* 实际;
+    const char* 冷却字;
+  } 例表[] = {
+      {10, 0, 100, 0, 0.5f, "15", "冷却0.5s"},
+      {10, 1, 100, 0, 1.0f, "10", "冷却1s"},
+      {10, 1, 0, 100, 0.7f, "15", "冷却0.7s"},
+  };
+  尸潮(0);
+  for (const auto& c : 例表) {
+    auto& w = *p->背包.at(302);
+    w.伤害 = c.伤害;
+    w.射击需求 = c.射击需求;
+    w.冷却 = c.冷却;
+    p->武器 = 302;
+    p->近战 = c.近战;
+    p->射击 = c.射击;
+    开战(0);
+    EXPECT_EQ(驱动.text("武器伤害"), "10");
+    EXPECT_EQ(驱动.text("武器伤害2"), c.实际);
+    EXPECT_EQ(驱动.text("武器冷却"), c.冷却字);
+    EXPECT_EQ(驱动.text("武器名称"), w.名字);
+    b->关闭();
+    驱动.frames(1);
+  }
+  p->近战 = 100;
+  p->背包.at(502)->防御 = 30;
+  p->防具 = 502;
+  开战(0);
+  EXPECT_EQ(驱动.text("防具防御2"), "45");
+  EXPECT_EQ(驱动.text("防具耐久"), 格式化("耐久：{0}/{1}", p->背包.at(502)->耐久, p->背包.at(502)->耐久上限));
+}
+
+TEST_F(战斗测试, 按住手指按冷却开火按钮上按下的不算) {
+  尸潮(1);
+  开战(0);
+  auto& in = plat::InputState::instance();
+  auto* 玩家 = b->槽位(7).child(0)->get<玩家单位>();
+  ASSERT_NE(玩家, nullptr);
+  auto 射出 = [&] {
+    int k = 0;
+    for (auto& c : b->战场().children()) k += c->get<攻击文本>() != nullptr;
+    return k;
+  };
+  // Pressed on the pause button and dragged over the field: never a shot.
+  plat::Vec2 暂停处 = b->获取对象("暂停按钮").rect().position();
+  plat::Vec2 场上 = 玩家->位置() + plat::Vec2{0, 600};
+  in.injectPointerDown(暂停处);
+  驱动.frames(1);
+  in.injectPointerMove(场上);
+  走(1.0f);
+  EXPECT_EQ(射出(), 0);
+  in.injectPointerUp(场上);
+  驱动.frames(1);
+  EXPECT_TRUE(b->游戏开始) << "the release landed off the button";
+  // Held on the field: one shot per cooldown of the weapon (拳头, 0.7 s), aimed at the finger.
+  p->武器 = 固定道具::默认武器;
+  int 耐久 = p->背包.at(固定道具::默认武器)->耐久;
+  in.injectPointerDown(场上);
+  驱动.frames(1);
+  EXPECT_EQ(射出(), 1);
+  EXPECT_EQ(p->背包.at(固定道具::默认武器)->耐久, 耐久 - 1) << "every shot wears the weapon";
+  走(0.6f);
+  EXPECT_EQ(射出(), 0) << "the fist's shot ends at its reach of 140";
+  走(0.15f);
+  in.injectPointerUp(场上);
+  驱动.frames(1);
+  EXPECT_EQ(p->背包.at(固定道具::默认武器)->耐久, 耐久 - 2);
+}
+
+TEST_F(战斗测试, 射击穿过己方命中第一个敌人射程外即消失) {
+  尸潮(0);
+  p->参战npc.insert(5, 幸存者());
+  开战(0);
+  b->僵尸列表.push_back(新僵尸(50));
+  b->待命敌人数量 = 1;
+  驱动.frames(1);
+  auto* 玩家 = b->槽位(7).child(0)->get<玩家单位>();
+  auto* ally = b->槽位(0).child(0) ? b->槽位(0).child(0)->get<队友单位>() : nullptr;
+  ASSERT_NE(ally, nullptr);
+  僵尸单位* zom = nullptr;
+  for (int n = 0; n < 战斗::入口数; ++n)
+    if (b->入口(n).child(0)) zom = b->入口(n).child(0)->get<僵尸单位>();
+  ASSERT_NE(zom, nullptr);
+  // The ally straight above the player, the zombie above the ally.
+  ally->node().rect().setPosition(玩家->位置() + plat::Vec2{0, 250});
+  zom->node().rect().setPosition(玩家->位置() + plat::Vec2{0, 500});
+  int 血 = zom->僵尸->血量;
+  auto& w = *p->背包.at(402);
+  p->武器 = 402;  // a bow: reach 900
+  p->射击 = 0;
+  auto& in = plat::InputState::instance();
+  in.injectPointerDown(zom->位置());
+  驱动.frames(1);
+  in.injectPointerUp(zom->位置());
+  走(1.0f);
+  EXPECT_EQ(ally->npc->血量, ally->npc->血量上限) << "through the ally";
+  EXPECT_EQ(zom->僵尸->血量, 血 - std::max(w.伤害 - zom->僵尸->防御, 1));
+  // A shot that starts farther from where its range counts than its range: gone at once.
+  auto* 射 = [&]() -> 攻击文本* {
+    auto shot = plat::Templates::instance().instantiate("预制体/战斗/攻击文本");
+    shot->setParent(&b->战场());
+    shot->rect().setPosition(玩家->位置() + plat::Vec2{0, 300});
+    auto* a = shot->add<攻击文本>();
+    a->初始化(*b, 1, 1, 100, 200, 玩家->位置() + plat::Vec2{0, 1000}, 玩家->位置());
+    return a;
+  }();
+  plat::NodeRef 射ref = 射->node().ref();
+  驱动.frames(1);
+  EXPECT_FALSE(射ref.alive());
+}
+
+TEST_F(战斗测试, 伤害数字沿曲线漂走逐步变淡字小一号) {
+  尸潮(0);
+  开战(0);
+  auto t = plat::Templates::instance().instantiate("预制体/战斗/受伤文本");
+  t->setParent(&b->槽位(7));
+  auto* text = t->get<plat::Text>();
+  float 字号 = text->fontSize;
+  auto* d = t->add<受伤文字>();
+  d->初始化(*b);
+  EXPECT_EQ(t->parent(), &b->战场()) << "it floats in the battle's container";
+  ASSERT_EQ(d->l.size(), 100u);
+  EXPECT_NEAR(d->l[50].y - d->l[0].y, 25, 0.01f);
+  EXPECT_NEAR(d->l[99].x - d->l[0].x, 99, 0.01f);
+  plat::NodeRef ref = t->ref();
+  驱动.frames(6);  // three steps
+  EXPECT_EQ(d->n1, 3);
+  EXPECT_FLOAT_EQ(text->fontSize, 字号 - 1);
+  驱动.frames(194);
+  EXPECT_EQ(d->n, 100);
+  EXPECT_NEAR(t->get<plat::FadeGroup>()->alpha, 0.0f, 1e-4f);
+  EXPECT_FLOAT_EQ(text->fontSize, 字号 - 1) << "only once";
+  驱动.frames(2);
+  EXPECT_FALSE(ref.alive());
+}
+
+TEST_F(战斗测试, 最后一个倒下才结束领主倒下解锁下一座城) {
+  struct 例 {
+    int 已解锁;
+    bool 提示;
+  } 例表[] = {{2, true}, {7, true}, {8, false}};
+  for (const auto& c : 例表) {
+    尸潮(1, true);
+    p->所在地图 = 深拷贝(资源::单例().地图字典.at(0));
+    p->所在地图->领主索引列表.clear();
+    p->所在地图->已出现领主 = {91};
+    p->解锁地图数量 = c.已解锁;
+    开战(0);
+    驱动.frames(1);
+    std::vector<僵尸单位*> 场上;
+    for (int n = 0; n < 战斗::入口数; ++n)
+      for (auto& ch : b->入口(n).children())
+        if (auto* u = ch->get<僵尸单位>()) 场上.push_back(u);
+    ASSERT_EQ(场上.size(), 2u);
+    // The ordinary zombie first: the lord is still out there, no end.
+    auto* 先 = 场上[0]->僵尸->名字 == "尸王" ? 场上[1] : 场上[0];
+    auto* 王 = 先 == 场上[0] ? 场上[1] : 场上[0];
+    清弹条();
+    先->被攻击(100000);
+    EXPECT_TRUE(b->游戏开始);
+    王->被攻击(100000);
+    EXPECT_FALSE(b->游戏开始);
+    EXPECT_EQ(p->解锁地图数量, c.已解锁 + 1);
+    EXPECT_TRUE(p->所在地图->已出现领主.empty());
+    驱动.frames(1);
+    auto toasts = 当前弹条();
+    EXPECT_EQ(std::count(toasts.begin(), toasts.end(), "新的地图已解锁"), c.提示 ? 1 : 0) << c.已解锁;
+    驱动.frames(3);
+    for (int i = 0; i < 4; ++i) UI::单例().层级(i).destroyChildren();
+    z = dynamic_cast<游戏主页*>(面板注册表::打开(游戏主页::模板, UI::单例().层级(0)));
+    驱动.frames(1);
+  }
+}
+
+TEST_F(战斗测试, 逃跑清理幸存者并打开逃跑的失败面板) {
+  尸潮(2);
+  开战(0);
+  驱动.frames(1);
+  int 清理 = 0;
+  事件::单例().添加监听事件("清理npc", 监听键{this, "清理"}, [&] { ++清理; });
+  plat::NodeRef 战场 = b->node().ref();
+  ASSERT_TRUE(驱动.press("逃跑按钮"));
+  驱动.frames(3);
+  事件::单例().移除监听事件("清理npc", 监听键{this, "清理"});
+  EXPECT_EQ(清理, 1);
+  EXPECT_FALSE(战场.alive()) << "the battle is gone";
+  战斗失败* f = nullptr;
+  for (auto& c : 资源::单例().战斗父级.get()->children())
+    if (auto* x = c->get<战斗失败>()) f = x;
+  ASSERT_NE(f, nullptr) << "beside where the battle was";
+  EXPECT_EQ(f->失败类型, 1);
+  EXPECT_EQ(f->获取组件<plat::Text>("标题")->text, "战斗失败");
+  EXPECT_EQ(f->获取组件<plat::Text>("失败按钮文本")->text, "确定");
+  EXPECT_FALSE(驱动.enabled("满血复活"));
+}
+
+TEST_F(战斗测试, 一场真打到底队友帮忙最后一个倒下打开胜利面板) {
+  // Six zombies that walk in and fight; two allies with bows; the player holds the finger just
+  // above itself with a bow of its own. Zombie drops go into the spoils as they fall.
+  auto h = std::make_shared<据点>();
+  for (int i = 0; i < 6; ++i) {
+    auto r = 新僵尸(40, 160);
+    r->等级 = 1;
+    h->僵尸列表.push_back(r);
+  }
+  p->遭遇尸潮 = h;
+  for (int i = 0; i < 2; ++i) {
+    auto n = 幸存者(400);
+    n->名称 = i ? "老周" : "阿梅";
+    n->移速 = 200;
+    n->武器 = std::make_shared<道具>(*资源::单例().道具字典.at(402));
+    n->武器->射程 = 1400;
+    p->参战npc.insert(200 + i, n);
+  }
+  p->武器 = 402;
+  p->射击 = 50;
+  开战(0);
+  plat::NodeRef 战场 = b->node().ref();
+  auto* 玩家 = b->槽位(7).child(0)->get<玩家单位>();
+  auto& in = plat::InputState::instance();
+  const plat::Vec2 指点 = 玩家->位置() + plat::Vec2{0, 400};
+  in.injectPointerDown(指点);
+  走(2.5f);
+  驱动.screenshot(截图("battle_melee.png"));
+  for (int i = 0; i < 40 && 战场.alive(); ++i) 走(0.5f);
+  in.injectPointerUp(指点);
+  EXPECT_FALSE(战场.alive()) << "won and closed";
+  for (auto& z : h->僵尸列表) EXPECT_LE(z->血量, 0);
+  int 收获 = 0;
+  for (auto& [k, v] : p->战斗收获) 收获 += v;
+  EXPECT_EQ(p->背包.at(201)->数量, p->战斗收获.count(201) ? p->战斗收获.at(201) : 0);
+  EXPECT_GE(收获, 0);
+  EXPECT_EQ(p->参战npc.size(), 2u) << "nobody fell";
+}
+
+}  // namespace
+}  // namespace 测试
