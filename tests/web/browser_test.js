@@ -39,6 +39,9 @@ try {
 
 const phone = {viewport: {width: 412, height: 915}, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true};
 let failures = 0;
+// What the game logged about resources it could not use (a sound that cannot be decoded, a
+// template or picture missing from the packed data).
+const missing = [];
 function check(ok, what) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
   if (!ok) failures++;
@@ -50,6 +53,7 @@ async function openGame(context, url) {
   page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
   page.on('console', (m) => {
     if (m.type() === 'error') console.log(`console: ${m.text()}`);
+    if (/plays nothing|not found|cannot be read|cannot be decoded/.test(m.text())) missing.push(m.text());
   });
   const t0 = Date.now();
   await page.goto(url);
@@ -195,6 +199,9 @@ function gzipSize(file) {
     await tap(page, '继续按钮');
     await expectScript(page, 'expect-exists 主城页面', 'the saved game continues on the main screen');
     await page.screenshot({path: path.join(shots, 'continued.png')});
+
+    check(missing.length === 0, 'every resource the run used was in the packed data' +
+          (missing.length ? `:\n  ${missing.join('\n  ')}` : ''));
 
     const wasm = path.join(webDir, 'hourfall.wasm');
     const data = path.join(webDir, 'hourfall.data');
