@@ -8,6 +8,8 @@
 // the game has the selection, a hidden text field holds the focus and hands what is typed to
 // the game as text and key events.
 //
+// Back: a phone's back button is the game's Escape.
+//
 // Audio: browsers keep sound off until the player touches the page; the first touch, click or
 // key starts it.
 
@@ -136,6 +138,16 @@ Module.preRun.push(function () {
   }
   document.addEventListener('touchend', gesture, false);
   document.addEventListener('mouseup', gesture, false);
+
+  // A phone's back button closes the topmost panel, as Escape does, instead of leaving the
+  // page: one history entry of our own stands in front of the page and is put back each time.
+  if (window.history && history.pushState) {
+    history.pushState({hourfall: true}, '');
+    window.addEventListener('popstate', function () {
+      history.pushState({hourfall: true}, '');
+      if (Module.calledRun) key(SDLK_ESCAPE);
+    });
+  }
 
   function startAudio() {
     var ctx = Module.SDL2 && Module.SDL2.audioContext;

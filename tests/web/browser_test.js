@@ -2,7 +2,7 @@
 // pixels at 2.625 device pixels each, touch). It serves build/web on 127.0.0.1, opens the page,
 // waits for the front page and checks its screenshot, runs a game script through the page,
 // plays a new game by touch into the main screen, types into an input field through the
-// phone keyboard path, then closes the tab, opens the page again and continues the game from
+// phone keyboard path, closes that panel with the back button, then closes the tab, opens the page again and continues the game from
 // the save list. Prints the figures it measured (download size, load time, frame time).
 //
 //   node tests/web/browser_test.js [--web DIR] [--shots DIR]
@@ -172,11 +172,19 @@ function gzipSize(file) {
     await expectScript(page, 'expect-exists 主城页面', 'touching 开始 starts the game on the main screen');
     await page.screenshot({path: path.join(shots, 'main_screen.png')});
 
-    // The main screen's frame time: frames run back to back inside one script call.
+    // The main screen's frame time: single frames, each stepped and drawn inside one script
+    // call; the median, since the software GL of a headless browser stalls now and then.
     const frames = 120;
-    const t0 = await page.evaluate(() => performance.now());
-    await runScript(page, `frames ${frames}`);
-    const frameMs = (await page.evaluate(() => performance.now()) - t0) / frames;
+    const times = await page.evaluate((n) => {
+      const t = [];
+      for (let i = 0; i < n; i++) {
+        const t0 = performance.now();
+        window.hourfall.runScript('frames 1\n');
+        t.push(performance.now() - t0);
+      }
+      return t.sort((a, b) => a - b);
+    }, frames);
+    const frameMs = times[frames >> 1];
 
     // Typing through the phone keyboard path: the gift-code field of the settings.
     await tap(page, '设置');
@@ -187,7 +195,11 @@ function gzipSize(file) {
     await page.keyboard.press('Backspace');
     await settle(page);
     await expectScript(page, 'expect-text 礼包码输入框 NOPE', 'typed text and Backspace reach the input field');
-    await tap(page, '关闭按钮');
+    // The phone's back button closes the panel (and the page stays).
+    await page.goBack({waitUntil: 'commit'}).catch(() => {});
+    await settle(page);
+    check(page.url() === url, 'back stays on the page');
+    await expectScript(page, 'expect-exists 礼包码输入框 false\nexpect-exists 主城页面', 'back closes the settings panel');
 
     // Closing the tab and opening the game again: the slot is still there.
     await page.evaluate(() => window.hourfall.persisted());
@@ -211,7 +223,8 @@ function gzipSize(file) {
     console.log(`  download, gzipped: wasm ${mb(gzipSize(wasm))} + data ${mb(gzipSize(data))} + js ${mb(gzipSize(js))}` +
                 ` (unpacked ${mb(fs.statSync(wasm).size + fs.statSync(data).size + fs.statSync(js).size)})`);
     console.log(`  page opened -> interactive front page: ${firstLoadMs} ms first, ${loadMs} ms reopened`);
-    console.log(`  main screen frame time: ${frameMs.toFixed(2)} ms (${frames} frames, software GL)`);
+    console.log(`  main screen frame time: median ${frameMs.toFixed(2)} ms, 90th percentile ` +
+                `${times[Math.floor(frames * 0.9)].toFixed(2)} ms (${frames} frames, SwiftShader software GL)`);
   } catch (e) {
     check(false, `the browser run: ${e.stack || e}`);
   } finally {
