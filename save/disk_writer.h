@@ -8,6 +8,9 @@
 // which sees the parent's memory as it was at the fork (copy-on-write), serialises and writes
 // while the parent goes on changing its own. The parent's part is the fork itself. The child
 // dies with the process that forked it, so killing the game still stops its save.
+//
+// Without threads (the browser build) 提交 writes at once, on the caller's thread, and
+// 分叉提交 declines; results and buffers come back the same way.
 
 #include <condition_variable>
 #include <cstdint>

@@ -10,7 +10,9 @@
 // flushed and renamed over "cd.txt", so a crash at any moment leaves the old or the new
 // complete file, and files land in the order of the states they hold. Once the new main file is
 // there, "temp_cd.txt" (read only as a fallback) is removed. Writes that fail are logged and
-// change nothing on disk; the next request tries again.
+// change nothing on disk; the next request tries again. Where there are no threads and no
+// fork (the browser build), the same atomic write happens on the main loop, in the frame of
+// the request.
 
 #include <cstdint>
 #include <memory>

@@ -5,7 +5,8 @@
 // phone keyboard path, closes that panel with the back button, then closes the tab, opens the page again and continues the game from
 // the save list. Prints the figures it measured (download size, load time, frame time).
 //
-//   node tests/web/browser_test.js [--web DIR] [--shots DIR]
+//   node tests/web/browser_test.js [--web DIR] [--shots DIR] [--url URL]
+// --url tests a page served already (scripts/web --serve) instead of serving DIR itself.
 // Exit status: 0 passed, 1 failed, 77 skipped (no browser build or no chromium).
 'use strict';
 const fs = require('fs');
@@ -22,6 +23,7 @@ const opt = (name, dflt) => {
 const root = path.resolve(__dirname, '..', '..');
 const webDir = path.resolve(opt('--web', path.join(root, 'build', 'web')));
 const shots = path.resolve(opt('--shots', path.join(root, 'build', 'web-test')));
+const givenUrl = opt('--url', '');
 const chromiumPath = process.env.HF_CHROMIUM || '/usr/bin/chromium';
 
 function skip(why) {
@@ -129,8 +131,8 @@ function gzipSize(file) {
 
 (async () => {
   fs.mkdirSync(shots, {recursive: true});
-  const server = await serve(webDir, 0);
-  const url = `http://127.0.0.1:${server.address().port}/`;
+  const server = givenUrl ? null : await serve(webDir, 0);
+  const url = givenUrl || `http://127.0.0.1:${server.address().port}/`;
   const browser = await chromium.launch({
     executablePath: chromiumPath,
     args: ['--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'],
@@ -229,7 +231,7 @@ function gzipSize(file) {
     check(false, `the browser run: ${e.stack || e}`);
   } finally {
     await browser.close();
-    server.close();
+    if (server) server.close();
   }
   console.log(failures ? `${failures} check(s) failed` : 'all checks passed');
   process.exit(failures ? 1 : 0);
