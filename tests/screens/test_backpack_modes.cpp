@@ -40,6 +40,8 @@ TEST_F(背包方式测试, 战斗里切换武器一次就走) {
   EXPECT_EQ(驱动.text("使用文本"), "切换");
   for (const char* 名 : {"丢弃", "批量丢弃", "0", "4"}) EXPECT_FALSE(显示着(名)) << 名;
   EXPECT_EQ(驱动.find("物品列表").find("302")->find("已装备文本")->get<plat::Text>()->text, "已装备");
+  // No battle opens it yet from a script; the look is kept from here.
+  驱动.screenshot(截图("backpack_equipment.png"));
 
   测试::事件簿 簿({"更新装备", "更新玩家装备", "更新载具UI"});
   const auto 存前 = 保存次数();
