@@ -33,11 +33,15 @@ void 写数量(plat::Node* o, int32_t n) {
   if (o) 子组件<plat::Text>(*o, "数量").setText(格式化("{0}", n));
 }
 
-// Copies of a backpack by category: every entry, held or not, untradable ones left out.
-std::map<int32_t, 交易::副本表> 分类副本(const 有序字典<int32_t, std::shared_ptr<道具>>& 背包) {
+using 背包表 = 有序字典<int32_t, std::shared_ptr<道具>>;
+
+// Copies of a backpack by category: every entry, held or not, untradable ones left out, and
+// those the other side has no entry for (a record saved before the item joined the table),
+// which could not change hands.
+std::map<int32_t, 交易::副本表> 分类副本(const 背包表& 背包, const 背包表& 对方) {
   std::map<int32_t, 交易::副本表> out;
   for (const auto& [k, d] : 背包) {
-    if (!d || !行动::可以交易(*d)) continue;
+    if (!d || !行动::可以交易(*d) || !对方.contains(k)) continue;
     out[d->类别索引()].insert(k, 深拷贝(d));
   }
   return out;
@@ -65,8 +69,8 @@ void 交易::初始化交易数据() {
   if (!交易对象 || !p) throw std::logic_error("交易: opened without a survivor or a current player");
   获取组件<plat::Text>("标题")->setText(交易类型 == 1 ? "赠送礼物" : "交易");
   增加好感 = 0;
-  npc背包 = 分类副本(交易对象->背包);
-  玩家背包 = 分类副本(p->背包);
+  npc背包 = 分类副本(交易对象->背包, p->背包);
+  玩家背包 = 分类副本(p->背包, 交易对象->背包);
   类别数组[0] = 类别数组[1] = 0;
   npc交易道具.clear();
   玩家交易道具.clear();

@@ -31,12 +31,14 @@ class 背包方式测试 : public 测试::人物测试 {
 TEST_F(背包方式测试, 战斗里切换武器一次就走) {
   我有(302) = 1;  // 木棍, 8
   我有(316) = 1;  // 高频振动刀, the best
+  我有(306) = 2;  // 棒球棍, 35
+  我有(310) = 1;  // 武士刀, 140
   我有(503) = 1;  // armour: not in the weapons list
   我有(0) = 4;    // water: neither
   p->武器 = 302;
   打开("武器");
   EXPECT_EQ(驱动.text("标题"), "切换武器");
-  EXPECT_EQ(子名("物品列表"), (std::vector<std::string>{"316", "302"}));
+  EXPECT_EQ(子名("物品列表"), (std::vector<std::string>{"316", "310", "306", "302"}));
   EXPECT_EQ(驱动.text("使用文本"), "切换");
   for (const char* 名 : {"丢弃", "批量丢弃", "0", "4"}) EXPECT_FALSE(显示着(名)) << 名;
   EXPECT_EQ(驱动.find("物品列表").find("302")->find("已装备文本")->get<plat::Text>()->text, "已装备");

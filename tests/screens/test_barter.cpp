@@ -178,12 +178,17 @@ TEST_F(交易界面测试, 问候随好感载具不上列表空框可成交) {
     const char* 问候;
   };
   我有(805) = 1;  // a vehicle in the backpack
+  // An item the survivor has no entry for (its record is older than the item) cannot change
+  // hands, so it is not offered.
+  n->背包.erase(9);
+  我有(9) = 1;
   for (const auto& e : {例{0, "有事吗？"}, 例{60, "老朋友，好久不见，需要什么尽管说，我给你打折。"},
                         例{80, "咱们都是亲兄弟姐妹，不赚你钱。"}}) {
     n->_好感 = e.好感;
     auto* s = 开始交易();
     EXPECT_EQ(驱动.text("npc对话"), e.问候);
     EXPECT_EQ(s->玩家背包.count(5), 0u) << "vehicles have no tab and no copy";
+    EXPECT_EQ(s->玩家背包[0].count(9), 0u);
     ASSERT_TRUE(驱动.press("返回"));
     驱动.frames(1);
   }
