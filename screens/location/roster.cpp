@@ -54,6 +54,7 @@ void 玩家弹窗::创建玩家角色() {
   auto p = 资源::单例().玩家();
   auto& o = 创建对象("角色卡牌", 获取对象("角色列表"));
   o.setName("玩家");
+  o.rect().sizeDelta.y = 300;  // three lines and one button: a shorter card than a friend's
   文字(o, "背景/标题", "角色卡牌").setText("玩家");
   if (p) {
     auto 装备 = [&](int32_t k) {
