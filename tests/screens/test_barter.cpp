@@ -105,6 +105,7 @@ TEST_F(交易界面测试, 一笔交易让幸存者成了好友) {
   EXPECT_EQ(子名("npc物品列表"), (std::vector<std::string>{"4", "0"}));
   EXPECT_EQ(数量("npc物品列表/0"), "2");
   EXPECT_EQ(s->增加好感, 32);
+  驱动.screenshot(截图("barter_trade.png"));
   // Nothing has changed hands yet.
   EXPECT_EQ(它有(0), 5);
   EXPECT_EQ(我有(105), 1);
