@@ -116,8 +116,9 @@ void 交易::更新好感度UI() {
 }
 
 交易::一方 交易::方(int32_t 哪方) {
-  if (哪方 == 对方) return {npc背包, npc交易道具, npc背包对象, npc交易对象, "npc物品列表", "npc交易框"};
-  return {玩家背包, 玩家交易道具, 玩家背包对象, 玩家交易对象, "玩家物品列表", "玩家交易框"};
+  if (哪方 == 对方)
+    return {npc背包, npc交易道具, npc背包对象, npc交易对象, "npc物品列表", "npc交易框", "npc物品空", "npc交易框提示"};
+  return {玩家背包, 玩家交易道具, 玩家背包对象, 玩家交易对象, "玩家物品列表", "玩家交易框", "玩家物品空", "玩家交易框提示"};
 }
 
 void 交易::初始化npc背包物品(int32_t v) { 初始化列表(对方, v); }
@@ -131,13 +132,19 @@ void 交易::初始化列表(int32_t 哪方, int32_t v) {
   列表.rect().anchoredPosition = {0, 0};  // a new tab starts at its top
   s.列表对象.clear();
   显示页签(哪方);
-  auto it = s.背包.find(v);
-  if (it == s.背包.end()) return;
   std::vector<std::shared_ptr<道具>> 列;
-  for (const auto& [k, d] : it->second)
-    if (d->数量 > 0) 列.push_back(d);
+  if (auto it = s.背包.find(v); it != s.背包.end())
+    for (const auto& [k, d] : it->second)
+      if (d->数量 > 0) 列.push_back(d);
   std::stable_sort(列.begin(), 列.end(), [](const auto& a, const auto& b) { return a->价值 > b->价值; });
   for (const auto& d : 列) 创建对象(哪方, false, d, s.列表名);
+  更新提示(哪方);
+}
+
+void 交易::更新提示(int32_t 哪方) {
+  auto s = 方(哪方);
+  获取对象(s.列表空名).setActive(s.列表对象.empty());
+  获取对象(s.框提示名).setActive(s.框对象.empty());
 }
 
 void 交易::显示页签(int32_t 哪方) {
@@ -215,6 +222,7 @@ void 交易::放入框(int32_t 哪方, int32_t 键, int32_t n) {
     s.框.insert(键, d);
     创建对象(哪方, true, d, s.框名);
   }
+  更新提示(哪方);
   判断交易结果();
 }
 
@@ -244,6 +252,7 @@ void 交易::取回(int32_t 哪方, int32_t 键, int32_t n) {
   } else if (c == 类别数组[哪方]) {
     创建对象(哪方, false, r->second, s.列表名);
   }
+  更新提示(哪方);
   判断交易结果();
 }
 

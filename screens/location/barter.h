@@ -28,7 +28,11 @@ class 交易 : public 面板 {
       {"npc好感", 名类::文本, "the affection, with what the offer would add in green"},
       {"npc物品列表", 名类::节点, "the survivor's goods of the chosen category (scrolls)"},
       {"玩家物品列表", 名类::节点, "the player's goods of the chosen category (scrolls)"},
+      {"npc物品空", 名类::节点, "says the survivor's list of that category is empty"},
+      {"玩家物品空", 名类::节点, "says the player's list of that category is empty"},
       {"npc交易框", 名类::节点, "what the survivor gives"},
+      {"npc交易框提示", 名类::节点, "how to fill the survivor's box, while it is empty"},
+      {"玩家交易框提示", 名类::节点, "how to fill the player's box, while it is empty"},
       {"玩家交易框", 名类::节点, "what the player gives"},
       {"交易", 名类::按钮, "makes the deal; enabled while the offer is worth enough"},
       {"返回", 名类::按钮, "leaves without a deal"},
@@ -92,6 +96,8 @@ class 交易 : public 面板 {
     std::map<int32_t, plat::NodeRef>& 框对象;
     const char* 列表名;
     const char* 框名;
+    const char* 列表空名;
+    const char* 框提示名;
   };
   一方 方(int32_t 哪方);
   void 初始化列表(int32_t 哪方, int32_t v);
@@ -100,6 +106,8 @@ class 交易 : public 面板 {
   void 放入框(int32_t 哪方, int32_t 键, int32_t n);
   void 取回(int32_t 哪方, int32_t 键, int32_t n);
   void 显示页签(int32_t 哪方);
+  // The hints of an empty list and an empty box.
+  void 更新提示(int32_t 哪方);
   行动::交易框 框内容(const 副本表& 框) const;
   void 成交();
 };

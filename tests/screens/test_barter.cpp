@@ -91,8 +91,11 @@ TEST_F(交易界面测试, 一笔交易让幸存者成了好友) {
   ASSERT_TRUE(驱动.press("6"));
   驱动.frames(1);
   EXPECT_EQ(子名("玩家物品列表"), (std::vector<std::string>{"105"}));
+  EXPECT_TRUE(驱动.find("玩家交易框提示").activeInHierarchy()) << "an empty box says how to fill it";
   移动("玩家物品列表/105");
   EXPECT_TRUE(子名("玩家物品列表").empty());
+  EXPECT_TRUE(驱动.find("玩家物品空").activeInHierarchy());
+  EXPECT_FALSE(驱动.find("玩家交易框提示").activeInHierarchy());
   EXPECT_EQ(s->玩家道具价值, 44);
   EXPECT_EQ(s->npc道具价值, 20);
   EXPECT_EQ(驱动.text("npc对话"), "太感谢了。");
