@@ -32,6 +32,7 @@ void 背包::初始化() {
   显示分类 = 0;
   显示装备文本.clear();
   获取组件<plat::Text>("标题")->setText("背包");
+  获取对象("装备提示").setActive(false);
   更新载重文本();
   初始化丢弃按钮();
   初始化背包物品();
@@ -47,6 +48,7 @@ void 背包::初始化(const std::string& 类别) {
   更新载重文本();
   // One category only: no tabs to leave it by, nothing to discard, one piece at a time.
   for (const char* n : 分类名) 获取对象(n).setActive(false);
+  获取对象("装备提示").setActive(true);
   for (const char* n : {"丢弃", "批量丢弃", "批量使用"}) 获取对象(n).setActive(false);
   获取组件<plat::Text>("使用文本")->setText("切换");
   显示装备背包(类别);

@@ -28,6 +28,7 @@ class 背包 : public 面板 {
       {"2", 名类::开关, "the rare items tab"},
       {"3", 名类::开关, "the weapons and armour tab"},
       {"4", 名类::开关, "the materials tab"},
+      {"装备提示", 名类::节点, "equipment mode, in place of the tabs: how to switch"},
       {"物品列表", 名类::节点, "the tiles of the tab's held items (scrolls)"},
       {"道具介绍文本", 名类::文本, "the chosen item's details"},
       {"使用", 名类::按钮, "use one of the chosen item"},
