@@ -23,8 +23,15 @@
 
 namespace {
 
+// --resources folders as absolute paths: files under a root are read by their full path, and a
+// relative one would otherwise be looked up under the roots a second time.
 std::vector<std::string> 资源根(const 命令行& c) {
-  std::vector<std::string> roots = c.resources;
+  std::vector<std::string> roots;
+  for (const auto& r : c.resources) {
+    std::error_code ec;
+    auto abs = std::filesystem::absolute(plat::Resources::utf8Path(r), ec);
+    roots.push_back(ec ? r : plat::Resources::pathUtf8(abs));
+  }
   for (const auto& r : plat::Resources::besideExecutable("hourfall")) roots.push_back(plat::Resources::pathUtf8(r));
   return roots;
 }

@@ -54,7 +54,7 @@ class 战斗 : public 面板 {
   static constexpr const char* 背景音乐 = "游戏配乐/追着丧尸跑战斗";
   static constexpr int 入口数 = 13;
   static constexpr int 槽位数 = 9;
-  static constexpr const char* 玩家槽位 = "玩家刷新点7";
+  static constexpr const char* 玩家槽位 = "玩家刷新点7";  // slot 7: bottom row, middle
   static constexpr float 波次间隔 = 1.0f;  // seconds of running time between entry waves
   static constexpr float 队友入场距离 = 300;  // a party member starts this far below its slot
 
@@ -102,7 +102,7 @@ class 战斗 : public 面板 {
   void 登记单位(单位& u);
 
  private:
-  bool p领主(const std::shared_ptr<僵尸>& z) const;
+  bool 是领主(const std::shared_ptr<僵尸>& z) const;
   void 清空战场();
   void 打开结果(int32_t 代码);
   void 逃跑();

@@ -1,5 +1,6 @@
 #include "battle/unit.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle/battle.h"
@@ -75,7 +76,12 @@ void 单位::创建攻击文本(int32_t 阵营, int32_t 伤害值, const std::st
   shot->setParent(&z->战场());
   auto& r = shot->rect();
   r.localScale = {1, 1};
-  r.setPosition(位置());
+  // It leaves from the label's edge on the way to its mark, not from over the name.
+  plat::Vec2 起点 = 位置();
+  plat::Vec2 向 = 方向点 - 起点;
+  float 长 = 向.length();
+  if (长 > 0) 起点 = 起点 + 向 * (std::min(出手距离, 长) / 长);
+  r.setPosition(起点);
   战斗标签::设射击(*shot, 文字, 阵营);
   shot->add<攻击文本>()->初始化(*z, 阵营, 伤害值, 速度, 距离, 方向点, 原点);
 }

@@ -19,6 +19,8 @@ class 战斗;
 
 class 单位 : public plat::Behaviour {
  public:
+  // How far from the centre a shot leaves, toward its mark.
+  static constexpr float 出手距离 = 50;
   // Camp tags: "单位0" for the enemy side, "单位1" for the player's.
   static std::string 阵营标签(int32_t 阵营);
 

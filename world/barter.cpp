@@ -153,6 +153,12 @@ int32_t 计算增加好感度(int64_t 盈余, int32_t 等级) {
   return 成交(p, 好友, npc给出, 玩家给出, nullptr);
 }
 
+成交结果 确认交易(玩家& p, npc& 幸存者, const 交易框& npc给出, const 交易框& 玩家给出) {
+  auto r = 成交(p, 幸存者, npc给出, 玩家给出, nullptr);
+  r.成为好友 = r.成交 && 幸存者.好感() >= 好友好感;
+  return r;
+}
+
 void 结为好友(玩家& p, 据点2& 幸存者卡牌) {
   auto n = 幸存者卡牌.npc;
   auto j = p.当前所在据点();

@@ -77,6 +77,10 @@ struct 成交结果 {
 成交结果 确认交易(玩家& p, 据点2& 幸存者卡牌, const 交易框& npc给出, const 交易框& 玩家给出);
 // The same deal with a friend from the roster (gift mode): no befriending.
 成交结果 确认送礼(玩家& p, npc& 好友, const 交易框& npc给出, const 交易框& 玩家给出);
+// The same deal with a survivor whose card the caller keeps (the barter panel from a survivor
+// card): affection, toast, goods and save as above; 成为好友 says the affection reached 好友好感,
+// and the caller befriends (结为好友) as the card's owner sees fit.
+成交结果 确认交易(玩家& p, npc& 幸存者, const 交易框& npc给出, const 交易框& 玩家给出);
 // The survivor of the card joins the friend list and its card leaves the current location,
 // with the toast "{名称}已出现在你的好友列表中".
 void 结为好友(玩家& p, 据点2& 幸存者卡牌);

@@ -171,7 +171,7 @@ bool 判断是否惊动丧尸(玩家& p) {
   return false;
 }
 
-搜索结果 搜索物资(玩家& p, int32_t 次数, const std::shared_ptr<据点2>& 柜子) {
+搜索结果 搜索物资(玩家& p, int32_t 次数, std::shared_ptr<据点2> 柜子) {
   要求在当前楼层(p, 柜子, 卡牌类型::柜子, "搜索物资");
   搜索结果 结果;
   int32_t 已搜 = 0;
@@ -217,7 +217,7 @@ void 床上休息(玩家& p, int32_t 小时, const 据点2& 床) {
 
 namespace {
 
-拾取结果 拾取(玩家& p, const std::shared_ptr<据点2>& 堆, bool 全部) {
+拾取结果 拾取(玩家& p, std::shared_ptr<据点2> 堆, bool 全部) {
   要求在当前楼层(p, 堆, 卡牌类型::丢弃物品, 全部 ? "全部拾取" : "拾取一个");
   if (!堆->d) throw std::invalid_argument(格式化("拾取: 卡牌 {0} 没有物品", 堆->索引));
   auto& d = *堆->d;
@@ -250,7 +250,7 @@ namespace {
 
 }  // namespace
 
-拾取结果 拾取一个(玩家& p, const std::shared_ptr<据点2>& 堆) { return 拾取(p, 堆, false); }
-拾取结果 全部拾取(玩家& p, const std::shared_ptr<据点2>& 堆) { return 拾取(p, 堆, true); }
+拾取结果 拾取一个(玩家& p, std::shared_ptr<据点2> 堆) { return 拾取(p, 堆, false); }
+拾取结果 全部拾取(玩家& p, std::shared_ptr<据点2> 堆) { return 拾取(p, 堆, true); }
 
 }  // namespace 行动

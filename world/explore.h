@@ -77,8 +77,9 @@ struct 搜索结果 {
 // The alert roll: every indoor zombie card of the floor rolls once against its 惊动概率.
 bool 判断是否惊动丧尸(玩家& p);
 // "搜索" (次数 1) / "搜索十次" (10) on a cabinet of the current floor. Time is spent once, for
-// the searches completed.
-搜索结果 搜索物资(玩家& p, int32_t 次数, const std::shared_ptr<据点2>& 柜子);
+// the searches completed. The card is taken by value: it may leave the floor (the last search
+// empties it) while the caller's handle points into that floor.
+搜索结果 搜索物资(玩家& p, int32_t 次数, std::shared_ptr<据点2> 柜子);
 // "休息1h" / "休息10h" on a bed card: stamina rises by the bed's 休息倍率 an hour.
 void 床上休息(玩家& p, int32_t 小时, const 据点2& 床);
 
@@ -88,7 +89,7 @@ struct 拾取结果 {
   bool 卡牌已移除 = false;
 };
 // "拾取一个" / "全部拾取" on a pile of the current floor. The load is not checked.
-拾取结果 拾取一个(玩家& p, const std::shared_ptr<据点2>& 堆);
-拾取结果 全部拾取(玩家& p, const std::shared_ptr<据点2>& 堆);
+拾取结果 拾取一个(玩家& p, std::shared_ptr<据点2> 堆);
+拾取结果 全部拾取(玩家& p, std::shared_ptr<据点2> 堆);
 
 }  // namespace 行动

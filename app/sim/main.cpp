@@ -1,7 +1,8 @@
 // hourfall-sim: the world rules played headless for a number of game hours, from a seed.
 //
-//   hourfall-sim --seed N --hours H [--out FILE] [--dead] [--resources DIR]
+//   hourfall-sim --seed N --hours H [--out FILE] [--dead] [--party N] [--resources DIR]
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -19,12 +20,13 @@
 #include "platform/system/log.h"
 #include "platform/system/resources.h"
 #include "save/save_file.h"
+#include "world/party.h"
 #include "world/player.h"
 
 namespace {
 
 constexpr const char* 用法 =
-    "usage: hourfall-sim --seed N --hours H [--out FILE] [--dead] [--resources DIR]\n"
+    "usage: hourfall-sim --seed N --hours H [--out FILE] [--dead] [--party N] [--resources DIR]\n"
     "  Sets up a survivor as a new game does (free starting packs, rolled skills), lets H game\n"
     "  hours pass with a scripted life, and prints a one-line summary. The same seed prints the\n"
     "  same summary.\n"
@@ -32,6 +34,9 @@ constexpr const char* 用法 =
     "  --hours H        game hours to live (0 or more)\n"
     "  --out FILE       write the save file (this survivor as its one and current slot)\n"
     "  --dead           the survivor's life is 0 in that file (a slot that opens on the defeat panel)\n"
+    "  --party N        at the end, the first N friends of the roster join the party as the roster\n"
+    "                   takes them (each warmed to 80 and paid ten of its favourite item, which the\n"
+    "                   survivor is handed first)\n"
     "  --resources DIR  resource folder holding XML/ (default: the game's own, as for hourfall)\n"
     "  --verbose        one line per step on stderr\n";
 
@@ -41,7 +46,20 @@ struct 参数 {
   std::optional<std::string> 输出;
   std::optional<std::string> 资源目录;
   bool 死亡 = false;
+  int32_t 入队 = 0;
 };
+
+// The roster's recruitment for the first n friends, with what it asks handed over first.
+void 招入队伍(玩家& p, int32_t n) {
+  for (int32_t k : 行动::好友顺序(p)) {
+    if (n-- <= 0) break;
+    auto f = p.npc列表.at(k);
+    if (f->在队伍里) continue;
+    f->_好感 = std::max(f->好感(), 行动::参战好感);
+    if (f->喜好) p.背包.at(f->喜好->索引)->数量 += 行动::参战费用;
+    行动::邀请参战(p, k);
+  }
+}
 
 template <class T>
 bool 读数(std::string_view s, T& v) {
@@ -100,6 +118,8 @@ int main(int argc, char** argv) {
     } else if (k == "--hours") {
       if (!读数(v, a.小时) || a.小时 < 0) return 用法错误("--hours: not a whole number of 0 or more: " + std::string(v));
       有小时 = true;
+    } else if (k == "--party") {
+      if (!读数(v, a.入队) || a.入队 < 0) return 用法错误("--party: not a whole number of 0 or more: " + std::string(v));
     } else if (k == "--out") {
       a.输出 = std::string(v);
     } else if (k == "--resources") {
@@ -137,6 +157,7 @@ int main(int argc, char** argv) {
     人生.详细 = 详细;
     人生.活到(a.小时);
     if (a.死亡) p->生命(0);
+    招入队伍(*p, a.入队);
     打印摘要(*p, 人生);
     if (a.输出) {
       if (auto r = 写出存档文件(plat::Resources::utf8Path(*a.输出), *单槽存档(p)); !r)

@@ -9,11 +9,17 @@
 namespace plat {
 namespace {
 
+// The component kinds say which lookups a node needs at all; most nodes carry one graphic and
+// nothing else. A graphic that cannot show inside the current clip (off the canvas, or scrolled
+// out of a list's mask) is skipped; its children are still visited, since they may lie elsewhere.
 void drawNode(Node& n, DrawContext ctx) {
   if (!n.activeSelf() || n.isGone()) return;
-  for (auto* g : n.getAll<FadeGroup>()) ctx.alpha = g->ignoreParentGroups ? g->alpha : ctx.alpha * g->alpha;
+  const unsigned kinds = n.kinds();
+  if (kinds & kFadeGroupKind)
+    for (auto* g : n.getAll<FadeGroup>()) ctx.alpha = g->ignoreParentGroups ? g->alpha : ctx.alpha * g->alpha;
   if (ctx.alpha <= 0) return;
-  for (auto* s : n.getAll<Selectable>()) s->applyTint();
+  if (kinds & kSelectableKind)
+    for (auto* s : n.getAll<Selectable>()) s->applyTint();
 
   // Graphics draw the upright rect; the renderer turns it around the pivot.
   const RectTransform::Placement at = n.rect().placement();
@@ -26,18 +32,27 @@ void drawNode(Node& n, DrawContext ctx) {
     draw();
     g.setRotation(0);
   };
-  Mask* mask = n.get<Mask>();
-  if (!mask || mask->showMaskGraphic)
+  Mask* mask = (kinds & kMaskKind) ? n.get<Mask>() : nullptr;
+  if ((kinds & kGraphicKind) && (!mask || mask->showMaskGraphic)) {
+    const Rect clip = g.clip();
     turned([&] {
-      for (auto* gr : n.getAll<Graphic>()) gr->draw(ctx, canvas);
+      n.forEachComponent([&](Component& c) {
+        if (!(c.kindBits() & kGraphicKind)) return;
+        auto& gr = static_cast<Graphic&>(c);
+        if (turn == 0 && gr.outside(canvas, clip)) return;
+        gr.draw(ctx, canvas);
+      });
     });
+  }
   // Clips stay upright: a turned mask clips to its bounding box.
   if (mask) g.pushClip(ctx.toCanvas(at.bounds));
-  for (auto& c : n.children()) drawNode(*c, ctx);
-  turned([&] {
-    for (Component* c : n.components())
-      if (auto* o = dynamic_cast<Overlay*>(c)) o->drawOverlay(ctx, canvas);
-  });
+  // Drawing never adds or removes nodes, so the children are walked in place.
+  for (int i = 0, k = n.childCount(); i < k; ++i) drawNode(*n.child(i), ctx);
+  if (kinds & kOverlayKind)
+    turned([&] {
+      for (Component* c : n.components())
+        if (auto* o = dynamic_cast<Overlay*>(c)) o->drawOverlay(ctx, canvas);
+    });
   if (mask) g.popClip();
 }
 

@@ -39,7 +39,16 @@ class NodeRef {
 
 // What a component is, for the per-frame walks that look for behaviours, size fitters and
 // layout groups on every node: a flag read instead of a cast per component.
-enum ComponentKind : unsigned { kBehaviourKind = 1, kFitterKind = 2, kLayoutGroupKind = 4 };
+enum ComponentKind : unsigned {
+  kBehaviourKind = 1,
+  kFitterKind = 2,
+  kLayoutGroupKind = 4,
+  kFadeGroupKind = 8,
+  kSelectableKind = 16,
+  kMaskKind = 32,
+  kGraphicKind = 64,
+  kOverlayKind = 128,
+};
 
 class Component {
  public:

@@ -7,6 +7,7 @@ namespace plat {
 
 class FadeGroup : public Component {
  public:
+  unsigned kindBits() const override { return kFadeGroupKind; }
   float alpha = 1;
   bool interactable = true;     // false: every selectable below is disabled
   bool blocksRaycasts = true;   // false: the pointer passes through the whole subtree

@@ -39,6 +39,10 @@ class Graphic : public Component {
 
   // Draws into `rect` (canvas units, y down). The base draws nothing.
   virtual void draw(DrawContext& ctx, const Rect& canvasRect) {}
+  unsigned kindBits() const override { return kGraphicKind; }
+  // Whether drawing into canvasRect can leave no mark inside `clip` (canvas units, y down), so
+  // the renderer may skip it: by default when the rect lies outside the clip.
+  virtual bool outside(const Rect& canvasRect, const Rect& clip) const { return !canvasRect.overlaps(clip); }
 
  private:
   Color tint_;

@@ -18,6 +18,7 @@ class Text;
 
 class InputField : public Selectable, public TextReceiver, public Overlay {
  public:
+  unsigned kindBits() const override { return kSelectableKind | kOverlayKind; }
   enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric };
   enum class LineType { SingleLine, MultiLine };
 

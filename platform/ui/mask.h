@@ -7,6 +7,7 @@ namespace plat {
 
 class Mask : public Component {
  public:
+  unsigned kindBits() const override { return kMaskKind; }
   bool showMaskGraphic = true;  // false: the node's own graphics are not drawn, only used to clip
 };
 

@@ -9,6 +9,7 @@ namespace plat {
 
 class Selectable : public Component, public PointerHandler {
  public:
+  unsigned kindBits() const override { return kSelectableKind; }
   bool interactable = true;
   Color normalColor{1, 1, 1, 1};
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};

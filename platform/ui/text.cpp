@@ -57,4 +57,12 @@ LayoutSizes Text::layoutSizes(int axis) {
   }
 }
 
+bool Text::outside(const Rect& r, const Rect& clip) const {
+  if (overflow == Overflow::Overflow) return false;
+  const bool beside = r.xMax() <= clip.x || r.x >= clip.xMax();
+  const bool below = r.y >= clip.yMax();  // y down: below the clip's lower edge
+  if (overflow == Overflow::Wrap && wrap) return beside || below;
+  return Graphic::outside(r, clip);
+}
+
 }  // namespace plat

@@ -39,6 +39,8 @@ class Text : public Graphic, public LayoutSource {
   float fittedSize(float width, float height) const;
 
   void draw(DrawContext& ctx, const Rect& canvasRect) override;
+  // Unwrapped text may run past every edge, wrapped text past the bottom.
+  bool outside(const Rect& canvasRect, const Rect& clip) const override;
   LayoutSizes layoutSizes(int axis) override;
 
  private:

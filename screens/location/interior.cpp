@@ -1,5 +1,7 @@
 #include "screens/location/interior.h"
 
+#include "screens/location/barter.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <vector>
@@ -398,16 +400,14 @@ void 据点内页面::打开交易(const std::shared_ptr<据点2>& r, const plat
   plat::Node* 上层 = z.顶级父级.get();
   if (!上层) 上层 = node().parent();
   if (!上层 || !在当前层(r) || !r->npc) return;
-  // The barter panel finds its survivor card here until it is handed over directly.
+  // The card being traded with, for whoever asks while the barter panel is up.
   z.操作据点2 = r;
   z.操作对象 = o;
   面板注册表::打开(交易模板, *上层, [self = plat::ComponentRef<据点内页面>(this), r, o](面板* 面) {
     auto* 页 = self.get();
     if (!面 || !页 || !页->活着()) return;
     auto [移除npc, 更新npc好感] = 页->交易回调(r, o);
-    // Where the barter panel's 交易初始化(r->npc, 移除npc, 更新npc好感) is called once it lands.
-    (void)移除npc;
-    (void)更新npc好感;
+    if (auto* t = dynamic_cast<交易*>(面)) t->交易初始化(r->npc, 移除npc, 更新npc好感);
   });
 }
 

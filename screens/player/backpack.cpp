@@ -30,9 +30,28 @@ T& 子组件(plat::Node& o, const char* 路径) {
 void 背包::初始化() {
   显示 = -1;
   显示分类 = 0;
+  显示装备文本.clear();
+  获取组件<plat::Text>("标题")->setText("背包");
+  获取对象("装备提示").setActive(false);
   更新载重文本();
   初始化丢弃按钮();
   初始化背包物品();
+}
+
+void 背包::初始化(const std::string& 类别) {
+  if (类别 != "武器" && 类别 != "防具")
+    throw std::invalid_argument("背包: equipment mode is for 武器 or 防具, not \"" + 类别 + "\"");
+  显示装备文本 = 类别;
+  显示 = 3;
+  显示分类 = 3;
+  获取组件<plat::Text>("标题")->setText(类别 == "武器" ? "切换武器" : "切换防具");
+  更新载重文本();
+  // One category only: no tabs to leave it by, nothing to discard, one piece at a time.
+  for (const char* n : 分类名) 获取对象(n).setActive(false);
+  获取对象("装备提示").setActive(true);
+  for (const char* n : {"丢弃", "批量丢弃", "批量使用"}) 获取对象(n).setActive(false);
+  获取组件<plat::Text>("使用文本")->setText("切换");
+  显示装备背包(类别);
 }
 
 void 背包::onStart() {
@@ -57,13 +76,22 @@ void 背包::初始化丢弃按钮() {
 }
 
 void 背包::初始化背包物品() {
+  if (auto* t = 获取组件<plat::Toggle>(分类名[std::clamp(显示分类, 0, 4)])) t->setIsOnWithoutNotify(true);
+  重建列表([this](const 道具& d) { return d.类别索引() == 显示分类; });
+}
+
+void 背包::显示装备背包(const std::string& 类别) {
+  重建列表([&类别](const 道具& d) { return d.类别 == 类别; });
+}
+
+template <class F>
+void 背包::重建列表(F 留下) {
   默认选中道具 = nullptr;
   默认选中格子 = {};
   选中格子数量文本 = {};
   已装备武器文本 = {};
   已装备防具文本 = {};
   物品字典.clear();
-  if (auto* t = 获取组件<plat::Toggle>(分类名[std::clamp(显示分类, 0, 4)])) t->setIsOnWithoutNotify(true);
   auto& 列表 = 获取对象("物品列表");
   方法::单例().清理(列表, 0);
   列表.rect().anchoredPosition = {0, 0};  // a new tab starts at its top
@@ -71,7 +99,7 @@ void 背包::初始化背包物品() {
   std::vector<std::shared_ptr<道具>> 列;
   if (auto p = 资源::单例().玩家())
     for (const auto& [k, d] : p->背包)
-      if (d && d->数量 > 0 && d->类别索引() == 显示分类) 列.push_back(d);
+      if (d && d->数量 > 0 && 留下(*d)) 列.push_back(d);
   std::stable_sort(列.begin(), 列.end(), [](const auto& a, const auto& b) { return a->价值 > b->价值; });
 
   更新道具介绍();
@@ -179,7 +207,8 @@ void 背包::点击(const std::string& 名称) {
   } else if (名称 == "使用") {
     if (默认选中道具) 使用道具(1);
   } else if (名称 == "批量使用") {
-    if (默认选中道具) 打开数量面板(&背包::使用道具);
+    if (默认选中道具 && 显示 == 3) 使用道具(1);
+    else if (默认选中道具) 打开数量面板(&背包::使用道具);
   } else if (名称 == "丢弃") {
     if (默认选中道具 && 显示 == -1) 丢弃道具(1);
   } else if (名称 == "批量丢弃") {
@@ -204,6 +233,11 @@ void 背包::使用道具(int32_t n) {
   if (r == 行动::使用结果::已使用) {
     更新选中数量();
   } else if (r == 行动::使用结果::已装备) {
+    // The world told the battle ("更新装备", "更新玩家装备"); from a battle one switch is all.
+    if (显示 == 3) {
+      关闭();
+      return;
+    }
     auto it = 物品字典.find(d->索引);
     更新已装备(d->类别 == "武器" ? 已装备武器文本 : 已装备防具文本, it == 物品字典.end() ? nullptr : it->second.get());
   }

@@ -1,6 +1,9 @@
 #pragma once
 // 背包: the items carried. Five category tabs, the held stacks by value with the most valuable
 // chosen, the chosen item's details, use and discard (one or a picked count), and the load.
+// Inside a location a discard ("放置") leaves the items on the floor as a pile. In equipment
+// mode (from a battle, 方式 "武器" or "防具") it lists only that category, "切换" equips the
+// chosen piece and the panel goes; nothing can be discarded there.
 
 #include <cstdint>
 #include <map>
@@ -18,12 +21,14 @@ class 背包 : public 面板 {
   static constexpr const char* 模板 = "预制体/背包/背包";
   static constexpr const char* 格子模板 = "预制体/背包/背包物品";
   static constexpr 界面名 界面名称表[] = {
+      {"标题", 名类::文本, "背包, or what equipment mode switches"},
       {"载重", 名类::文本, "load and capacity"},
       {"0", 名类::开关, "the consumables tab"},
       {"1", 名类::开关, "the medical tab"},
       {"2", 名类::开关, "the rare items tab"},
       {"3", 名类::开关, "the weapons and armour tab"},
       {"4", 名类::开关, "the materials tab"},
+      {"装备提示", 名类::节点, "equipment mode, in place of the tabs: how to switch"},
       {"物品列表", 名类::节点, "the tiles of the tab's held items (scrolls)"},
       {"道具介绍文本", 名类::文本, "the chosen item's details"},
       {"使用", 名类::按钮, "use one of the chosen item"},
@@ -39,15 +44,19 @@ class 背包 : public 面板 {
   std::shared_ptr<道具> 默认选中道具;
   plat::ComponentRef<plat::Image> 默认选中格子;
   plat::ComponentRef<plat::Text> 选中格子数量文本;
-  int32_t 显示 = -1;
+  int32_t 显示 = -1;  // -1 normal, 3 equipment mode
+  std::string 显示装备文本;  // equipment mode: "武器" or "防具"
   plat::ComponentRef<plat::Text> 已装备武器文本;
   plat::ComponentRef<plat::Text> 已装备防具文本;
   std::map<int32_t, plat::NodeRef> 物品字典;
 
   void 初始化();
+  // Equipment mode for 类别 "武器" or "防具"; anything else throws std::invalid_argument.
+  void 初始化(const std::string& 类别);
   void onStart() override;
   void 初始化丢弃按钮();
   void 初始化背包物品();
+  void 显示装备背包(const std::string& 类别);
   void 更新道具对象(const std::shared_ptr<道具>& d, plat::Node& o);
   void 更新道具介绍();
   void 更新载重文本();
@@ -66,4 +75,7 @@ class 背包 : public 面板 {
   void 更新选中数量();
   void 更新已装备(plat::ComponentRef<plat::Text>& 记号, plat::Node* o);
   void 打开数量面板(void (背包::*动作)(int32_t));
+  // The list of the held stacks that pass 留下, by value, the first chosen.
+  template <class F>
+  void 重建列表(F 留下);
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle.h"
+#include "screens/location/barter.h"
 
 #include <algorithm>
 #include <map>
@@ -420,7 +421,13 @@ TEST_F(据点内测试, 僵尸与幸存者卡牌开战或交易) {
 
   按(人->索引, "交易");
   驱动.frames(2);
-  EXPECT_EQ(待建(资源::单例().顶级父级.get()), "交易");
+  交易* 谈 = nullptr;
+  for (auto& c : 资源::单例().顶级父级.get()->children())
+    if (auto* t = c->get<交易>()) 谈 = t;
+  ASSERT_NE(谈, nullptr) << "the barter panel, full-size on the top layer";
+  EXPECT_EQ(谈->交易对象, 人->npc);
+  EXPECT_EQ(谈->交易类型, 0);
+  谈->关闭();
   EXPECT_EQ(资源::单例().操作据点2, 人);
 
   // The barter's callbacks: a changed affection shows, a new friend leaves the floor.

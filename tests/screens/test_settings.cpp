@@ -301,9 +301,11 @@ TEST_F(设置页, 返回主页面触发回首页并关闭) {
   事件::单例().添加监听事件<>("回首页", 键, [&] { ++回首页; });
   auto* page = 打开();
   ASSERT_NE(page, nullptr);
+  plat::ComponentRef<设置> 页(page);
   ASSERT_TRUE(驱动.press("返回主页面"));
   EXPECT_EQ(回首页, 1);
-  EXPECT_FALSE(page->进入设置页面);
+  // The front page may already have taken the scene over (and the page with it).
+  EXPECT_TRUE(!页 || !页->进入设置页面);
   驱动.frames(1);
   EXPECT_EQ(驱动.tryFind("设置"), nullptr);
   事件::单例().移除监听事件<>("回首页", 键);

@@ -1,0 +1,137 @@
+// One frame of the backpack showing 200 tiles, headless, layout and software render: resting,
+// and while the list scrolls; and the rebuild of a tab that long (what a tab press costs). The
+// survivor holds every table item, 200 of them filed as consumables so one tab shows them all.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/game/boot.h"
+#include "core/deep_copy.h"
+#include "core/panel_registry.h"
+#include "core/ui.h"
+#include "data/context.h"
+#include "platform/render/graphics.h"
+#include "platform/render/render.h"
+#include "platform/scene/node.h"
+#include "platform/system/app.h"
+#include "platform/ui/layout.h"
+#include "save/save_data.h"
+#include "screens/player/backpack.h"
+#include "world/player.h"
+
+namespace {
+
+constexpr int 格数 = 200;
+
+struct 环境 {
+  std::filesystem::path 目录;
+  背包* b = nullptr;
+  环境() {
+    目录 = std::filesystem::temp_directory_path() / ("hf_backpack_bench_" + std::to_string(::getpid()));
+    plat::App::Options o;
+    o.headless = true;
+    o.audio = false;
+    o.resourceRoots = {HF_SOURCE_RESOURCES, HF_GENERATED_RESOURCES};
+    o.dataDir = (目录 / "data").string();
+    plat::App::instance().init(o);
+    启动游戏(false);
+    auto& ctx = 资源::单例();
+    ctx.初始化资源();
+    auto cd = std::make_shared<存档数据>();
+    auto p = std::make_shared<玩家>();
+    p->初始化();
+    p->载具 = 深拷贝(ctx.道具字典.at(805));
+    int n = 0;
+    for (auto& [k, d] : p->背包) {
+      d->数量 = 1 + k % 50;
+      if (n++ < 格数) d->类别 = "消耗品";  // the player's own copies: the table stays as it is
+    }
+    cd->存档字典.insert("基准", p);
+    cd->存档索引 = "基准";
+    ctx.cd = cd;
+    b = dynamic_cast<背包*>(面板注册表::打开(背包::模板, UI::单例().层级(1)));
+    // Twice, so every text and picture is cached.
+    for (int i = 0; i < 2; ++i) plat::App::instance().runFrame(1.0f / 60);
+  }
+  ~环境() {
+    plat::App::instance().shutdown();
+    std::filesystem::remove_all(目录);
+  }
+  static 环境& 一个() {
+    static 环境 e;
+    return e;
+  }
+  int 格子() const { return b ? b->获取对象("物品列表").childCount() : 0; }
+};
+
+bool 核对(benchmark::State& state) {
+  const int n = 环境::一个().格子();
+  if (n == 格数) return true;
+  state.SkipWithError(("the tab shows " + std::to_string(n) + " tiles, not 200").c_str());
+  return false;
+}
+
+void BM_背包_两百格_一帧(benchmark::State& state) {
+  if (!核对(state)) return;
+  for (auto _ : state) plat::App::instance().runFrame(1.0f / 60);
+  state.counters["tiles"] = 格数;
+}
+BENCHMARK(BM_背包_两百格_一帧)->Unit(benchmark::kMillisecond);
+
+// The list moved a little every frame, as a drag moves it: layout and the clipped draw again.
+void BM_背包_两百格_滚动中一帧(benchmark::State& state) {
+  if (!核对(state)) return;
+  auto& 列表 = 环境::一个().b->获取对象("物品列表");
+  float y = 0;
+  for (auto _ : state) {
+    y = y > 1500 ? 0 : y + 25;
+    列表.rect().anchoredPosition = {0, y};
+    plat::App::instance().runFrame(1.0f / 60);
+  }
+  列表.rect().anchoredPosition = {0, 0};
+}
+BENCHMARK(BM_背包_两百格_滚动中一帧)->Unit(benchmark::kMillisecond);
+
+void BM_背包_两百格_重建页签(benchmark::State& state) {
+  if (!核对(state)) return;
+  auto* b = 环境::一个().b;
+  for (auto _ : state) {
+    b->初始化背包物品();
+    plat::App::instance().runFrame(1.0f / 60);  // the old tiles go at the frame's end
+  }
+}
+BENCHMARK(BM_背包_两百格_重建页签)->Unit(benchmark::kMillisecond);
+
+void BM_背包_两百格_绘制(benchmark::State& state) {
+  if (!核对(state)) return;
+  auto& g = plat::Graphics::instance();
+  for (auto _ : state) {
+    g.beginFrame(plat::App::instance().clearColor);
+    plat::Renderer::draw(plat::Scene::current().root(), g);
+    g.endFrame();
+  }
+}
+BENCHMARK(BM_背包_两百格_绘制)->Unit(benchmark::kMillisecond);
+
+// The same screen with its list put away: what the 200 tiles themselves cost a frame.
+void BM_背包_无格子_绘制(benchmark::State& state) {
+  if (!核对(state)) return;
+  auto& 列表 = 环境::一个().b->获取对象("物品列表");
+  列表.setActive(false);
+  auto& g = plat::Graphics::instance();
+  for (auto _ : state) {
+    g.beginFrame(plat::App::instance().clearColor);
+    plat::Renderer::draw(plat::Scene::current().root(), g);
+    g.endFrame();
+  }
+  列表.setActive(true);
+}
+BENCHMARK(BM_背包_无格子_绘制)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
