@@ -1,5 +1,6 @@
 #pragma once
-// Text: the game font found through fontconfig, rich-text tags, line wrapping for CJK and
+// Text: the game font found through fontconfig (the browser build: among the fonts the page
+// preloads), rich-text tags, line wrapping for CJK and
 // Latin, alignment and measuring. Sizes and positions are canvas units (1 unit = 1 pixel at
 // the design resolution). Works without a window; the renderer rasterises the layouts.
 //
