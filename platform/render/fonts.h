@@ -1,8 +1,8 @@
 #pragma once
-// Text: the game font found through fontconfig (the browser build: among the fonts the page
-// preloads), rich-text tags, line wrapping for CJK and
-// Latin, alignment and measuring. Sizes and positions are canvas units (1 unit = 1 pixel at
-// the design resolution). Works without a window; the renderer rasterises the layouts.
+// Text: the game font found through fontconfig (in the browser build, among the fonts the page
+// preloads), rich-text tags, line wrapping for CJK and Latin, alignment and measuring. Sizes
+// and positions are canvas units (1 unit = 1 pixel at the design resolution). Works without a
+// window; the renderer rasterises the layouts.
 //
 // Rich text: <color=#rrggbb[aa]>..</color>, <size=N>..</size>, <b>..</b>. A tag that is not
 // one of these, a malformed value or a closing tag with nothing open is shown as text; a tag
