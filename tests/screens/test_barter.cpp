@@ -44,7 +44,9 @@ class 交易界面测试 : public 测试::人物测试 {
     ASSERT_TRUE(找(路径).get<plat::Button>()->click()) << 路径;
     驱动.frames(1);
     for (int i = 0; i < 加; ++i) ASSERT_TRUE(驱动.press("加一"));
-    if (全部) ASSERT_TRUE(驱动.press("拉满"));
+    if (全部) {
+      ASSERT_TRUE(驱动.press("拉满"));
+    }
     ASSERT_TRUE(驱动.press("确定"));
     驱动.frames(1);
   }

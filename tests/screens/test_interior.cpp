@@ -301,7 +301,9 @@ TEST_F(据点内测试, 柜子的搜索) {
       EXPECT_EQ(介绍(c->索引), 格式化("搜索：2h\n数量：{0}", e.个数 - e.应搜));
     }
     EXPECT_EQ(飞行图标(), e.应搜);
-    if (e.应搜 > 0) EXPECT_GT(p->当前载重(), 载重);
+    if (e.应搜 > 0) {
+      EXPECT_GT(p->当前载重(), 载重);
+    }
     EXPECT_EQ(当前弹条(), e.超重 ? std::vector<std::string>{"负重已满"} : std::vector<std::string>{});
     驱动.frames(2);
     EXPECT_EQ(开战类型(资源::单例().战斗父级.get()), e.应开战 ? 1 : -1);
