@@ -189,6 +189,8 @@ void 主页据点::设按钮(const char* 名称, bool 可用) {
 
 void 主页据点::更新探索按钮() {
   auto p = 资源::单例().玩家();
+  // An empty map says so instead of leaving a blank list.
+  获取对象("空据点提示").setActive(p && p->据点列表.empty());
   const bool 可以 = p && 行动::可以探索(*p);
   设按钮("探索1小时", 可以);
   设按钮("探索10小时", 可以);
