@@ -139,7 +139,10 @@ void 主页据点::更新据点UI(const std::shared_ptr<据点>& r, const plat::
   const bool 有路程 = r->类型 != 据点类型::载具;
   路程->setActive(有路程);
   // A vehicle's six lines take the whole banner; the others leave the bottom to the distance.
-  卡->find("背景/介绍/介绍文本")->rect().setOffsetMin({0, 有路程 ? 60.0f : 0.0f});
+  // Set tighter, so they keep their full size instead of shrinking out of reach.
+  plat::Node* 介绍 = 卡->find("背景/介绍/介绍文本");
+  介绍->rect().setOffsetMin({0, 有路程 ? 60.0f : -8.0f});
+  if (auto* t = 介绍->get<plat::Text>()) t->lineSpacing = 有路程 ? 1.0f : 0.88f;
   if (有路程) {
     auto p = 资源::单例().玩家();
     设文本(*卡, "背景/介绍/路程/划掉小时", 划掉小时文本(r->路程));
