@@ -64,6 +64,7 @@ template <class T>
 
 void 主页据点::初始化() {
   据点字典.clear();
+  更新探索按钮();  // the empty-map hint is right from the first frame
   开始填卡();
 }
 
