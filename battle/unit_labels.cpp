@@ -43,6 +43,10 @@ void 设单位(plat::Node& 标签, const std::string& 名字, 种类 k) {
   if (auto* 边 = 标签.get<plat::Image>()) 边->color = c.边;
   if (auto* 底n = 标签.find("底"))
     if (auto* 底 = 底n->get<plat::Image>()) 底->color = c.底;
+  // Whose health it is, at a glance: green on our side, red on theirs.
+  const bool 我方 = k == 种类::队友 || k == 种类::玩家;
+  if (auto* 血n = 标签.find("血条"))
+    if (auto* 血 = 血n->get<plat::Image>()) 血->color = 我方 ? plat::Color{0.37f, 0.75f, 0.35f, 1} : plat::Color{0.85f, 0.28f, 0.23f, 1};
   float w = 0;
   if (auto* 名n = 标签.find("名字"))
     if (auto* t = 名n->get<plat::Text>()) {
@@ -56,7 +60,7 @@ void 设单位(plat::Node& 标签, const std::string& 名字, 种类 k) {
   r.setWidth(std::max(120.0f, w + 32));
   if (k == 种类::领主) r.setHeight(r.size().y + 12);
   // Fighters are found by the shots of the other side; among themselves they test nothing.
-  int32_t 阵营 = k == 种类::队友 || k == 种类::玩家 ? 1 : 0;
+  int32_t 阵营 = 我方 ? 1 : 0;
   配上碰撞盒(标签, 攻击文本::阵营层(阵营), 0);
 }
 

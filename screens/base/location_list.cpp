@@ -64,6 +64,7 @@ template <class T>
 
 void 主页据点::初始化() {
   据点字典.clear();
+  更新探索按钮();  // the empty-map hint is right from the first frame
   开始填卡();
 }
 
@@ -139,7 +140,10 @@ void 主页据点::更新据点UI(const std::shared_ptr<据点>& r, const plat::
   const bool 有路程 = r->类型 != 据点类型::载具;
   路程->setActive(有路程);
   // A vehicle's six lines take the whole banner; the others leave the bottom to the distance.
-  卡->find("背景/介绍/介绍文本")->rect().setOffsetMin({0, 有路程 ? 60.0f : 0.0f});
+  // Set tighter, so they keep their full size instead of shrinking out of reach.
+  plat::Node* 介绍 = 卡->find("背景/介绍/介绍文本");
+  介绍->rect().setOffsetMin({0, 有路程 ? 60.0f : -8.0f});
+  if (auto* t = 介绍->get<plat::Text>()) t->lineSpacing = 有路程 ? 1.0f : 0.88f;
   if (有路程) {
     auto p = 资源::单例().玩家();
     设文本(*卡, "背景/介绍/路程/划掉小时", 划掉小时文本(r->路程));
@@ -189,6 +193,8 @@ void 主页据点::设按钮(const char* 名称, bool 可用) {
 
 void 主页据点::更新探索按钮() {
   auto p = 资源::单例().玩家();
+  // An empty map says so instead of leaving a blank list.
+  获取对象("空据点提示").setActive(p && p->据点列表.empty());
   const bool 可以 = p && 行动::可以探索(*p);
   设按钮("探索1小时", 可以);
   设按钮("探索10小时", 可以);

@@ -29,6 +29,7 @@ class 主页据点 : public 面板 {
   static constexpr const char* 图标模板 = "预制体/移动图标/图标";
   static constexpr 界面名 界面名称表[] = {
       {"据点列表", 名类::节点, "the cards, inside the scroll view"},
+      {"空据点提示", 名类::节点, "shown while the map holds no location yet"},
       {"探索度", 名类::文本, "the map's name and how much of it has turned up"},
       {"休息1小时", 名类::按钮, "one hour of rest"},
       {"休息10小时", 名类::按钮, "ten hours of rest"},

@@ -160,7 +160,11 @@ void 游戏主页::更新水分UI() {
 void 游戏主页::更新载具UI() {
   auto p = 资源::单例().玩家();
   auto& 修理 = 获取对象("修理按钮");
-  if (!p || !p->载具) {
+  // Without a vehicle the box says so, and there is nothing to repair.
+  const bool 有车 = p && p->载具;
+  获取对象("修理区").setActive(有车);
+  获取对象("无载具提示").setActive(!有车);
+  if (!有车) {
     修理.setActive(false);
     设文本(*this, "载具文本", "");
     修理零件需要数量 = 0;

@@ -38,6 +38,8 @@ class 游戏主页 : public 面板 {
       {"载具文本", 名类::文本, "the vehicle: name, speed, ram, durability, load, fuel use"},
       {"修理零件", 名类::文本, "vehicle parts the next repair spends"},
       {"修理按钮", 名类::按钮, "repairs the vehicle with parts from the backpack"},
+      {"修理区", 名类::节点, "the repair cost and button, hidden without a vehicle"},
+      {"无载具提示", 名类::节点, "says so while the player has no vehicle"},
       {"设置", 名类::按钮, "opens the settings"},
       {"角色", 名类::按钮, "opens the party roster"},
       {"背包", 名类::按钮, "opens the backpack; flying item icons land on it"},

@@ -10,6 +10,7 @@
 #include "data/context.h"
 #include "data/fixed.h"
 #include "platform/ui/button.h"
+#include "platform/ui/fade_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "save/store.h"
@@ -27,6 +28,8 @@ void 设按钮文字(plat::Node& b, const std::string& s) {
   b.setName(s);
   if (auto* n = b.find("文本"); n && n->get<plat::Text>()) n->get<plat::Text>()->setText(s);
 }
+
+constexpr float 锁定透明度 = 0.35f;
 
 void 设可用(plat::Node& b, bool 可用) {
   if (auto* button = b.get<plat::Button>()) button->interactable = 可用;
@@ -267,6 +270,11 @@ void 据点内页面::生成套餐概率面板(const std::shared_ptr<据点2>& r
     if (!一次 || !十次) throw std::runtime_error(std::string(档位模板) + ": no 烹饪按钮 or 烹饪十次");
     设可用(*一次, 行动::档位按钮可用(*p, *r, v));
     设可用(*十次, v1);
+    // A locked tier reads as locked: the level that opens it, and its cook-ten faded.
+    auto* 淡 = 十次->get<plat::FadeGroup>();
+    if (!淡) 淡 = 十次->add<plat::FadeGroup>();
+    淡->alpha = v1 ? 1.0f : 锁定透明度;
+    文本(*w, "背景/解锁提示")->setText(v1 ? std::string() : 格式化("厨房{0}级解锁", 行动::厨房解锁等级[v]));
     文本(*w, "背景/烹饪按钮/按钮文本")->setText(v1 ? "烹饪" : "升级");
     const plat::NodeRef 档 = w->ref();
     一次->get<plat::Button>()->onClick([self, r, v, v1, 档] {

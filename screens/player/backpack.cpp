@@ -189,6 +189,11 @@ std::string 背包::道具介绍(const 道具& d) {
 
 void 背包::更新道具介绍() {
   获取组件<plat::Text>("道具介绍文本")->setText(默认选中道具 ? 道具介绍(*默认选中道具) : std::string());
+  // An empty tab says so instead of showing a blank grid.
+  获取对象("空栏提示").setActive(物品字典.empty());
+  if (物品字典.empty())
+    获取组件<plat::Text>("空栏提示")->setText(显示 == 3 ? 格式化("背包里没有{0}", 显示装备文本)
+                                                  : "这一栏还没有物品\n搜索据点、打败丧尸都能带回物资");
 }
 
 void 背包::更新载重文本() {

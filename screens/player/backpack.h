@@ -31,6 +31,7 @@ class 背包 : public 面板 {
       {"装备提示", 名类::节点, "equipment mode, in place of the tabs: how to switch"},
       {"物品列表", 名类::节点, "the tiles of the tab's held items (scrolls)"},
       {"道具介绍文本", 名类::文本, "the chosen item's details"},
+      {"空栏提示", 名类::文本, "shown over the empty list while the tab holds nothing"},
       {"使用", 名类::按钮, "use one of the chosen item"},
       {"使用文本", 名类::文本, "the use button's label"},
       {"批量使用", 名类::按钮, "use a picked count"},

@@ -47,6 +47,16 @@ void 玩家属性::更新强化点文本() {
   auto p = 资源::单例().玩家();
   if (!p) return;
   获取组件<plat::Text>("强化点")->setText(格式化("可分配点：{0}", p->可用强化点()));
+  更新加号();
+}
+
+// With no point left the "+" buttons show it, as on the new-game page.
+void 玩家属性::更新加号() {
+  auto p = 资源::单例().玩家();
+  const bool 有点 = p && p->可用强化点() > 0;
+  for (const auto& 行 : 获取对象("属性列表").children())
+    if (auto* n = 行->find("文本/按钮"))
+      if (auto* b = n->get<plat::Button>()) b->interactable = 有点;
 }
 
 void 玩家属性::初始化属性() {
@@ -60,6 +70,7 @@ void 玩家属性::初始化属性() {
     行->rect().localScale = {1, 1};
     更新属性(属性展示名称[i], 属性顺序名称[i], *行);
   }
+  更新加号();
 }
 
 void 玩家属性::更新属性(const std::string& s1, const std::string& s2, plat::Node& o) {
@@ -81,6 +92,7 @@ void 玩家属性::画行(const std::string& s1, const std::string& s2, plat::No
 
 void 玩家属性::显示介绍(const std::string& 字段) {
   音效::单例().播放音效("按钮音效/按钮");
+  获取组件<plat::Text>("介绍标题")->setText(字段);  // which one the box is about
   获取组件<plat::Text>("属性介绍文本")->setText(属性介绍(字段));
   获取对象("属性介绍面板").rect().anchoredPosition = 显示位置;
 }

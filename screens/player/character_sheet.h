@@ -17,6 +17,7 @@ class 玩家属性 : public 面板 {
       {"属性列表", 名类::节点, "holds the fourteen attribute rows"},
       {"属性介绍面板", 名类::按钮, "the explanation overlay; a press hides it"},
       {"属性介绍文本", 名类::文本, "the explanation of the attribute pressed"},
+      {"介绍标题", 名类::文本, "the explanation box's title: the attribute it explains"},
       {"分配点增加", 名类::按钮, "ten more points for an advert"},
       {"关闭按钮", 名类::按钮, "back to the roster"},
   };
@@ -42,6 +43,7 @@ class 玩家属性 : public 面板 {
 
  private:
   void 显示介绍(const std::string& 字段);
+  void 更新加号();
   void 加点(const std::string& s1, const std::string& s2, plat::NodeRef 行);
   static void 画行(const std::string& s1, const std::string& s2, plat::Node& o);
 };

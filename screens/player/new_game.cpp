@@ -143,6 +143,7 @@ void 新建游戏::点击(const std::string& 名称) {
 
 void 新建游戏::显示介绍(const std::string& 技能) {
   音效::单例().播放音效("按钮音效/按钮");
+  获取组件<plat::Text>("介绍标题")->setText(技能);  // which one the box is about
   获取组件<plat::Text>("属性介绍文本")->text = 属性介绍(技能);
   获取对象("属性介绍面板").rect().anchoredPosition = 显示位置;
 }

@@ -29,6 +29,7 @@ class 新建游戏 : public 面板 {
       {"礼包列表", 名类::节点, "holds the pack rows (scrolls)"},
       {"属性介绍面板", 名类::按钮, "the skill description overlay; a press hides it"},
       {"属性介绍文本", 名类::文本, "the description of the skill pressed"},
+      {"介绍标题", 名类::文本, "the description box's title: the skill it describes"},
       {"高级随机", 名类::按钮, "re-roll every skill in 20-80 for an advert"},
       {"普通随机", 名类::按钮, "re-roll every skill in 0-50 and get the points back"},
       {"通用加十", 名类::按钮, "ten more points for an advert"},

@@ -25,7 +25,14 @@ class 背包方式测试 : public 测试::人物测试 {
     驱动.frames(1);
     return s;
   }
-  bool 显示着(const std::string& 名) { return 驱动.find("背包").find(名) && 驱动.find("背包").find(名)->activeInHierarchy(); }
+  bool 提示着() { return 驱动.find("空栏提示").activeInHierarchy(); }
+  // A path under the open backpack itself (the main screen behind it has a "背包" button of
+  // its own).
+  bool 显示着(const std::string& 名) {
+    plat::Node* 根 = 驱动.find("物品视口").parent();
+    plat::Node* n = 根 ? 根->find(名) : nullptr;
+    return n && n->activeInHierarchy();
+  }
 };
 
 TEST_F(背包方式测试, 战斗里切换武器一次就走) {
@@ -40,7 +47,9 @@ TEST_F(背包方式测试, 战斗里切换武器一次就走) {
   EXPECT_EQ(驱动.text("标题"), "切换武器");
   EXPECT_EQ(子名("物品列表"), (std::vector<std::string>{"316", "310", "306", "302"}));
   EXPECT_EQ(驱动.text("使用文本"), "切换");
-  for (const char* 名 : {"丢弃", "批量丢弃", "0", "4"}) EXPECT_FALSE(显示着(名)) << 名;
+  for (const char* 名 : {"按钮行/丢弃", "按钮行/批量丢弃", "按钮行/批量使用", "分类/0", "分类/4"})
+    EXPECT_FALSE(显示着(名)) << 名;
+  for (const char* 名 : {"按钮行/使用", "装备提示"}) EXPECT_TRUE(显示着(名)) << 名;
   EXPECT_EQ(驱动.find("物品列表").find("302")->find("已装备文本")->get<plat::Text>()->text, "已装备");
   // No battle opens it yet from a script; the look is kept from here.
   驱动.screenshot(截图("backpack_equipment.png"));
@@ -78,6 +87,26 @@ TEST_F(背包方式测试, 平常模式装备留在页面标记跟着走) {
   EXPECT_EQ(p->武器, 316);
   EXPECT_EQ(驱动.find("物品列表").find("316")->find("已装备文本")->get<plat::Text>()->text, "已装备");
   EXPECT_EQ(驱动.find("物品列表").find("302")->find("已装备文本")->get<plat::Text>()->text, "");
+}
+
+// An empty list says so: a tab with nothing, a tab whose last piece just went, and a battle's
+// switch with nothing to switch to.
+TEST_F(背包方式测试, 空的一栏写明没有东西) {
+  我有(0) = 1;
+  打开();
+  EXPECT_FALSE(提示着());
+  ASSERT_TRUE(驱动.press("丢弃"));
+  驱动.frames(1);
+  EXPECT_TRUE(提示着());
+  EXPECT_EQ(驱动.text("空栏提示"), "这一栏还没有物品\n搜索据点、打败丧尸都能带回物资");
+}
+
+TEST_F(背包方式测试, 切换防具却一件没有) {
+  我有(302) = 1;
+  打开("防具");
+  EXPECT_TRUE(子名("物品列表").empty());
+  EXPECT_TRUE(提示着());
+  EXPECT_EQ(驱动.text("空栏提示"), "背包里没有防具");
 }
 
 TEST_F(背包方式测试, 据点内放置到当前楼层的道具牌) {

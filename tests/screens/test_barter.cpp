@@ -24,6 +24,9 @@ class 交易界面测试 : public 测试::人物测试 {
     卡 = 幸存者卡牌(1, 55);
     n = 卡->npc;
     n->名称 = "老王";
+    // The survivor's favourite is drawn at random and counts one and a half times: fixed to
+    // an item no case here trades, so the deal values are the same on every run.
+    n->喜好 = std::make_shared<道具>(*资源::单例().道具字典.at(1));
   }
   交易* 打开() {
     auto* s = dynamic_cast<交易*>(面板注册表::打开(交易::模板, UI::单例().层级(1)));

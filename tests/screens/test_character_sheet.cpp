@@ -97,7 +97,7 @@ TEST_F(角色属性测试, 一个通用点两个分配点只够三次加点) {
   驱动.frames(1);
   EXPECT_GT(保存次数(), 存前) << "points spent are saved at once";
 
-  加一("近战");
+  EXPECT_FALSE(加一("近战")) << "no point left: the + buttons are off";
   EXPECT_EQ(p->近战, 12) << "a fourth press has no point to spend";
   EXPECT_EQ(行文本("近战"), "近战：12");
   EXPECT_EQ(驱动.text("强化点"), "可分配点：0");
@@ -115,6 +115,7 @@ TEST_F(角色属性测试, 点属性名显示介绍上限为空) {
     SCOPED_TRACE(e.字段);
     ASSERT_TRUE(行(e.字段).find("文本")->get<plat::Button>()->click());
     EXPECT_EQ(驱动.text("属性介绍文本"), e.介绍);
+    EXPECT_EQ(驱动.text("介绍标题"), e.字段);
     EXPECT_EQ(面板.rect().anchoredPosition.x, 0);
     if (std::string(e.字段) == "研究") 驱动.screenshot(截图("character_sheet_explanation.png"));
     ASSERT_TRUE(驱动.press("属性介绍面板"));

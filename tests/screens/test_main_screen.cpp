@@ -89,11 +89,21 @@ TEST_F(主页测试, 顶栏与载具框读出存档里的幸存者) {
   EXPECT_EQ(ctx.顶级父级.get(), &UI::单例().层级(0));
   驱动.screenshot(截图("main_screen_hud.png"));
 
-  // Without a vehicle the box is empty and nothing can be repaired.
+  // Without a vehicle the box says so and nothing can be repaired; with one again, back.
+  EXPECT_FALSE(z->获取对象("无载具提示").activeSelf());
+  auto 车 = p->载具;
   p->载具 = nullptr;
   事件::单例().触发事件("更新载具UI");
   EXPECT_EQ(文本(*z, "载具文本"), "");
   EXPECT_FALSE(z->获取对象("修理按钮").activeSelf());
+  EXPECT_FALSE(z->获取对象("修理区").activeSelf());
+  EXPECT_TRUE(z->获取对象("无载具提示").activeSelf());
+  p->载具 = 车;
+  事件::单例().触发事件("更新载具UI");
+  EXPECT_TRUE(z->获取对象("修理按钮").activeInHierarchy());
+  EXPECT_FALSE(z->获取对象("无载具提示").activeSelf());
+  p->载具 = nullptr;
+  事件::单例().触发事件("更新载具UI");
   驱动.frames(1);
   驱动.screenshot(截图("main_screen_no_vehicle.png"));
 }

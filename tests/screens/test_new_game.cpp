@@ -148,6 +148,7 @@ TEST_F(新建游戏测试, 打开时显示新的开局) {
   EXPECT_EQ(cd().存档字典.size(), 0u);
   ASSERT_TRUE(按(*属性行("研究").find("文本")));
   EXPECT_EQ(驱动.text("属性介绍文本"), 新建游戏::属性介绍("研究"));
+  EXPECT_EQ(驱动.text("介绍标题"), "研究") << "the box names the skill it describes";
   ASSERT_TRUE(驱动.press("属性介绍面板"));
   EXPECT_EQ(面板.rect().anchoredPosition, p->隐藏位置);
   for (const auto& 名 : 技能顺序) EXPECT_FALSE(新建游戏::属性介绍(名).empty()) << 名;
