@@ -49,7 +49,8 @@ class 机器人 {
   bool 背包整理();  // careful: equips the best weapon and armour, absorbs rare items
   bool 加点();      // careful: spends points on the character sheet
   void 读角色();    // level and friends from the roster and the character sheet
-  bool 卸货();      // a full backpack: drops the heaviest, least useful things
+  bool 卸货();
+  bool 超载() const;  // the load shown on the vehicle box is at its limit      // a full backpack: drops the heaviest, least useful things
   bool 用背包(int 分类, const std::function<int(const std::string& 介绍)>& 评分, int 次数上限);
   bool 战斗可胜(int 敌人等级) const;
   bool 是否谨慎() const { return 风格_ == 风格::谨慎; }
@@ -65,6 +66,7 @@ class 机器人 {
   std::map<std::string, int> 去过_;
   std::string 当前据点_;
   std::set<int> 已搜楼层_;
+  std::set<std::string> 丢下_;  // items it dropped for weight
   std::set<std::string> 本次不再按_;  // card buttons that said 材料不足 on this visit
   int 上次回家小时_ = 0;
   int 上次读角色小时_ = -1000;

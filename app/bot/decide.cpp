@@ -257,7 +257,9 @@ bool 机器人::卸货() {
   if (!s_.按("背包")) return false;
   s_.等(4);
   bool dropped = false;
-  // Materials first, then whatever weighs most; the careful player keeps the materials its home needs.
+  // Materials first, then whatever weighs most; the careful player keeps the materials its home
+  // needs while anything else can go.
+  for (int pass = 0; pass < 2 && !dropped; ++pass)
   for (int tab : {4, 2, 3, 0}) {
     s_.按("分类/" + std::to_string(tab));
     s_.等(3);
@@ -268,7 +270,7 @@ bool 机器人::卸货() {
     for (auto& tile : list->children()) {
       if (tile->isGone() || !tile->activeSelf() || !s_.按(tile.get())) continue;
       const std::string t = s_.文本("道具介绍文本");
-      if (是否谨慎() && tab == 4 && (含(t, "零件") || 含(t, "建材") || 含(t, "材料") || 含(t, "汽油") || 含(t, "燃油")))
+      if (pass == 0 && 是否谨慎() && tab == 4 && (含(t, "零件") || 含(t, "建材") || 含(t, "材料") || 含(t, "汽油") || 含(t, "燃油")))
         continue;
       if (!屏幕::文本(tile->find("已装备文本")).empty()) continue;
       const int w = 读数(t, "总重量：").value_or(0);
@@ -276,6 +278,11 @@ bool 机器人::卸货() {
     }
     if (!heaviest) continue;
     s_.按(heaviest);
+    {
+      // Not to be picked up again from the pile it makes.
+      const std::string t = s_.文本("道具介绍文本");
+      丢下_.insert(t.substr(0, t.find("　（")));
+    }
     if (s_.按("批量丢弃")) {
       s_.等(2);
       s_.按("拉满");
@@ -355,12 +362,7 @@ bool 机器人::据点列表() {
     if (是否谨慎()) 背包整理();
     return true;
   }
-  const std::string load = s_.文本("载具文本");
-  if (auto a = 读数(load, "载重："); a) {
-    auto slash = load.find('/', load.find("载重："));
-    const int cap = slash == std::string::npos ? INT_MAX : std::atoi(load.c_str() + slash + 1);
-    if (*a > cap || 背包满_) return 卸货() || true;
-  }
+  if (超载() || 背包满_) return 卸货() || true;
   auto cards = s_.卡牌列表();
   const 数值 S = s_.状态("疲劳文本");
 
@@ -442,8 +444,19 @@ bool 机器人::据点列表() {
 
 // ---- inside a location --------------------------------------------------------------------
 
+bool 机器人::超载() const {
+  const std::string load = s_.文本("载具文本");
+  auto a = 读数(load, "载重：");
+  if (!a) return false;
+  auto slash = load.find('/', load.find("载重："));
+  const int cap = slash == std::string::npos ? INT_MAX : std::atoi(load.c_str() + slash + 1);
+  return *a >= cap;
+}
+
 bool 机器人::据点内() {
   if (照顾身体()) return true;
+  if (超载()) 背包满_ = true;
+  if (背包满_ && 是否谨慎()) return 卸货() || true;
   const auto [floor, floors] = 楼层(s_.文本("探索度"));
   auto cards = s_.卡牌列表();
   const 数值 S = s_.状态("疲劳文本");
@@ -451,8 +464,7 @@ bool 机器人::据点内() {
     上一动作_ = what;
     const bool ok = s_.按(b);
     s_.等(6);
-    const std::string toast = s_.弹条();
-    if (含(toast, "负重已满")) 背包满_ = true;
+    if (超载()) 背包满_ = true;
     return ok;
   };
 
@@ -476,7 +488,8 @@ bool 机器人::据点内() {
       if (plat::Node* bed = k.可按按钮("休息10h")) return press(bed, "bed 休息10h");
 
   for (const auto& k : cards)
-    if (plat::Node* all = k.可按按钮("全部拾取"); all && !背包满_) return press(all, "全部拾取 " + k.标题);
+    if (plat::Node* all = k.可按按钮("全部拾取"); all && !背包满_ && !丢下_.count(k.标题))
+      return press(all, "全部拾取 " + k.标题);
 
   if (是否谨慎()) {
     for (const auto& k : cards) {

@@ -29,7 +29,12 @@ const char* 风格名(风格 s) { return s == 风格::谨慎 ? "careful" : "naiv
 
 void 机器人::记下发现(const std::string& 种类, const std::string& 细节) {
   const std::string line = 种类 + ": " + 细节;
-  if (!已报告_.insert(line).second) return;
+  // A text fault is one fault wherever its numbers stand: once per place.
+  if (!已报告_.insert(种类 == "text" ? line.substr(0, line.find(": \"")) : line).second) return;
+  if (跟踪) {
+    *跟踪 << "FINDING " << line << "\n";
+    if (种类 == "stuck") s_.输出树(*跟踪);
+  }
   结果_.发现.push_back(line + " (seed " + std::to_string(种子_) + ", " + 结果_.风格 + ", hour " +
                        std::to_string(s_.生存小时()) + ", after " + 上一动作_ + ")");
 }

@@ -135,6 +135,14 @@ bool 屏幕::按(const std::string& 选择器) {
   return false;
 }
 
+void 屏幕::输出树(std::ostream& o) {
+  脚本解释器 dump(驱动_, o);
+  try {
+    dump.执行("dump");
+  } catch (const 脚本失败&) {
+  }
+}
+
 void 屏幕::等(int 帧数) { 驱动_.frames(帧数); }
 
 bool 屏幕::脚本(const std::string& 行) {
@@ -202,7 +210,7 @@ int 屏幕::生存小时() const {
   return days * 24 + hours;
 }
 
-std::string 屏幕::弹条() const { return 文本("/画布/弹层/弹条/文本"); }
+std::string 屏幕::弹条() const { return 文本("弹条/文本"); }
 
 std::string 屏幕::指纹() const {
   std::ostringstream o;

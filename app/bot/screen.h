@@ -75,6 +75,8 @@ class 屏幕 {
   // Texts on screen that a player should never see: raw formats, NaN, a -1 count, an empty
   // button label. One line per fault.
   std::vector<std::string> 检查文字() const;
+  // The scene tree as the script's dump prints it.
+  void 输出树(std::ostream& o);
 
  private:
   void 滚入视野(plat::Node* n);
