@@ -239,6 +239,7 @@ bool 机器人::照顾身体() {
       auto gain = [](int v, const 数值& x) { return v < 0 ? v : std::min(v, std::max(0, x.上限 - x.值)); };
       int score = gain(项(t, "饥饿"), h) + gain(项(t, "水分"), w) + gain(项(t, "生命"), l) / 2 + gain(项(t, "疲劳"), st) / 2;
       if (h.比() >= low && w.比() >= low) score = 0;  // had enough
+      if (l.值 + 项(t, "生命") <= 5) score = 0;        // food that would finish it off
       return score;
     }, 6);
   }
