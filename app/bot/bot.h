@@ -50,7 +50,9 @@ class 机器人 {
   bool 加点();      // careful: spends points on the character sheet
   void 读角色();    // level and friends from the roster and the character sheet
   bool 卸货();
-  bool 超载() const;  // the load shown on the vehicle box is at its limit      // a full backpack: drops the heaviest, least useful things
+  bool 超载() const;
+  bool 修车();  // careful: repairs the vehicle with the parts it holds
+  bool 送礼(const std::string& 喜好);  // in the barter: the survivor's favourite as a gift  // the load shown on the vehicle box is at its limit      // a full backpack: drops the heaviest, least useful things
   bool 用背包(int 分类, const std::function<int(const std::string& 介绍)>& 评分, int 次数上限);
   bool 战斗可胜(int 敌人等级) const;
   bool 是否谨慎() const { return 风格_ == 风格::谨慎; }

@@ -351,6 +351,52 @@ bool 机器人::加点() {
   return spent;
 }
 
+bool 机器人::修车() {
+  const std::string v = s_.文本("载具文本");
+  auto d = 读数(v, "耐久：");
+  if (!d) return false;
+  auto slash = v.find('/', v.find("耐久："));
+  const int max = slash == std::string::npos ? 0 : std::atoi(v.c_str() + slash + 1);
+  const int parts = 读数(s_.文本("修理零件"), "").value_or(0);
+  if (max <= 0 || parts <= 0 || *d > max * 7 / 10) return false;
+  上一动作_ = "修理 " + std::to_string(parts);
+  const std::string before = s_.文本("载具文本");
+  s_.按("修理按钮");
+  s_.等(2);
+  return s_.文本("载具文本") != before;
+}
+
+// The survivor's favourite, all of it, as a gift; anything else stays home.
+bool 机器人::送礼(const std::string& 喜好) {
+  if (!s_.有("npc交易框")) return false;
+  bool offered = false;
+  for (int tab = 5; tab <= 9 && !offered && !喜好.empty(); ++tab) {
+    s_.按("玩家分类/" + std::to_string(tab));
+    s_.等(3);
+    plat::Node* list = s_.节点("玩家物品列表");
+    if (!list) continue;
+    for (auto& tile : list->children()) {
+      if (tile->isGone() || !tile->activeSelf()) continue;
+      if (屏幕::文本(tile->find("名字")) != 喜好) continue;
+      s_.按(tile.get());
+      s_.等(3);
+      s_.按("拉满");
+      s_.按("数量面板/窗口/按钮行/确定");
+      s_.等(3);
+      offered = true;
+      break;
+    }
+  }
+  if (offered && s_.可按("交易页面/按钮行/交易")) {
+    上一动作_ = "gift " + 喜好;
+    s_.按("交易页面/按钮行/交易");
+  } else {
+    s_.按("交易页面/按钮行/返回");
+  }
+  s_.等(4);
+  return true;
+}
+
 // ---- the location list --------------------------------------------------------------------
 
 bool 机器人::据点列表() {
@@ -364,6 +410,7 @@ bool 机器人::据点列表() {
     return true;
   }
   if (超载() || 背包满_) return 卸货() || true;
+  if (是否谨慎() && 修车()) return true;
   auto cards = s_.卡牌列表();
   const 数值 S = s_.状态("疲劳文本");
 
@@ -506,6 +553,18 @@ bool 机器人::据点内() {
       }
     }
   }
+
+  if (是否谨慎())
+    for (const auto& k : cards)
+      if (plat::Node* trade = k.可按按钮("交易"); trade && !本次不再按_.count(k.标题 + "/交易")) {
+        本次不再按_.insert(k.标题 + "/交易");
+        const std::string like = k.介绍.substr(k.介绍.find("喜好：") == std::string::npos ? k.介绍.size()
+                                                                                      : k.介绍.find("喜好：") + std::string("喜好：").size());
+        上一动作_ = "交易 " + k.标题;
+        s_.按(trade);
+        s_.等(5);
+        return 送礼(like) || true;
+      }
 
   if (!背包满_)
     for (const auto& k : cards)
