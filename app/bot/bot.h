@@ -68,7 +68,8 @@ class 机器人 {
   std::map<std::string, int> 去过_;
   std::string 当前据点_;
   std::set<int> 已搜楼层_;
-  std::set<std::string> 丢下_;  // items it dropped for weight
+  std::set<std::string> 丢下_;
+  std::set<std::string> 试过的车_;  // vehicles it swapped to (or was refused)  // items it dropped for weight
   std::set<std::string> 本次不再按_;  // card buttons that said 材料不足 on this visit
   int 上次回家小时_ = 0;
   int 上次读角色小时_ = -1000;

@@ -437,6 +437,35 @@ bool 机器人::据点列表() {
     }
   }
 
+  // A better vehicle on the list: more room, or much faster.
+  if (是否谨慎()) {
+    const std::string mine = s_.文本("载具文本");
+    const int cap = [&] {
+      auto at = mine.find("载重：");
+      auto slash = at == std::string::npos ? at : mine.find('/', at);
+      return slash == std::string::npos ? 0 : std::atoi(mine.c_str() + slash + 1);
+    }();
+    const double speed = [&] {
+      auto at = mine.find("速度：");
+      return at == std::string::npos ? 1.0 : std::atof(mine.c_str() + at + std::string("速度：").size());
+    }();
+    for (const auto& k : cards) {
+      plat::Node* swap = k.可按按钮("替换");
+      if (!swap || 试过的车_.count(k.标题)) continue;
+      const int room = 读数(k.介绍, "载重：").value_or(0);
+      const auto at = k.介绍.find("速度：");
+      const double v = at == std::string::npos ? 0 : std::atof(k.介绍.c_str() + at + std::string("速度：").size());
+      const int fuel = 读数(k.介绍, "油耗：").value_or(0);
+      if ((room > cap * 6 / 5 && fuel == 0) || v >= speed * 2) {
+        试过的车_.insert(k.标题);
+        上一动作_ = "替换 " + k.标题;
+        s_.按(swap);
+        s_.等(5);
+        return true;
+      }
+    }
+  }
+
   // Home, for the careful: every day and a half, or to sleep in its bed.
   if (是否谨慎() && (now - 上次回家小时_ >= 36 || S.比() < 0.45)) {
     for (const auto& k : cards)
