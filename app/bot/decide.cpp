@@ -420,7 +420,7 @@ bool 机器人::据点列表() {
     if (!go) continue;
     const bool lord = 含(图片(k), "boss");
     const int level = 读数(k.标题, "").value_or(0) > 0 ? 读数(k.标题, "").value_or(0) : std::atoi(k.标题.c_str());
-    const bool fight = lord && 是否谨慎() ? 等级_ >= 10 + 10 * 当前城市_ && s_.状态("生命文本").比() > 0.8
+    const bool fight = lord && 是否谨慎() ? 等级_ >= 4 + 6 * 当前城市_ && s_.状态("生命文本").比() > 0.85
                                          : 战斗可胜(level);
     if (fight) {
       上一动作_ = "前往消灭 " + k.标题;
