@@ -49,6 +49,7 @@ class 机器人 {
   bool 背包整理();  // careful: equips the best weapon and armour, absorbs rare items
   bool 加点();      // careful: spends points on the character sheet
   void 读角色();    // level and friends from the roster and the character sheet
+  void 读城市();    // the city it is in, from the world map's marker
   bool 卸货();
   bool 超载() const;
   bool 修车();  // careful: repairs the vehicle with the parts it holds

@@ -131,7 +131,10 @@ void 机器人::开新局() {
     }
   }
   // What the sheets say at the end, when they can still be opened.
-  if (!死亡_) 读角色();
+  if (!死亡_) {
+    读角色();
+    读城市();
+  }
   结果_.等级 = 等级_;
   结果_.秒 = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   return 结果_;
