@@ -52,7 +52,8 @@ class 机器人 {
   void 读城市();    // the city it is in, from the world map's marker
   bool 卸货();
   bool 超载() const;
-  bool 修车();  // careful: repairs the vehicle with the parts it holds
+  bool 修车();
+  bool 下厨(plat::Node* 烹饪);  // careful: cooks at its kitchen  // careful: repairs the vehicle with the parts it holds
   bool 送礼(const std::string& 喜好);  // in the barter: the survivor's favourite as a gift  // the load shown on the vehicle box is at its limit      // a full backpack: drops the heaviest, least useful things
   bool 用背包(int 分类, const std::function<int(const std::string& 介绍)>& 评分, int 次数上限);
   bool 战斗可胜(int 敌人等级) const;

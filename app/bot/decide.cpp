@@ -409,6 +409,32 @@ bool 机器人::送礼(const std::string& 喜好) {
   return true;
 }
 
+// The kitchen: the best dish it can cook, ten times if it can, then the kitchen closed again.
+bool 机器人::下厨(plat::Node* 烹饪) {
+  上一动作_ = "烹饪";
+  s_.按(烹饪);
+  s_.等(4);
+  plat::Node* options = s_.节点("厨艺成品概率展示");
+  plat::Node* pick = nullptr;
+  if (options)
+    for (auto& o : options->children()) {
+      if (o->isGone() || !o->activeSelf()) continue;
+      plat::Node* ten = o->find("背景/烹饪十次");
+      plat::Node* one = o->find("背景/烹饪按钮");
+      if (one && 屏幕::文本(one->find("按钮文本")) != "烹饪") continue;  // an upgrade offer, not a dish
+      if (屏幕::可按(ten)) pick = ten;
+      else if (屏幕::可按(one)) pick = one;
+    }
+  if (pick) {
+    上一动作_ = "cook";
+    s_.按(pick);
+    s_.驱动().seconds(2);  // ten dishes, a tenth of a second each
+  }
+  s_.按("关闭厨房");
+  s_.等(3);
+  return true;
+}
+
 // ---- the location list --------------------------------------------------------------------
 
 bool 机器人::据点列表() {
@@ -580,6 +606,13 @@ bool 机器人::据点内() {
   for (const auto& k : cards)
     if (plat::Node* all = k.可按按钮("全部拾取"); all && !背包满_ && !丢下_.count(k.标题))
       return press(all, "全部拾取 " + k.标题);
+
+  if (是否谨慎())
+    for (const auto& k : cards)
+      if (plat::Node* cook = k.可按按钮("烹饪"); cook && !本次不再按_.count(k.标题 + "/烹饪")) {
+        本次不再按_.insert(k.标题 + "/烹饪");
+        return 下厨(cook);
+      }
 
   if (是否谨慎()) {
     for (const auto& k : cards) {
