@@ -253,7 +253,7 @@ constexpr 内置说明 内置命令[] = {
     {"frames", "frames N [DT]", "run N frames of DT seconds (default 1/60; at most 1/3)"},
     {"seconds", "seconds S", "run frames of the default step until S seconds of game time have passed"},
     {"type", "type SELECTOR TEXT", "tap the input field SELECTOR (which selects its whole text) and type TEXT over it"},
-    {"expect-text", "expect-text SELECTOR TEXT", "the text SELECTOR shows is TEXT (its own label, its input, or the first label below; rich-text tags may be left out; no TEXT = empty)"},
+    {"expect-text", "expect-text SELECTOR TEXT", "the text SELECTOR shows is TEXT (its own label, its input, or the first label below; rich-text tags may be left out; \\n in TEXT is a line break; no TEXT = empty)"},
     {"expect-enabled", "expect-enabled SELECTOR true|false", "whether the control SELECTOR takes presses"},
     {"expect-exists", "expect-exists SELECTOR [true|false]", "whether an active node SELECTOR exists (default true)"},
     {"dump", "dump [SELECTOR]", "print the scene tree (or SELECTOR's subtree): names, inactive nodes, controls with their enabled state and centre, texts"},
@@ -423,6 +423,8 @@ void 脚本解释器::期望文字(const std::string& 参数) {
   std::string want = 参数;
   std::string sel = 取词(want);
   if (sel.empty()) throw 脚本失败("expect-text needs a selector");
+  // A script line cannot hold a line break; the two characters \n stand for one.
+  for (std::size_t at = 0; (at = want.find("\\n", at)) != std::string::npos;) want.replace(at, 2, "\n"), ++at;
   auto matches = 匹配(sel);
   if (matches.empty()) throw 脚本失败("expect-text " + 摘(sel) + ": no active node matches");
   for (plat::Node* n : matches) {

@@ -66,6 +66,10 @@ struct 道具 {
   void 加属性(std::string 名, std::string 文);
 };
 
+// Durability as the screens show it: a long drive takes the record below 0 (the repair cost
+// counts the whole deficit), but a vehicle shows no less than 0 of it.
+inline int32_t 显示耐久(const 道具& d) { return d.耐久 < 0 ? 0 : d.耐久; }
+
 template <>
 struct 字段表<道具> {
   using R = 道具;

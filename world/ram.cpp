@@ -125,6 +125,9 @@ bool 领取胜利奖励(玩家& p, const 胜利奖励& 奖励, int32_t 倍数, c
     // The fight put its spoils into the backpack already; the advert doubles them.
     发放收获(p, p.战斗收获, 1);
   }
+  // The spoils weigh: the vehicle box shows the load, and a stale one would promise room that
+  // the next search or trip refuses with 负重已满.
+  触发("更新载具UI");
   bool 移除 = false;
   if (p.主页类型 == 0 && 战场) {
     移除 = p.据点列表.erase(战场->索引) > 0;

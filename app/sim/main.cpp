@@ -1,6 +1,6 @@
 // hourfall-sim: the world rules played headless for a number of game hours, from a seed.
 //
-//   hourfall-sim --seed N --hours H [--out FILE] [--dead] [--party N] [--resources DIR]
+//   hourfall-sim --seed N --hours H [--out FILE] [--dead] [--party N] [--vehicle-durability D] [--resources DIR]
 
 #include <algorithm>
 #include <charconv>
@@ -26,7 +26,7 @@
 namespace {
 
 constexpr const char* 用法 =
-    "usage: hourfall-sim --seed N --hours H [--out FILE] [--dead] [--party N] [--resources DIR]\n"
+    "usage: hourfall-sim --seed N --hours H [--out FILE] [--dead] [--party N] [--vehicle-durability D] [--resources DIR]\n"
     "  Sets up a survivor as a new game does (free starting packs, rolled skills), lets H game\n"
     "  hours pass with a scripted life, and prints a one-line summary. The same seed prints the\n"
     "  same summary.\n"
@@ -37,6 +37,8 @@ constexpr const char* 用法 =
     "  --party N        at the end, the first N friends of the roster join the party as the roster\n"
     "                   takes them (each warmed to 80 and paid ten of its favourite item, which the\n"
     "                   survivor is handed first)\n"
+    "  --vehicle-durability D\n"
+    "                   at the end, the vehicle's durability is D (may be below 0, as a long drive leaves it)\n"
     "  --resources DIR  resource folder holding XML/ (default: the game's own, as for hourfall)\n"
     "  --verbose        one line per step on stderr\n";
 
@@ -47,6 +49,7 @@ struct 参数 {
   std::optional<std::string> 资源目录;
   bool 死亡 = false;
   int32_t 入队 = 0;
+  std::optional<int32_t> 耐久;
 };
 
 // The roster's recruitment for the first n friends, with what it asks handed over first.
@@ -120,6 +123,10 @@ int main(int argc, char** argv) {
       有小时 = true;
     } else if (k == "--party") {
       if (!读数(v, a.入队) || a.入队 < 0) return 用法错误("--party: not a whole number of 0 or more: " + std::string(v));
+    } else if (k == "--vehicle-durability") {
+      int32_t d = 0;
+      if (!读数(v, d)) return 用法错误("--vehicle-durability: not a whole number: " + std::string(v));
+      a.耐久 = d;
     } else if (k == "--out") {
       a.输出 = std::string(v);
     } else if (k == "--resources") {
@@ -158,6 +165,7 @@ int main(int argc, char** argv) {
     人生.活到(a.小时);
     if (a.死亡) p->生命(0);
     招入队伍(*p, a.入队);
+    if (a.耐久 && p->载具) p->载具->耐久 = *a.耐久;
     打印摘要(*p, 人生);
     if (a.输出) {
       if (auto r = 写出存档文件(plat::Resources::utf8Path(*a.输出), *单槽存档(p)); !r)

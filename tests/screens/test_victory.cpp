@@ -178,7 +178,8 @@ TEST_F(尸潮胜利测试, 撞过去领取收获) {
   EXPECT_FALSE(p->据点列表.contains(h->索引));
   EXPECT_EQ(资源::单例().操作对象.get(), nullptr) << "the horde card is gone";
   EXPECT_EQ(胜利面板(), nullptr);
-  const std::vector<std::string> 顺序{"隐藏战斗面板", "更新载具UI", "更新探索按钮"};
+  // The vehicle box redraws after the durability and again once the spoils weigh in the load.
+  const std::vector<std::string> 顺序{"隐藏战斗面板", "更新载具UI", "更新载具UI", "更新探索按钮"};
   EXPECT_EQ(事件, 顺序);
   EXPECT_GT(保存次数(), 存前);
   EXPECT_EQ(z->获取对象("场景").children()[0]->get<主页据点>()->获取组件<plat::Button>("探索1小时")->interactable, true)

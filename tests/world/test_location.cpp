@@ -126,6 +126,9 @@ TEST_F(据点测试, 载具据点介绍) {
   EXPECT_EQ(j.介绍(), "速度：1\n耐久：20/50\n载重：150\n撞击：0\n油耗：3/h\n拆卸：20载具零件");
   p->背包.at(704)->数量 = 1;
   EXPECT_EQ(j.介绍(), "速度：2.5\n耐久：20/50\n载重：150\n撞击：0\n油耗：3/h\n拆卸：20载具零件");
+  // Driven past its durability: the card shows 0 left, never a negative count.
+  车->耐久 = -7;
+  EXPECT_EQ(j.介绍(), "速度：2.5\n耐久：0/50\n载重：150\n撞击：0\n油耗：3/h\n拆卸：20载具零件");
 
   据点 占位;
   EXPECT_TRUE(占位.空据点);

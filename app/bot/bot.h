@@ -1,0 +1,92 @@
+#pragma once
+// One bot player: plays one game through the screens, the way a person does, and remembers only
+// what a person would (which places it has been through, what the screens last said).
+
+#include <functional>
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "report.h"
+#include "screen.h"
+
+namespace bot {
+
+enum class 风格 { 莽撞, 谨慎 };  // naive, careful
+
+const char* 风格名(风格 s);
+
+// Where each action is written as it is taken (--trace), or nullptr.
+extern std::ostream* 跟踪;
+
+class 机器人 {
+ public:
+  机器人(屏幕& s, 风格 style, int 种子, int 天数上限);
+
+  // Plays from the front page until death, the day limit, a stuck state or the step budget.
+  对局结果 玩();
+
+ private:
+  // The loop (game.cpp).
+  void 开新局();
+  bool 一步();  // false: nothing it could press
+  void 记下发现(const std::string& 种类, const std::string& 细节);
+  void 查看文字();
+  std::string 当前界面() const;
+
+  // Decisions per screen (decide.cpp). Each returns whether it pressed something.
+  bool 处理结局面板();
+  bool 处理对话框();
+  bool 战斗中();
+  bool 遭遇尸潮();
+  bool 远行中();
+  bool 据点列表();
+  bool 据点内();
+  bool 世界地图出发();
+  bool 照顾身体();  // eats, drinks, heals through the backpack when a bar is low
+  bool 背包整理();  // careful: equips the best weapon and armour, absorbs rare items
+  bool 加点();      // careful: spends points on the character sheet
+  void 读角色();    // level and friends from the roster and the character sheet
+  void 读城市();    // the city it is in, from the world map's marker
+  bool 卸货();
+  bool 超载() const;
+  bool 修车();
+  bool 下厨(plat::Node* 烹饪);  // careful: cooks at its kitchen  // careful: repairs the vehicle with the parts it holds
+  bool 送礼(const std::string& 喜好);  // in the barter: the survivor's favourite as a gift  // the load shown on the vehicle box is at its limit      // a full backpack: drops the heaviest, least useful things
+  bool 用背包(int 分类, const std::function<int(const std::string& 介绍)>& 评分, int 次数上限);
+  bool 战斗可胜(int 敌人等级) const;
+  bool 是否谨慎() const { return 风格_ == 风格::谨慎; }
+
+  屏幕& s_;
+  风格 风格_;
+  int 种子_;
+  int 天数上限_;
+
+  对局结果 结果_;
+  std::set<std::string> 已报告_;
+  // Building cards of this city it has been through (title and distance), and how often.
+  std::map<std::string, int> 去过_;
+  std::string 当前据点_;
+  std::set<int> 已搜楼层_;
+  std::set<std::string> 丢下_;
+  std::set<std::string> 试过的车_;  // vehicles it swapped to (or was refused)  // items it dropped for weight
+  std::set<std::string> 本次不再按_;  // card buttons that said 材料不足 on this visit
+  int 上次回家小时_ = 0;
+  int 上次读角色小时_ = -1000;
+  int 上次整理小时_ = -1000;
+  int 当前城市_ = 0;
+  int 等级_ = 0;
+  int 近战_ = 0, 射击_ = 0;
+  bool 背包满_ = false;
+  bool 死亡_ = false;
+  bool 领主战_ = false;   // the battle under way is against a horde lord
+  int 战斗秒_ = 0;
+  bool 必战_ = false;     // the battle under way could not be avoided        // seconds of the battle under way
+  int 上次吃喝小时_ = -1;
+  int 目的城市_ = 0;
+  std::string 上一动作_;
+};
+
+}  // namespace bot

@@ -1,0 +1,104 @@
+#include "report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+namespace bot {
+namespace {
+
+std::string 一位小数(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", v);
+  return buf;
+}
+
+// Linear interpolation between the order statistics, as spreadsheets do.
+double 分位(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const double pos = q * double(v.size() - 1);
+  const auto lo = std::size_t(std::floor(pos));
+  const auto hi = std::min(v.size() - 1, lo + 1);
+  return v[lo] + (v[hi] - v[lo]) * (pos - double(lo));
+}
+
+// Findings travel inside one line: no tabs or line breaks in them.
+std::string 平(std::string s) {
+  for (char& c : s)
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+  return s;
+}
+
+}  // namespace
+
+std::string 单局行(const 对局结果& r) {
+  std::ostringstream o;
+  o << "seed " << r.种子 << " " << r.风格 << ": " << 一位小数(r.天数) << " days, " << r.结束原因 << ", city "
+    << r.城市 << ", lords " << r.领主 << ", level " << r.等级 << ", friends " << r.好友 << " (" << 一位小数(r.秒)
+    << " s)";
+  return o.str();
+}
+
+std::string 汇总(const std::vector<对局结果>& rs) {
+  std::vector<double> days;
+  int reached = 0;
+  for (const auto& r : rs) {
+    days.push_back(r.天数);
+    if (r.城市 >= 1) ++reached;
+  }
+  std::ostringstream o;
+  o << "games " << rs.size() << ": days median " << 一位小数(分位(days, 0.5)) << ", quartiles "
+    << 一位小数(分位(days, 0.25)) << " / " << 一位小数(分位(days, 0.75)) << "; reached city 1: " << reached << "/"
+    << rs.size();
+  if (!rs.empty()) o << " (" << int(std::lround(100.0 * reached / double(rs.size()))) << "%)";
+  return o.str();
+}
+
+void 写CSV(std::ostream& o, const std::vector<对局结果>& rs) {
+  o << "seed,style,days,ended_by,cities,lords,level,friends\n";
+  for (const auto& r : rs)
+    o << r.种子 << ',' << r.风格 << ',' << 一位小数(r.天数) << ',' << r.结束原因 << ',' << r.城市 << ',' << r.领主
+      << ',' << r.等级 << ',' << r.好友 << '\n';
+}
+
+std::string 编码(const 对局结果& r) {
+  std::ostringstream o;
+  o << r.种子 << '\t' << r.风格 << '\t' << r.天数 << '\t' << r.结束原因 << '\t' << r.城市 << '\t' << r.领主 << '\t'
+    << r.等级 << '\t' << r.好友 << '\t' << r.秒;
+  for (const auto& f : r.发现) o << '\t' << 平(f);
+  return o.str();
+}
+
+bool 解码(const std::string& 行, 对局结果& r) {
+  std::vector<std::string> f;
+  std::string cur;
+  for (char c : 行) {
+    if (c == '\t') {
+      f.push_back(cur);
+      cur.clear();
+    } else if (c != '\n') {
+      cur += c;
+    }
+  }
+  f.push_back(cur);
+  if (f.size() < 9) return false;
+  try {
+    r.种子 = std::stoi(f[0]);
+    r.风格 = f[1];
+    r.天数 = std::stod(f[2]);
+    r.结束原因 = f[3];
+    r.城市 = std::stoi(f[4]);
+    r.领主 = std::stoi(f[5]);
+    r.等级 = std::stoi(f[6]);
+    r.好友 = std::stoi(f[7]);
+    r.秒 = std::stod(f[8]);
+  } catch (const std::exception&) {
+    return false;
+  }
+  r.发现.assign(f.begin() + 9, f.end());
+  return true;
+}
+
+}  // namespace bot
