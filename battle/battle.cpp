@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/damage_text.h"
 #include "battle/defeat.h"
 #include "battle/player_unit.h"
 #include "battle/survivor_unit.h"
@@ -32,6 +33,36 @@ std::string 槽名(int n) { return 格式化("玩家刷新点{0}", n); }
 }  // namespace
 
 plat::Node& 战斗::战场() const { return 获取对象("战场容器"); }
+
+void 战斗::建层() {
+  auto 齐 = [](const std::vector<plat::NodeRef>& 层) {
+    return 层.size() == 层数 && std::all_of(层.begin(), 层.end(), [](const plat::NodeRef& n) { return n.alive(); });
+  };
+  if (齐(射击层_) && 齐(伤害层_)) return;
+  for (auto* 层 : {&射击层_, &伤害层_})
+    for (auto& n : *层)
+      if (auto* x = n.get()) x->destroy();
+  射击层_.clear();
+  伤害层_.clear();
+  // Shot layers first, so the damage numbers draw over the shots.
+  for (auto [层, 名] : {std::pair{&射击层_, "射击层"}, std::pair{&伤害层_, "伤害层"}})
+    for (int i = 0; i < 层数; ++i) {
+      auto n = plat::Node::create(格式化("{0}{1}", 名, i));
+      n->setParent(&战场());
+      n->rect().stretch();
+      层->push_back(n->ref());
+    }
+}
+
+plat::Node& 战斗::射击层() {
+  建层();
+  return *射击层_[射击轮_++ % 层数].get();
+}
+
+plat::Node& 战斗::伤害层() {
+  建层();
+  return *伤害层_[伤害轮_++ % 层数].get();
+}
 
 plat::Node& 战斗::入口(int n) const {
   auto* p = 获取对象("敌人刷新点").find(格式化("敌人刷新点{0}", n));
@@ -90,9 +121,13 @@ void 战斗::清空战场() {
   阵营_[1].clear();
 }
 
+void 战斗::登记伤害文字(受伤文字& t) { 伤害文字_.push_back(&t); }
+
 void 战斗::onUpdate(float dt) {
   for (auto& list : 阵营_)
     std::erase_if(list, [](const plat::ComponentRef<单位>& u) { return !u || u->node().isGone(); });
+  // Damage numbers drift on while the battle is paused.
+  std::erase_if(伤害文字_, [](const plat::ComponentRef<受伤文字>& t) { return !t || !t->步进(); });
   if (!游戏开始) return;
   if (僵尸刷新倒计时 > 0) {
     僵尸刷新倒计时 -= dt;

@@ -27,6 +27,7 @@
 #include "world/survivor.h"
 
 class 单位;
+class 受伤文字;
 
 class 战斗 : public 面板 {
  public:
@@ -96,10 +97,18 @@ class 战斗 : public 面板 {
   // Live units of a camp, in the order they entered (ties in target choice go to the first).
   const std::vector<plat::ComponentRef<单位>>& 阵营单位(int32_t 阵营);
   plat::Node& 战场() const;
+  // Where the next shot or damage number goes inside 战场容器: one of a few layers, taken in
+  // turn, so that thousands of them in the air never sit in one list (taking one out of a list
+  // moves all that follow it). Shots draw under the damage numbers.
+  static constexpr int 层数 = 8;
+  plat::Node& 射击层();
+  plat::Node& 伤害层();
   plat::Node& 入口(int n) const;
   plat::Node& 槽位(int n) const;
   // Another unit of the battle entered or left; the unit registers itself.
   void 登记单位(单位& u);
+  // A damage number to step every frame (paused or not) until it has gone.
+  void 登记伤害文字(受伤文字& t);
 
  private:
   bool 是领主(const std::shared_ptr<僵尸>& z) const;
@@ -109,5 +118,9 @@ class 战斗 : public 面板 {
   void 打开背包(const char* 方式);
 
   std::vector<plat::ComponentRef<单位>> 阵营_[2];
+  std::vector<plat::ComponentRef<受伤文字>> 伤害文字_;
+  std::vector<plat::NodeRef> 射击层_, 伤害层_;
+  size_t 射击轮_ = 0, 伤害轮_ = 0;
+  void 建层();
   bool 结果已开_ = false;
 };

@@ -17,7 +17,7 @@ std::vector<plat::Vec2> 受伤文字::计算路线(plat::Vec2 起点, plat::Vec2
 
 void 受伤文字::初始化(战斗& battle) {
   z = &battle;
-  node().setParent(&battle.战场(), true);
+  node().setParent(&battle.伤害层(), true);
   ot = node().get<plat::Text>();
   cg = node().get<plat::FadeGroup>();
   if (!cg) cg = node().add<plat::FadeGroup>();
@@ -27,19 +27,20 @@ void 受伤文字::初始化(战斗& battle) {
   n1 = 0;
   f = 0;
   b = true;
+  battle.登记伤害文字(*this);
 }
 
-void 受伤文字::onUpdate(float) {
-  if (!b) return;
+bool 受伤文字::步进() {
+  if (!b) return false;
   if (n >= 步数) {
     b = false;
     node().destroy();
-    return;
+    return false;
   }
   // One step every second frame, whatever the frame time.
   if (f < 0.01f) {
     f += 0.01f;
-    return;
+    return true;
   }
   node().rect().anchoredPosition = l[static_cast<size_t>(n)];
   if (cg) cg->alpha -= 0.01f;
@@ -47,4 +48,5 @@ void 受伤文字::onUpdate(float) {
   ++n;
   ++n1;
   if (n1 == 3 && ot) ot->fontSize -= 1;
+  return true;
 }

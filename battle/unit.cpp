@@ -73,7 +73,7 @@ void 单位::创建攻击文本(int32_t 阵营, int32_t 伤害值, const std::st
                         plat::Vec2 方向点, plat::Vec2 原点) {
   if (!z) return;
   auto shot = plat::Templates::instance().instantiate("预制体/战斗/攻击文本");
-  shot->setParent(&z->战场());
+  shot->setParent(&z->射击层());
   auto& r = shot->rect();
   r.localScale = {1, 1};
   // It leaves from the label's edge on the way to its mark, not from over the name.

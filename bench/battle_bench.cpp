@@ -106,7 +106,8 @@ struct 环境 {
   }
   int 射击数() const {
     int k = 0;
-    for (auto& c : b->战场().children()) k += c->get<攻击文本>() != nullptr;
+    for (auto& 层 : b->战场().children())
+      for (auto& c : 层->children()) k += c->get<攻击文本>() != nullptr;
     return k;
   }
   // Shots of both sides across the field until there are n in flight.
@@ -115,7 +116,7 @@ struct 环境 {
     plat::Vec2 玩家处 = b->槽位(7).rect().position();
     for (int k = 射击数(); k < n && !zs.empty(); ++k) {
       auto shot = plat::Templates::instance().instantiate("预制体/战斗/攻击文本");
-      shot->setParent(&b->战场());
+      shot->setParent(&b->射击层());
       int 阵营 = k % 2;
       auto* from = zs[static_cast<size_t>(rng.下标(static_cast<int>(zs.size())))].get();
       plat::Vec2 起 = 阵营 == 0 ? from->位置() : 玩家处 + plat::Vec2{rng.实数(-400, 400), 0};
@@ -142,6 +143,9 @@ void 战场一帧(benchmark::State& state) {
   }
   state.counters["units"] = static_cast<double>(e.b->阵营单位(0).size() + e.b->阵营单位(1).size());
   state.counters["shots"] = 射击;
+  int64_t 场上 = 0;
+  for (auto& 层 : e.b->战场().children()) 场上 += 层->childCount();
+  state.counters["field_nodes"] = static_cast<double>(场上);
 }
 BENCHMARK(战场一帧)->Args({200, 500})->Args({800, 2000})->Unit(benchmark::kMillisecond);
 

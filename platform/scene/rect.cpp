@@ -84,25 +84,39 @@ Mat2 RectTransform::localMatrix() const {
 }
 
 void RectTransform::world(Vec2& pivot, Mat2& m) const {
+  Rect own;
+  world(pivot, m, own);
+}
+
+// One walk up the tree: every level's rect comes from its parent's, found on the way down,
+// instead of each level measuring its parent again from the root.
+void RectTransform::world(Vec2& pivot, Mat2& m, Rect& own) const {
   const Node* p = owner_->rawParent();
-  Vec2 local = localPosition();
+  Rect pr;
+  if (p) {
+    p->rect().world(pivot, m, pr);
+  } else {
+    Vec2 c = Scene::current().canvasSize();
+    pr = {0, 0, c.x, c.y};
+  }
+  Vec2 ref = anchorMin + (anchorMax - anchorMin).scaled(this->pivot);
+  Vec2 local = Vec2{pr.x, pr.y} + pr.size().scaled(ref) + anchoredPosition;
+  Vec2 s = pr.size().scaled(anchorMax - anchorMin) + sizeDelta;
+  own = {-this->pivot.x * s.x, -this->pivot.y * s.y, s.x, s.y};
   if (!p) {
     pivot = local;
     m = localMatrix();
     return;
   }
-  p->rect().world(pivot, m);
   pivot += m.apply(local);
   m = m * localMatrix();
 }
 
 Vec2 RectTransform::position() const {
-  const Node* p = owner_->rawParent();
-  if (!p) return localPosition();
   Vec2 pivot;
   Mat2 m;
-  p->rect().world(pivot, m);
-  return pivot + m.apply(localPosition());
+  world(pivot, m);
+  return pivot;
 }
 
 void RectTransform::setPosition(Vec2 world) {
@@ -130,8 +144,8 @@ Mat2 RectTransform::worldMatrix() const {
 RectTransform::Placement RectTransform::placement() const {
   Placement out;
   Mat2 m;
-  world(out.pivot, m);
-  Rect r = rect();
+  Rect r;
+  world(out.pivot, m, r);
   out.bounds = bounds(corners(out.pivot, m, r));
   if (m.diagonal()) {
     out.upright = out.bounds;

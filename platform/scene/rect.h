@@ -72,6 +72,8 @@ class RectTransform {
     Rect bounds;        // worldRect()
   };
   Placement placement() const;
+  // pivot = position(), m = worldMatrix(), own = rect(), in one walk up the tree.
+  void world(Vec2& pivot, Mat2& m, Rect& own) const;
   // Lower-left, lower-right, upper-right, upper-left of the rect on the canvas.
   std::array<Vec2, 4> worldCorners() const;
   // Whether a canvas point lies inside the rect as turned (a collapsed rect holds nothing

@@ -33,6 +33,12 @@ std::vector<Seen> snapshot(Node& root) {
   return out;
 }
 
+// The frame steps' snapshot, kept for the task phase of the same frame: a behaviour added since
+// has had its tasks begun already (they run to their first wait at once) and none of its waits
+// can end before the next frame, so the task phase needs no walk of its own.
+std::vector<Seen> stepped;
+long long steppedFrame = -1;
+
 // Runs one step of user code; a throw is logged with where it happened and the frame goes on.
 template <class F>
 void guarded(const char* step, const Node& n, F&& f) {
@@ -101,7 +107,9 @@ void Scene::runStarts() {
 }
 
 void Scene::runUpdates(float dt) {
-  for (auto& s : snapshot(*root_)) {
+  stepped = snapshot(*root_);
+  steppedFrame = frame_;
+  for (auto& s : stepped) {
     Behaviour* b = s.b;
     if (!b->started_ || !b->alive() || !b->enabled_ || !s.node->activeInHierarchy() || !s.node->inScene()) continue;
     guarded("frame step", *s.node, [&] { b->onUpdate(dt); });
@@ -124,7 +132,10 @@ void Scene::runTasks(float dt) {
   }
   for (auto& p : due) guarded("posted call", *root_, [&] { p.fn(); });
 
-  for (auto& s : snapshot(*root_)) {
+  std::vector<Seen> seen = steppedFrame == frame_ ? std::move(stepped) : snapshot(*root_);
+  stepped.clear();
+  steppedFrame = -1;
+  for (auto& s : seen) {
     Behaviour* b = s.b;
     if (b->tasks_.empty() || !b->alive() || !s.node->activeInHierarchy()) continue;
     b->tickTasks(frame_, dt);

@@ -21,6 +21,7 @@ using Quad = std::array<Vec2, 4>;
 struct Live {
   HitBox* box;
   std::uint64_t id;
+  std::uint32_t layer, mask;  // copied from the box: the pair loop reads them for every candidate
   Quad q;
   Rect r;  // bounds of q
 };
@@ -112,9 +113,9 @@ struct Grid {
       x1 = std::max(x1, b.r.xMax());
       y1 = std::max(y1, b.r.yMax());
     }
-    // Cells of 128 canvas units, coarser when the boxes are spread so far that the grid would
-    // be huge (at most 256 × 256 cells).
-    cell = 128;
+    // Cells of 96 canvas units (about a fighter's label; the battle benchmark ran best there),
+    // coarser when the boxes are spread so far that the grid would be huge (at most 256 × 256).
+    cell = 96;
     float span = std::max(x1 - x0, y1 - y0);
     if (span / cell > 256) cell = span / 256;
     nx = std::max(1, int((x1 - x0) / cell) + 1);
@@ -159,11 +160,12 @@ std::size_t HitBox::liveCount() { return allBoxes.size(); }
 
 std::array<Vec2, 4> HitBox::worldCorners() const {
   const RectTransform& rt = node().rect();
-  Rect local = rt.rect();
+  Vec2 pivot;
+  Mat2 m;
+  Rect local;
+  rt.world(pivot, m, local);
   Vec2 sz = size.x > 0 || size.y > 0 ? size : local.size();
   Vec2 c = local.center() + offset;
-  Mat2 m = rt.worldMatrix();
-  Vec2 pivot = rt.position();
   Vec2 h = sz / 2;
   return {pivot + m.apply(c - h), pivot + m.apply(c + Vec2{h.x, -h.y}), pivot + m.apply(c + h),
           pivot + m.apply(c + Vec2{-h.x, h.y})};
@@ -185,7 +187,7 @@ void HitBox::runOverlaps() {
   for (HitBox* b : allBoxes) {
     if (!b->alive() || !inScene(b->node(), sceneRoot)) continue;
     Quad q = b->worldCorners();
-    boxes.push_back({b, b->id(), q, boundsOf(q)});
+    boxes.push_back({b, b->id(), b->layer, b->mask, q, boundsOf(q)});
   }
   // Creation order, so the callbacks of one frame come in the same order on every run.
   std::sort(boxes.begin(), boxes.end(), [](const Live& a, const Live& b) { return a.id < b.id; });
@@ -193,14 +195,14 @@ void HitBox::runOverlaps() {
   // Candidates: every box that looks for something against the boxes sharing a grid cell.
   std::vector<Key> now;
   std::vector<std::pair<size_t, size_t>> nowAt;  // box indices of each pair in `now`
-  bool anySeeker = std::any_of(boxes.begin(), boxes.end(), [](const Live& l) { return l.box->mask != 0; });
+  bool anySeeker = std::any_of(boxes.begin(), boxes.end(), [](const Live& l) { return l.mask != 0; });
   if (anySeeker && boxes.size() > 1) {
     Grid g;
     g.build(boxes);
     std::vector<size_t> seenBy(boxes.size(), SIZE_MAX);
     for (size_t i = 0; i < boxes.size(); ++i) {
       const Live& a = boxes[i];
-      if (a.box->mask == 0) continue;
+      if (a.mask == 0) continue;
       int a0, b0, a1, b1;
       g.cellsOf(a.r, a0, b0, a1, b1);
       for (int cy = b0; cy <= b1; ++cy)
@@ -211,9 +213,9 @@ void HitBox::runOverlaps() {
             if (j == i || seenBy[j] == i) continue;
             seenBy[j] = i;
             const Live& b = boxes[j];
-            if ((a.box->mask & b.box->layer) == 0) continue;
+            if ((a.mask & b.layer) == 0) continue;
             // Both look for each other: the one that comes first in the list reports the pair.
-            if ((b.box->mask & a.box->layer) != 0 && j < i) continue;
+            if ((b.mask & a.layer) != 0 && j < i) continue;
             if (!overlap(a.q, a.r, b.q, b.r)) continue;
             now.push_back(std::minmax(a.id, b.id));
             nowAt.push_back({std::min(i, j), std::max(i, j)});

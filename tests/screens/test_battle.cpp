@@ -257,7 +257,8 @@ TEST_F(战斗测试, 按住手指按冷却开火按钮上按下的不算) {
   ASSERT_NE(玩家, nullptr);
   auto 射出 = [&] {
     int k = 0;
-    for (auto& c : b->战场().children()) k += c->get<攻击文本>() != nullptr;
+    for (auto& 层 : b->战场().children())
+      for (auto& c : 层->children()) k += c->get<攻击文本>() != nullptr;
     return k;
   };
   // Pressed on the pause button and dragged over the field: never a shot.
@@ -337,7 +338,7 @@ TEST_F(战斗测试, 伤害数字沿曲线漂走逐步变淡字小一号) {
   float 字号 = text->fontSize;
   auto* d = t->add<受伤文字>();
   d->初始化(*b);
-  EXPECT_EQ(t->parent(), &b->战场()) << "it floats in the battle's container";
+  EXPECT_TRUE(b->战场().isAncestorOf(*t)) << "it floats in the battle's container";
   ASSERT_EQ(d->l.size(), 100u);
   EXPECT_NEAR(d->l[50].y - d->l[0].y, 25, 0.01f);
   EXPECT_NEAR(d->l[99].x - d->l[0].x, 99, 0.01f);
