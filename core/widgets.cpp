@@ -106,6 +106,24 @@ void 操作数量::点击(const std::string& 名称) {
   显示当前();
 }
 
+// ---- 定时飞行 ----
+
+void 定时飞行::起飞(float 秒) { startTask(飞(秒)); }
+
+plat::Task 定时飞行::飞(float 秒) {
+  auto& r = node().rect();
+  const plat::Vec2 p0 = r.anchoredPosition;
+  float t = 0;
+  for (;;) {
+    co_await plat::下一帧{};
+    t += plat::Scene::current().deltaTime();
+    const float k = std::clamp(t / 秒, 0.0f, 1.0f);
+    r.anchoredPosition = p0 + (plat::Vec2{0, 0} - p0) * k;
+    if (t >= 秒) break;
+  }
+  node().destroy();
+}
+
 // ---- 图标移动 ----
 
 void 图标移动::onUpdate(float dt) {

@@ -9,6 +9,7 @@
 
 #include "core/panel.h"
 #include "platform/scene/behaviour.h"
+#include "platform/scene/task.h"
 #include "platform/ui/text.h"
 
 // The toast host: every "弹条" event puts a toast ("预制体/弹条") under its node. Stacks the
@@ -59,6 +60,16 @@ class 操作数量 : public 面板 {
  private:
   void 显示当前();
   std::function<void(int)> 确定_;
+};
+
+// An icon gliding to its anchor in a fixed time, straight, then removed. It owns its flight, so it
+// lands even when the card or the screen it started from goes away under it.
+class 定时飞行 : public plat::Behaviour {
+ public:
+  void 起飞(float 秒);
+
+ private:
+  plat::Task 飞(float 秒);
 };
 
 // An icon gliding to its anchor at 800 units/s, removed on arrival.

@@ -8,6 +8,7 @@
 #include "core/format.h"
 #include "core/sound.h"
 #include "core/toolkit.h"
+#include "core/widgets.h"
 #include "data/context.h"
 #include "platform/ui/button.h"
 #include "platform/ui/fade_group.h"
@@ -29,27 +30,6 @@ void 设文本(plat::Node& 卡, const char* 路径, const std::string& s) {
   if (!t) throw std::runtime_error(std::string("主页据点: the card has no text ") + 路径);
   t->setText(s);
 }
-
-// The flying icon owns its own flight, so it lands even when the list closes under it.
-class 道具飞行 : public plat::Behaviour {
- public:
-  void 起飞(float 秒) { startTask(飞(秒)); }
-
- private:
-  plat::Task 飞(float 秒) {
-    auto& r = node().rect();
-    const plat::Vec2 p0 = r.anchoredPosition;
-    float t = 0;
-    for (;;) {
-      co_await plat::下一帧{};
-      if (t >= 秒) break;
-      t += plat::Scene::current().deltaTime();
-      const float k = std::min(1.0f, t / 秒);
-      r.anchoredPosition = p0 + (plat::Vec2{0, 0} - p0) * k;
-    }
-    node().destroy();
-  }
-};
 
 template <class T>
 主页据点父* 换上(plat::Node& o) {
@@ -243,6 +223,6 @@ plat::Node* 主页据点::创建移动道具(plat::Node& 父级, const 道具& d
     icon->setParent(背包, true);
     r.localScale = {1, 1};
   }
-  icon->add<道具飞行>()->起飞(图标飞行秒);
+  icon->add<定时飞行>()->起飞(图标飞行秒);
   return icon.get();
 }

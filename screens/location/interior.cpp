@@ -11,6 +11,7 @@
 #include "core/events.h"
 #include "core/format.h"
 #include "core/panel_registry.h"
+#include "core/widgets.h"
 #include "core/sound.h"
 #include "core/toolkit.h"
 #include "data/context.h"
@@ -35,27 +36,6 @@ void 设文本(plat::Node& 卡, const char* 路径, const std::string& s) {
   if (!t) throw std::runtime_error(std::string("据点内页面: the card has no text ") + 路径);
   t->setText(s);
 }
-
-// The icon owns its flight, so it lands even when the card or the page goes under it.
-class 道具飞行 : public plat::Behaviour {
- public:
-  void 起飞(float 秒) { startTask(飞(秒)); }
-
- private:
-  plat::Task 飞(float 秒) {
-    auto& r = node().rect();
-    const plat::Vec2 p0 = r.anchoredPosition;
-    float t = 0;
-    for (;;) {
-      co_await plat::下一帧{};
-      t += plat::Scene::current().deltaTime();
-      const float k = std::clamp(t / 秒, 0.0f, 1.0f);
-      r.anchoredPosition = p0 + (plat::Vec2{0, 0} - p0) * k;
-      if (t >= 秒) break;
-    }
-    node().destroy();
-  }
-};
 
 const char* 卡牌图片(int32_t 类型) {
   switch (类型) {
@@ -471,6 +451,6 @@ plat::Node* 据点内页面::创建移动道具(const 道具& d, plat::Node& obj
     icon->setParent(背包, true);
     r.localScale = {1, 1};
   }
-  icon->add<道具飞行>()->起飞(图标飞行秒);
+  icon->add<定时飞行>()->起飞(图标飞行秒);
   return icon.get();
 }
