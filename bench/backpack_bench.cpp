@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/game/boot.h"
+#include "bench_game.h"
 #include "core/deep_copy.h"
 #include "core/panel_registry.h"
 #include "core/ui.h"
@@ -28,38 +28,21 @@ namespace {
 constexpr int 格数 = 200;
 
 struct 环境 {
-  std::filesystem::path 目录;
+  基准游戏 g{"hf_backpack_bench"};
   背包* b = nullptr;
   环境() {
-    目录 = std::filesystem::temp_directory_path() / ("hf_backpack_bench_" + std::to_string(::getpid()));
-    plat::App::Options o;
-    o.headless = true;
-    o.audio = false;
-    o.resourceRoots = {HF_SOURCE_RESOURCES, HF_GENERATED_RESOURCES};
-    o.dataDir = (目录 / "data").string();
-    plat::App::instance().init(o);
-    启动游戏(false);
     auto& ctx = 资源::单例();
-    ctx.初始化资源();
-    auto cd = std::make_shared<存档数据>();
-    auto p = std::make_shared<玩家>();
-    p->初始化();
+    auto& p = g.p;
     p->载具 = 深拷贝(ctx.道具字典.at(805));
     int n = 0;
     for (auto& [k, d] : p->背包) {
       d->数量 = 1 + k % 50;
       if (n++ < 格数) d->类别 = "消耗品";  // the player's own copies: the table stays as it is
     }
-    cd->存档字典.insert("基准", p);
-    cd->存档索引 = "基准";
-    ctx.cd = cd;
+    g.入档();
     b = dynamic_cast<背包*>(面板注册表::打开(背包::模板, UI::单例().层级(1)));
     // Twice, so every text and picture is cached.
     for (int i = 0; i < 2; ++i) plat::App::instance().runFrame(1.0f / 60);
-  }
-  ~环境() {
-    plat::App::instance().shutdown();
-    std::filesystem::remove_all(目录);
   }
   static 环境& 一个() {
     static 环境 e;

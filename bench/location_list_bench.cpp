@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/game/boot.h"
+#include "bench_game.h"
 #include "core/deep_copy.h"
 #include "core/panel_registry.h"
 #include "core/ui.h"
@@ -29,22 +29,11 @@ namespace {
 constexpr int 卡数 = 60;
 
 struct 环境 {
-  std::filesystem::path 目录;
+  基准游戏 g{"hf_list_bench"};
   游戏主页* z = nullptr;
   环境() {
-    目录 = std::filesystem::temp_directory_path() / ("hf_list_bench_" + std::to_string(::getpid()));
-    plat::App::Options o;
-    o.headless = true;
-    o.audio = false;
-    o.resourceRoots = {HF_SOURCE_RESOURCES, HF_GENERATED_RESOURCES};
-    o.dataDir = (目录 / "data").string();
-    plat::App::instance().init(o);
-    启动游戏(false);
     auto& ctx = 资源::单例();
-    ctx.初始化资源();
-    auto cd = std::make_shared<存档数据>();
-    auto p = std::make_shared<玩家>();
-    p->初始化();
+    auto& p = g.p;
     p->载具 = 深拷贝(ctx.道具字典.at(805));
     p->据点列表.clear();
     for (int i = 0; i < 卡数; ++i) {
@@ -56,16 +45,10 @@ struct 环境 {
       }
       p->据点列表.insert(r->索引, r);
     }
-    cd->存档字典.insert("基准", p);
-    cd->存档索引 = "基准";
-    ctx.cd = cd;
+    g.入档();
     z = dynamic_cast<游戏主页*>(面板注册表::打开(游戏主页::模板, UI::单例().层级(0)));
     // One card a frame: let them all arrive, then once more so every text and picture is cached.
     for (int i = 0; i < 卡数 + 5; ++i) plat::App::instance().runFrame(1.0f / 60);
-  }
-  ~环境() {
-    plat::App::instance().shutdown();
-    std::filesystem::remove_all(目录);
   }
   static 环境& 一个() {
     static 环境 e;

@@ -11,54 +11,23 @@
 #include <vector>
 
 #include "app/game/boot.h"
+#include "battle_crowd.h"
 #include "battle/battle.h"
-#include "battle/projectile.h"
-#include "battle/unit_labels.h"
-#include "battle/zombie_unit.h"
 #include "core/panel_registry.h"
 #include "core/random.h"
 #include "core/ui.h"
 #include "data/context.h"
 #include "platform/scene/node.h"
-#include "platform/scene/templates.h"
 #include "platform/system/app.h"
 #include "platform/system/resources.h"
 #include "save/save_data.h"
 #include "screens/base/main_screen.h"
-#include "world/location.h"
 #include "world/player.h"
 
 namespace {
 
 constexpr float 帧 = 1.0f / 60;
 随机源 rng{11};
-
-void 散开(战斗& b) {
-  for (int n = 0; n < 战斗::入口数; ++n)
-    for (auto& c : b.入口(n).children()) c->rect().setPosition({rng.实数(60, 1020), rng.实数(700, 2100)});
-}
-
-int 射击数(战斗& b) {
-  int k = 0;
-  for (auto& c : b.战场().children()) k += c->get<攻击文本>() != nullptr;
-  return k;
-}
-
-void 补满(战斗& b, int n) {
-  auto& zs = b.阵营单位(0);
-  plat::Vec2 玩家处 = b.槽位(7).rect().position();
-  for (int k = 射击数(b); k < n && !zs.empty(); ++k) {
-    auto shot = plat::Templates::instance().instantiate("预制体/战斗/攻击文本");
-    shot->setParent(&b.战场());
-    int 阵营 = k % 2;
-    auto* from = zs[static_cast<size_t>(rng.下标(static_cast<int>(zs.size())))].get();
-    plat::Vec2 起 = 阵营 == 0 ? from->位置() : 玩家处 + plat::Vec2{rng.实数(-400, 400), 0};
-    plat::Vec2 向 = 阵营 == 0 ? 玩家处 : from->位置();
-    shot->rect().setPosition(起);
-    战斗标签::设射击(*shot, 阵营 == 0 ? "咬" : "箭", 阵营);
-    shot->add<攻击文本>()->初始化(b, 阵营, 1, 500, 3000, 向, 起);
-  }
-}
 
 }  // namespace
 
@@ -81,36 +50,20 @@ int main() {
   面板注册表::打开(游戏主页::模板, UI::单例().层级(0));
   plat::App::instance().runFrame(帧);
 
-  auto h = std::make_shared<据点>();
-  for (int i = 0; i < 199; ++i) {
-    auto r = std::make_shared<::僵尸>();
-    r->名字 = "行尸";
-    r->等级 = 1;
-    r->血量 = r->血量上限 = 1 << 30;
-    r->伤害 = 1;
-    r->移速 = 20;
-    r->射程 = 90;
-    r->飞行速度 = 600;
-    h->僵尸列表.push_back(r);
-  }
-  p->遭遇尸潮 = h;
-  auto* b = 打开面板<战斗>(战斗::模板, *ctx.战斗父级.get());
-  b->初始化(0);
-  while (!b->僵尸列表.empty()) b->僵尸单位进入战场();
-  散开(*b);
+  auto* b = 拥挤战场::开战(*p, 199, rng);
 
   using clock = std::chrono::steady_clock;
   // Warm-up: the first frames shape and cache every label's text.
   for (int i = 0; i < 30; ++i) {
-    补满(*b, 500);
+    拥挤战场::补满(*b, 500, rng);
     plat::App::instance().runFrame(帧);
   }
   constexpr int 帧数 = 300;
   double 总 = 0, 最长 = 0;
   std::vector<double> 时长;
   for (int i = 0; i < 帧数; ++i) {
-    补满(*b, 500);
-    if ((i + 1) % 100 == 0) 散开(*b);
+    拥挤战场::补满(*b, 500, rng);
+    if ((i + 1) % 100 == 0) 拥挤战场::散开(*b, rng);
     const auto t0 = clock::now();
     plat::App::instance().runFrame(帧);
     const double ms = std::chrono::duration<double, std::milli>(clock::now() - t0).count();
