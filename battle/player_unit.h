@@ -16,9 +16,6 @@ class 玩家单位 : public 单位 {
   void onDestroy() override;
   void onUpdate(float dt) override;
   void 被攻击(int32_t n) override;
-  void 更新冷却条() override;
+  float 冷却() const override;
   void 更新玩家装备();
-
- private:
-  float 冷却() const;
 };

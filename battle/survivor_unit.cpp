@@ -107,14 +107,6 @@ void 队友单位::被攻击(int32_t n) {
   移除();
 }
 
-void 队友单位::更新冷却条() {
-  if (!冷却条) return;
-  float c = 冷却();
-  冷却条->fillAmount = c > 0 ? std::clamp(攻击倒计时 / c, 0.0f, 1.0f) : 0.0f;
-}
-
 void 队友单位::更新血条() {
-  if (!血条 || !npc) return;
-  float 上限 = static_cast<float>(std::max(npc->血量上限, 1));
-  血条->fillAmount = std::clamp(static_cast<float>(npc->血量) / 上限, 0.0f, 1.0f);
+  if (npc) 设血条(npc->血量, npc->血量上限);
 }

@@ -23,12 +23,11 @@ class 队友单位 : public 单位 {
   void 初始化(战斗& b, int32_t 阵营, std::shared_ptr<::npc> 记录);
   void onUpdate(float dt) override;
   void 被攻击(int32_t n) override;
-  void 更新冷却条() override;
+  float 冷却() const override;
   void 更新血条() override;
 
  private:
   void 敌方行动(float dt);
   void 友方行动(float dt);
-  float 冷却() const;
   void 开火();
 };

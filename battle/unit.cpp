@@ -31,10 +31,18 @@ void 单位::初始化(战斗& b, int32_t 阵营) {
 }
 
 void 单位::更新血条() {
-  auto p = 资源::单例().玩家();
-  if (!血条 || !p) return;
-  float 上限 = static_cast<float>(std::max(p->生命上限, 1));
-  血条->fillAmount = std::clamp(static_cast<float>(p->生命()) / 上限, 0.0f, 1.0f);
+  if (auto p = 资源::单例().玩家()) 设血条(p->生命(), p->生命上限);
+}
+
+void 单位::设血条(int32_t 血量, int32_t 上限) {
+  if (!血条) return;
+  血条->fillAmount = std::clamp(static_cast<float>(血量) / static_cast<float>(std::max(上限, 1)), 0.0f, 1.0f);
+}
+
+void 单位::更新冷却条() {
+  if (!冷却条) return;
+  float c = 冷却();
+  冷却条->fillAmount = c > 0 ? std::clamp(攻击倒计时 / c, 0.0f, 1.0f) : 0.0f;
 }
 
 单位* 单位::选择距离最近的敌人(int32_t 阵营) const {

@@ -41,12 +41,16 @@ class 单位 : public plat::Behaviour {
 
   void 初始化(战斗& b, int32_t 阵营);
   virtual void 被攻击(int32_t n) = 0;
-  virtual void 更新冷却条() = 0;
+  // Seconds between two attacks: the cooldown bar shows 攻击倒计时 as a share of it.
+  virtual float 冷却() const = 0;
+  void 更新冷却条();
   // The player's life by default.
   virtual void 更新血条();
 
  protected:
   bool 运行中() const;
+  // The health bar at 血量 of 上限.
+  void 设血条(int32_t 血量, int32_t 上限);
   // Nearest live unit of a camp, or none; equal distances go to the one that entered first.
   单位* 选择距离最近的敌人(int32_t 阵营) const;
   bool 判断敌人是否在攻击范围内() const;

@@ -63,12 +63,6 @@ void 僵尸单位::被攻击(int32_t n) {
   移除();
 }
 
-void 僵尸单位::更新冷却条() {
-  if (冷却条) 冷却条->fillAmount = std::clamp(攻击倒计时, 0.0f, 1.0f);
-}
-
 void 僵尸单位::更新血条() {
-  if (!血条 || !僵尸) return;
-  float 上限 = static_cast<float>(std::max(僵尸->血量上限, 1));
-  血条->fillAmount = std::clamp(static_cast<float>(僵尸->血量) / 上限, 0.0f, 1.0f);
+  if (僵尸) 设血条(僵尸->血量, 僵尸->血量上限);
 }

@@ -19,6 +19,6 @@ class 僵尸单位 : public 单位 {
   void 初始化(战斗& b, int32_t 阵营, std::shared_ptr<::僵尸> 记录);
   void onUpdate(float dt) override;
   void 被攻击(int32_t n) override;
-  void 更新冷却条() override;
+  float 冷却() const override { return 攻击间隔; }
   void 更新血条() override;
 };
