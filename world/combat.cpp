@@ -45,6 +45,9 @@ void 加入收获(玩家& p, int32_t 键, int32_t 件数) {
   if (it != p.背包.end() && it->second) it->second->数量 += 件数;
   auto [at, 新] = p.战斗收获.insert(键, 0);
   at->second += 件数;
+  // The load grows with every drop, and a battle may end in flight with no victory panel to
+  // refresh the vehicle box: keep it true as the spoils come in.
+  通知::触发("更新载具UI");
 }
 
 }  // namespace

@@ -54,7 +54,11 @@ bool 机器人::处理结局面板() {
     上一动作_ = "领取";
     if (!s_.按("领取")) s_.等(10);
     s_.等(5);
-    if (领主战_) ++结果_.领主;
+    if (领主战_) {
+      ++结果_.领主;
+      本城领主_ = true;
+      if (当前城市_ == 0) 结果_.首城领主 = true;
+    }
     领主战_ = false;
     return true;
   }
@@ -89,7 +93,7 @@ bool 机器人::处理对话框() {
 bool 机器人::战斗中() {
   ++战斗秒_;
   // A fight it had no way around is fought to the end; fleeing would only bring it back.
-  if (!必战_ && s_.状态("生命文本").比() < (是否谨慎() ? 0.3 : 0.15)) {
+  if (!必战_ && s_.状态("生命文本").比() < (是否谨慎() ? 0.3 : 0.25)) {
     上一动作_ = "flee (life low)";
     s_.脚本("pointer up 540 100");
     return s_.按("逃跑按钮") || true;
@@ -152,6 +156,8 @@ bool 机器人::远行中() {
       s_.等(5);
       if (!s_.有("远行页面")) {
         当前城市_ = 目的城市_;
+        本城领主_ = false;
+        无事可做起_ = -1;
         结果_.城市 = std::max(结果_.城市, 当前城市_);
         去过_.clear();
         s_.等(30);
@@ -261,7 +267,7 @@ bool 机器人::卸货() {
   // Materials first, then whatever weighs most; the careful player keeps the materials its home
   // needs while anything else can go.
   for (int pass = 0; pass < 2 && !dropped; ++pass)
-  for (int tab : {4, 2, 3, 0}) {
+  for (int tab : {4, 2, 3, 0, 1}) {
     s_.按("分类/" + std::to_string(tab));
     s_.等(3);
     plat::Node* list = s_.节点("物品列表");
@@ -311,8 +317,8 @@ bool 机器人::背包整理() {
       return v;
     }, 1);
   }
-  // Rare finds are enhancement points.
-  用背包(2, [&](const std::string& t) { return 项(t, "强化点"); }, 20);
+  // Rare finds are enhancement points; the naive player never thinks of them.
+  if (是否谨慎()) 用背包(2, [&](const std::string& t) { return 项(t, "强化点"); }, 20);
   return true;
 }
 
@@ -445,7 +451,7 @@ bool 机器人::据点列表() {
     上一动作_ = "roster";
     读角色();
     读城市();
-    if (是否谨慎()) 背包整理();
+    背包整理();
     return true;
   }
   if (超载() || 背包满_) return 卸货() || true;
@@ -453,20 +459,30 @@ bool 机器人::据点列表() {
   auto cards = s_.卡牌列表();
   const 数值 S = s_.状态("疲劳文本");
 
-  // Hordes on the map.
+  // Hordes on the map. The careful player lets a lord wait (bypassed, it might not come back
+  // before the city is full) until it is strong enough, or has nothing else left to do.
+  plat::Node* 领主 = nullptr;
+  auto 打 = [&](plat::Node* go, const std::string& title) {
+    上一动作_ = "前往消灭 " + title;
+    战斗秒_ = 0;
+    s_.按(go);
+    s_.等(5);
+    return true;
+  };
+  const double 生命比 = s_.状态("生命文本").比();
   for (const auto& k : cards) {
     plat::Node* go = k.可按按钮("前往消灭");
     if (!go) continue;
     const bool lord = 含(图片(k), "boss");
     const int level = 读数(k.标题, "").value_or(0) > 0 ? 读数(k.标题, "").value_or(0) : std::atoi(k.标题.c_str());
-    const bool fight = lord && 是否谨慎() ? 等级_ >= 4 + 6 * 当前城市_ && s_.状态("生命文本").比() > 0.85
-                                         : 战斗可胜(level);
-    if (fight) {
-      上一动作_ = "前往消灭 " + k.标题;
-      战斗秒_ = 0;
-      s_.按(go);
-      s_.等(5);
-      return true;
+    if (lord && 是否谨慎()) {
+      if (等级_ >= 4 + 6 * 当前城市_ && 生命比 > 0.85) return 打(go, k.标题);
+      if (生命比 >= 0.5) {
+        领主 = go;
+        continue;
+      }
+    } else if (战斗可胜(level)) {
+      return 打(go, k.标题);
     }
     if (plat::Node* by = k.可按按钮("绕过尸潮")) {
       上一动作_ = "绕过尸潮 " + k.标题;
@@ -539,6 +555,7 @@ bool 机器人::据点列表() {
   }
   if (best) {
     去过_[best->标题 + "#" + 屏幕::文本(best->节点->find("背景/介绍/路程/划掉小时"))]++;
+    无事可做起_ = -1;
     上一动作_ = "前往探索 " + best->标题;
     当前据点_ = best->标题;
     已搜楼层_.clear();
@@ -553,7 +570,11 @@ bool 机器人::据点列表() {
     s_.等(30);
     return true;
   }
-  if (是否谨慎() && 世界地图出发()) return true;
+  if (领主) return 打(领主, "lord (nothing else left)");
+  // The careful player leaves a city once its lord has fallen (beyond city 0 the next city opens
+  // only then anyway), or when a lord never came in the days the city had nothing left.
+  if (无事可做起_ < 0) 无事可做起_ = now;
+  if (是否谨慎() && (本城领主_ || now - 无事可做起_ >= 120) && 世界地图出发()) return true;
   上一动作_ = "休息10小时 (nothing left)";
   return s_.按("休息10小时");
 }

@@ -26,7 +26,7 @@ namespace {
 struct 参数 {
   int 种子 = 1;
   int 局数 = 1;
-  int 天数 = 30;
+  int 天数 = 100;
   bot::风格 风格 = bot::风格::莽撞;
   int 并行 = 1;
   std::string 报告;
@@ -38,7 +38,8 @@ const char* 用法 =
     "Usage: hourfall-bot [--seed N] [--games G] [--days D] [--style naive|careful] [--jobs J]\n"
     "                    [--report FILE] [--data-dir DIR] [--trace FILE]\n"
     "Plays G games headless through the game's screens (seeds N, N+1, ...), each until death or D\n"
-    "days, and prints one line per game and a summary. --report writes the games as CSV.\n"
+    "days (100 if not given), and prints one line per game and a summary. --report writes the\n"
+    "games as CSV.\n"
     "--data-dir is the game's data folder (default: the game's own); one game plays in it and\n"
     "leaves its save in a normal slot, several games play in DIR/bot/seed-N each.\n"
     "Findings (stuck states, raw texts) go to standard error, one line each. --trace writes every\n"

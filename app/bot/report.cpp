@@ -43,16 +43,20 @@ std::string 单局行(const 对局结果& r) {
 
 std::string 汇总(const std::vector<对局结果>& rs) {
   std::vector<double> days;
-  int reached = 0;
+  int reached = 0, both = 0;
   for (const auto& r : rs) {
     days.push_back(r.天数);
     if (r.城市 >= 1) ++reached;
+    if (r.城市 >= 1 && r.首城领主) ++both;
   }
   std::ostringstream o;
   o << "games " << rs.size() << ": days median " << 一位小数(分位(days, 0.5)) << ", quartiles "
     << 一位小数(分位(days, 0.25)) << " / " << 一位小数(分位(days, 0.75)) << "; reached city 1: " << reached << "/"
     << rs.size();
-  if (!rs.empty()) o << " (" << int(std::lround(100.0 * reached / double(rs.size()))) << "%)";
+  auto share = [&](int n) { return " (" + std::to_string(int(std::lround(100.0 * n / double(rs.size())))) + "%)"; };
+  if (!rs.empty()) o << share(reached);
+  o << "; beat city 0's lord and reached city 1: " << both << "/" << rs.size();
+  if (!rs.empty()) o << share(both);
   return o.str();
 }
 
@@ -66,7 +70,7 @@ void 写CSV(std::ostream& o, const std::vector<对局结果>& rs) {
 std::string 编码(const 对局结果& r) {
   std::ostringstream o;
   o << r.种子 << '\t' << r.风格 << '\t' << r.天数 << '\t' << r.结束原因 << '\t' << r.城市 << '\t' << r.领主 << '\t'
-    << r.等级 << '\t' << r.好友 << '\t' << r.秒;
+    << r.等级 << '\t' << r.好友 << '\t' << r.秒 << '\t' << (r.首城领主 ? 1 : 0);
   for (const auto& f : r.发现) o << '\t' << 平(f);
   return o.str();
 }
@@ -83,7 +87,7 @@ bool 解码(const std::string& 行, 对局结果& r) {
     }
   }
   f.push_back(cur);
-  if (f.size() < 9) return false;
+  if (f.size() < 10) return false;
   try {
     r.种子 = std::stoi(f[0]);
     r.风格 = f[1];
@@ -94,10 +98,11 @@ bool 解码(const std::string& 行, 对局结果& r) {
     r.等级 = std::stoi(f[6]);
     r.好友 = std::stoi(f[7]);
     r.秒 = std::stod(f[8]);
+    r.首城领主 = f[9] == "1";
   } catch (const std::exception&) {
     return false;
   }
-  r.发现.assign(f.begin() + 9, f.end());
+  r.发现.assign(f.begin() + 10, f.end());
   return true;
 }
 

@@ -14,6 +14,7 @@ struct 对局结果 {
   std::string 结束原因 = "days";  // death, days, stuck, steps, crash
   int 城市 = 0;             // the highest city index reached
   int 领主 = 0;             // lords beaten
+  bool 首城领主 = false;    // one of them was city 0's
   int 等级 = 0;             // from the character sheet
   int 好友 = 0;             // from the roster
   double 秒 = 0;            // wall time the game took

@@ -106,9 +106,11 @@ TEST(机器人报告, 汇总和表格) {
     r.结束原因 = i == 4 ? "days" : "death";
     r.城市 = i >= 3 ? 1 : 0;
     r.等级 = i;
+    r.首城领主 = i >= 2;  // games 3-5; game 3 never left city 0
     rs.push_back(r);
   }
-  EXPECT_EQ(bot::汇总(rs), "games 5: days median 30.0, quartiles 20.0 / 40.0; reached city 1: 2/5 (40%)");
+  EXPECT_EQ(bot::汇总(rs), "games 5: days median 30.0, quartiles 20.0 / 40.0; reached city 1: 2/5 (40%); "
+            "beat city 0's lord and reached city 1: 2/5 (40%)");
   std::ostringstream csv;
   bot::写CSV(csv, {rs[0], rs[4]});
   EXPECT_EQ(csv.str(),
@@ -121,6 +123,7 @@ TEST(机器人报告, 汇总和表格) {
   bot::对局结果 back;
   ASSERT_TRUE(bot::解码(bot::编码(rs[2]), back));
   EXPECT_EQ(bot::单局行(back), bot::单局行(rs[2]));
+  EXPECT_TRUE(back.首城领主);
   ASSERT_EQ(back.发现.size(), 2u);
   EXPECT_EQ(back.发现[1], "text: raw format in a b");
   EXPECT_FALSE(bot::解码("garbage", back));
