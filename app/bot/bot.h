@@ -2,6 +2,7 @@
 // One bot player: plays one game through the screens, the way a person does, and remembers only
 // what a person would (which places it has been through, what the screens last said).
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -20,10 +21,12 @@ const char* 风格名(风格 s);
 
 // Where each action is written as it is taken (--trace), or nullptr.
 extern std::ostream* 跟踪;
+// Where the memory lines go (standard error of the bot, also from a child process).
+extern FILE* 内存输出;
 
 class 机器人 {
  public:
-  机器人(屏幕& s, 风格 style, int 种子, int 天数上限);
+  机器人(屏幕& s, 风格 style, int 种子, int 天数上限, bool 复活 = false);
 
   // Plays from the front page until death, the day limit, a stuck state or the step budget.
   对局结果 玩();
@@ -58,11 +61,13 @@ class 机器人 {
   bool 用背包(int 分类, const std::function<int(const std::string& 介绍)>& 评分, int 次数上限);
   bool 战斗可胜(int 敌人等级) const;
   bool 是否谨慎() const { return 风格_ == 风格::谨慎; }
+  void 报告内存(int 天) const;  // the process's resident memory, one line on standard error
 
   屏幕& s_;
   风格 风格_;
   int 种子_;
   int 天数上限_;
+  bool 复活_;  // on death, watch the revival advert and play on
 
   对局结果 结果_;
   std::set<std::string> 已报告_;

@@ -41,6 +41,17 @@ bool 机器人::处理结局面板() {
   if (s_.有("战斗失败")) {
     s_.脚本("pointer up 540 100");
     if (s_.文本("战斗失败/窗口/标题") == "游戏失败" || s_.文本("标题") == "游戏失败") {
+      // A player who wants to go on watches the advert that brings the survivor back.
+      if (复活_ && s_.可按("满血复活")) {
+        上一动作_ = "满血复活";
+        s_.脚本("advert reward");
+        s_.按("满血复活");
+        s_.等(10);
+        if (!s_.有("战斗失败")) {
+          ++结果_.复活;
+          return true;
+        }
+      }
       死亡_ = true;
       return true;
     }

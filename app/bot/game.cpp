@@ -1,7 +1,10 @@
 // The game loop of one bot player: start a game on the front page, then look, decide and press
 // until the game ends, watching for states it cannot get out of and texts that are not finished.
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 
 #include "bot.h"
 
@@ -18,11 +21,12 @@ constexpr int 停钟上限 = 1500;
 }  // namespace
 
 std::ostream* 跟踪 = nullptr;
+FILE* 内存输出 = stderr;
 
 const char* 风格名(风格 s) { return s == 风格::谨慎 ? "careful" : "naive"; }
 
-机器人::机器人(屏幕& s, 风格 style, int 种子, int 天数上限)
-    : s_(s), 风格_(style), 种子_(种子), 天数上限_(天数上限) {
+机器人::机器人(屏幕& s, 风格 style, int 种子, int 天数上限, bool 复活)
+    : s_(s), 风格_(style), 种子_(种子), 天数上限_(天数上限), 复活_(复活) {
   结果_.种子 = 种子;
   结果_.风格 = 风格名(style);
 }
@@ -79,10 +83,15 @@ void 机器人::开新局() {
   std::string 上屏;
   int 上小时 = -1;
   const long 步数上限 = 4000L * std::max(1, 天数上限_);
+  int 下次内存天 = 100;
   for (long step = 0;; ++step) {
     查看文字();
     const int h = s_.生存小时();
     if (h >= 0) 结果_.天数 = h / 24.0;
+    if (h >= 下次内存天 * 24) {
+      报告内存(下次内存天);
+      下次内存天 += 100;
+    }
     if (死亡_) {
       结果_.结束原因 = "death";
       break;
@@ -138,6 +147,19 @@ void 机器人::开新局() {
   结果_.等级 = 等级_;
   结果_.秒 = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   return 结果_;
+}
+
+void 机器人::报告内存(int 天) const {
+  // Each game runs in a process of its own, so the process's resident set is this game's.
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  const double mb = double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+  FILE* out = 内存输出 ? 内存输出 : stderr;
+  std::fprintf(out, "memory: seed %d day %d: %.1f MB resident\n", 种子_, 天, mb);
+  std::fflush(out);
 }
 
 bool 机器人::一步() {

@@ -1,6 +1,9 @@
 // hourfall-bot: plays whole games headless through the real screens, the way a person does, and
 // reports how long each survived and every state it could not get out of.
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,18 +35,20 @@ struct 参数 {
   std::string 报告;
   std::string 数据目录;
   std::string 跟踪;
+  bool 复活 = false;
 };
 
 const char* 用法 =
     "Usage: hourfall-bot [--seed N] [--games G] [--days D] [--style naive|careful] [--jobs J]\n"
-    "                    [--report FILE] [--data-dir DIR] [--trace FILE]\n"
+    "                    [--report FILE] [--data-dir DIR] [--trace FILE] [--revive]\n"
     "Plays G games headless through the game's screens (seeds N, N+1, ...), each until death or D\n"
     "days (100 if not given), and prints one line per game and a summary. --report writes the\n"
     "games as CSV.\n"
     "--data-dir is the game's data folder (default: the game's own); one game plays in it and\n"
     "leaves its save in a normal slot, several games play in DIR/bot/seed-N each.\n"
     "Findings (stuck states, raw texts) go to standard error, one line each. --trace writes every\n"
-    "action of game N to FILE.N.\n";
+    "action of game N to FILE.N. --revive watches the revival advert at each death and plays on\n"
+    "(for long runs). Every 100 days a game writes its process's resident memory to standard error.\n";
 
 int 读整数(const std::string& flag, const char* v, int lo) {
   char* end = nullptr;
@@ -59,6 +64,10 @@ int 读整数(const std::string& flag, const char* v, int lo) {
     if (f == "--help" || f == "-h") {
       std::cout << 用法;
       std::exit(0);
+    }
+    if (f == "--revive") {
+      a.复活 = true;
+      continue;
     }
     if (i + 1 >= argc) throw std::invalid_argument(f + " needs a value (see --help)");
     const char* v = argv[++i];
@@ -99,7 +108,7 @@ bot::对局结果 一局(int seed, const 参数& a, const std::string& dataDir) 
     bot::跟踪 = &trace;
   }
   bot::屏幕 screen(driver);
-  bot::机器人 player(screen, a.风格, seed, a.天数);
+  bot::机器人 player(screen, a.风格, seed, a.天数, a.复活);
   bot::对局结果 r;
   try {
     r = player.玩();
@@ -178,7 +187,8 @@ int main(int argc, char** argv) {
       }
       if (pid == 0) {
         close(fds[0]);
-        // The game's own log lines are not the bot's output.
+        // The game's own log lines are not the bot's output; the memory lines are.
+        if (int keep = dup(STDERR_FILENO); keep >= 0) bot::内存输出 = fdopen(keep, "w");
         if (FILE* null = std::fopen("/dev/null", "w")) dup2(fileno(null), STDERR_FILENO), dup2(fileno(null), STDOUT_FILENO);
         const std::string line = bot::编码(一局(seed, a, dir)) + "\n";
         for (std::size_t done = 0; done < line.size();) {
@@ -187,6 +197,10 @@ int main(int argc, char** argv) {
           done += std::size_t(n);
         }
         close(fds[1]);
+#ifdef __SANITIZE_ADDRESS__
+        // _exit skips the leak check that a normal exit runs; a soak wants it for every game.
+        __lsan_do_recoverable_leak_check();
+#endif
         _exit(0);
       }
       close(fds[1]);

@@ -36,8 +36,9 @@ std::string 平(std::string s) {
 std::string 单局行(const 对局结果& r) {
   std::ostringstream o;
   o << "seed " << r.种子 << " " << r.风格 << ": " << 一位小数(r.天数) << " days, " << r.结束原因 << ", city "
-    << r.城市 << ", lords " << r.领主 << ", level " << r.等级 << ", friends " << r.好友 << " (" << 一位小数(r.秒)
-    << " s)";
+    << r.城市 << ", lords " << r.领主 << ", level " << r.等级 << ", friends " << r.好友;
+  if (r.复活 > 0) o << ", revived " << r.复活;
+  o << " (" << 一位小数(r.秒) << " s)";
   return o.str();
 }
 
@@ -70,7 +71,7 @@ void 写CSV(std::ostream& o, const std::vector<对局结果>& rs) {
 std::string 编码(const 对局结果& r) {
   std::ostringstream o;
   o << r.种子 << '\t' << r.风格 << '\t' << r.天数 << '\t' << r.结束原因 << '\t' << r.城市 << '\t' << r.领主 << '\t'
-    << r.等级 << '\t' << r.好友 << '\t' << r.秒 << '\t' << (r.首城领主 ? 1 : 0);
+    << r.等级 << '\t' << r.好友 << '\t' << r.秒 << '\t' << (r.首城领主 ? 1 : 0) << '\t' << r.复活;
   for (const auto& f : r.发现) o << '\t' << 平(f);
   return o.str();
 }
@@ -87,7 +88,7 @@ bool 解码(const std::string& 行, 对局结果& r) {
     }
   }
   f.push_back(cur);
-  if (f.size() < 10) return false;
+  if (f.size() < 11) return false;
   try {
     r.种子 = std::stoi(f[0]);
     r.风格 = f[1];
@@ -99,10 +100,11 @@ bool 解码(const std::string& 行, 对局结果& r) {
     r.好友 = std::stoi(f[7]);
     r.秒 = std::stod(f[8]);
     r.首城领主 = f[9] == "1";
+    r.复活 = std::stoi(f[10]);
   } catch (const std::exception&) {
     return false;
   }
-  r.发现.assign(f.begin() + 10, f.end());
+  r.发现.assign(f.begin() + 11, f.end());
   return true;
 }
 

@@ -15,6 +15,7 @@ struct 对局结果 {
   int 城市 = 0;             // the highest city index reached
   int 领主 = 0;             // lords beaten
   bool 首城领主 = false;    // one of them was city 0's
+  int 复活 = 0;             // revivals by advert (--revive)
   int 等级 = 0;             // from the character sheet
   int 好友 = 0;             // from the roster
   double 秒 = 0;            // wall time the game took
