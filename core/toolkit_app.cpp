@@ -93,15 +93,16 @@ void 方法::显示游戏版本信息() {
   fitter->horizontal = plat::ContentSizeFitter::Fit::Preferred;
   fitter->vertical = plat::ContentSizeFitter::Fit::Preferred;
   auto* text = n->add<plat::Text>();
-  // Small and muted, clear of the screen's edges: it is for bug reports, not for play.
-  text->fontSize = 30;
+  // Small and muted, in the strip below every screen's bottom controls: it is for bug reports,
+  // not for play, and must not sit on a button or a frame.
+  text->fontSize = 24;
   text->align = plat::Text::Align::LowerRight;
   text->color = plat::Color{0.604f, 0.627f, 0.651f, 0.85f};
   text->raycastTarget = false;
   text->wrap = false;
   n->add<游戏信息>();
   n->setParent(&UI::单例().层级(4));
-  r.anchoredPosition = {-28, 18};
+  r.anchoredPosition = {-28, 8};
   r.localScale = {1, 1};
 }
 
