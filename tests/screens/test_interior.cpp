@@ -59,6 +59,10 @@ class 据点内测试 : public 存档测试 {
     auto c = std::make_shared<据点2>(规则("旧储物柜"));
     c->个数 = 个数;
     c->搜索时间 = 搜索时间;
+    // Fuel rides in the tank and weighs nothing; the searches here check that the load grows, so
+    // every find of this cabinet weighs something.
+    for (auto& [类别, 列表] : c->道具字典预处理字典)
+      std::erase_if(列表, [](const auto& d) { return !d || d->重量 <= 0; });
     return c;
   }
   static std::shared_ptr<据点2> 僵尸(float 惊动概率) {
