@@ -44,6 +44,7 @@ void 载具据点::拆卸() {
   零件->数量 = n;
   // The parts weigh something: the vehicle box's load line changes.
   事件::单例().触发事件("更新载具UI");
-  事件::单例().触发事件("移动道具携程", node().ref(), 零件);
+  // A vehicle worth less than a hundred gives no parts: no part flies to the backpack either.
+  if (n > 0) 事件::单例().触发事件("移动道具携程", node().ref(), 零件);
   关闭();
 }

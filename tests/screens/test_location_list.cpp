@@ -379,6 +379,19 @@ TEST_F(据点列表测试, 载具卡替换与拆卸) {
   EXPECT_EQ(飞->find("数量文本")->get<plat::Text>()->text, "×2");
   驱动.frames(40);  // 0.5 s and more at 60 frames a second
   EXPECT_EQ(数节点(背包, "图标"), 1) << "landed and gone";
+
+  // Worth less than a hundred: no parts, and no part flying to the backpack as if there were.
+  auto 便宜 = 加车(802);
+  便宜->d->价值 = 80;
+  l = 打开列表();
+  ASSERT_NE(l, nullptr);
+  plat::Node* c2 = 卡(*l, 便宜->索引);
+  ASSERT_NE(c2, nullptr);
+  按(*c2, "拆卸");
+  驱动.frames(1);
+  EXPECT_EQ(持有(固定道具::载具零件), 零件 + 2);
+  EXPECT_FALSE(p->据点列表.contains(便宜->索引));
+  EXPECT_EQ(数节点(背包, "图标"), 1);
 }
 
 // Opened through the registry as the interior will open it: an empty entry keeps the name.
