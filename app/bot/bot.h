@@ -89,6 +89,7 @@ class 机器人 {
   bool 领主战_ = false;   // the battle under way is against a horde lord
   bool 本城领主_ = false;  // a lord of the city it is in has fallen to it
   int 无事可做起_ = -1;    // the hour since which the city has had nothing left to do
+  int 上次死亡小时_ = -1, 同时死亡_ = 0;  // deaths in a row at one hour (--revive)
   int 战斗秒_ = 0;
   bool 必战_ = false;     // the battle under way could not be avoided        // seconds of the battle under way
   int 上次吃喝小时_ = -1;

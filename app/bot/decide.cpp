@@ -41,8 +41,16 @@ bool 机器人::处理结局面板() {
   if (s_.有("战斗失败")) {
     s_.脚本("pointer up 540 100");
     if (s_.文本("战斗失败/窗口/标题") == "游戏失败" || s_.文本("标题") == "游戏失败") {
-      // A player who wants to go on watches the advert that brings the survivor back.
-      if (复活_ && s_.可按("满血复活")) {
+      // A player who wants to go on watches the advert that brings the survivor back, unless
+      // the survivor keeps dying at the same hour: a lower floor whose zombies it cannot beat
+      // locks the stairs, and every revival only leads into the same fight.
+      const int hour = s_.生存小时();
+      同时死亡_ = hour == 上次死亡小时_ ? 同时死亡_ + 1 : 1;
+      上次死亡小时_ = hour;
+      if (复活_ && 同时死亡_ >= 20) {
+        记下发现("trapped", "died " + std::to_string(同时死亡_) + " times at the same hour on " + s_.文本("探索度") +
+                              ": the floor is locked and its zombies cannot be beaten");
+      } else if (复活_ && s_.可按("满血复活")) {
         上一动作_ = "满血复活";
         s_.脚本("advert reward");
         s_.按("满血复活");
