@@ -183,7 +183,15 @@ bool 机器人::远行中() {
       }
       return true;
     }
-  // Out of fuel on the road: only the advert airdrop moves the car now.
+  // Out of fuel on the road: only the advert airdrop moves the car now. A player who watches
+  // adverts to go on (--revive) takes it.
+  if (复活_ && s_.可按("油桶空投")) {
+    上一动作_ = "油桶空投";
+    s_.脚本("advert reward");
+    s_.按("油桶空投");
+    s_.等(10);
+    return true;
+  }
   记下发现("stranded", "on an expedition without fuel; only the advert buttons move on (\"" +
                           s_.文本("远行路程") + "\")");
   上一动作_ = "expedition rest (no fuel)";
