@@ -141,6 +141,13 @@ int main(int argc, char** argv) {
     std::cerr << "hourfall-bot: " << e.what() << "\n";
     return 2;
   }
+  // The games run in child processes that cannot speak; a bot moved away from the game's build
+  // or install would only see each of them fail.
+  if (plat::Resources::besideExecutable("hourfall").empty()) {
+    std::cerr << "hourfall-bot: cannot find the game's resources: run it from the build tree or "
+                 "install it beside the game (share/hourfall)\n";
+    return 1;
+  }
   const std::filesystem::path base =
       a.数据目录.empty() ? plat::Files::dataDir() : plat::Resources::utf8Path(a.数据目录);
   auto 目录 = [&](int seed) {
