@@ -49,15 +49,15 @@ class 机器人 {
   bool 据点内();
   bool 世界地图出发();
   bool 照顾身体();  // eats, drinks, heals through the backpack when a bar is low
-  bool 背包整理();  // careful: equips the best weapon and armour, absorbs rare items
+  bool 背包整理();  // equips the best weapon and armour; the careful player also absorbs rare items
   bool 加点();      // careful: spends points on the character sheet
   void 读角色();    // level and friends from the roster and the character sheet
   void 读城市();    // the city it is in, from the world map's marker
-  bool 卸货();
-  bool 超载() const;
-  bool 修车();
-  bool 下厨(plat::Node* 烹饪);  // careful: cooks at its kitchen  // careful: repairs the vehicle with the parts it holds
-  bool 送礼(const std::string& 喜好);  // in the barter: the survivor's favourite as a gift  // the load shown on the vehicle box is at its limit      // a full backpack: drops the heaviest, least useful things
+  bool 卸货();        // a full backpack: drops the heaviest, least useful things
+  bool 超载() const;  // the load shown on the vehicle box is at its limit
+  bool 修车();        // careful: repairs the vehicle with the parts it holds
+  bool 下厨(plat::Node* 烹饪);        // careful: cooks at its kitchen
+  bool 送礼(const std::string& 喜好);  // in the barter: the survivor's favourite as a gift
   bool 用背包(int 分类, const std::function<int(const std::string& 介绍)>& 评分, int 次数上限);
   bool 战斗可胜(int 敌人等级) const;
   bool 是否谨慎() const { return 风格_ == 风格::谨慎; }
@@ -75,8 +75,8 @@ class 机器人 {
   std::map<std::string, int> 去过_;
   std::string 当前据点_;
   std::set<int> 已搜楼层_;
-  std::set<std::string> 丢下_;
-  std::set<std::string> 试过的车_;  // vehicles it swapped to (or was refused)  // items it dropped for weight
+  std::set<std::string> 丢下_;      // items it dropped for weight
+  std::set<std::string> 试过的车_;  // vehicles it swapped to (or was refused)
   std::set<std::string> 本次不再按_;  // card buttons that said 材料不足 on this visit
   int 上次回家小时_ = 0;
   int 上次读角色小时_ = -1000;
@@ -90,8 +90,8 @@ class 机器人 {
   bool 本城领主_ = false;  // a lord of the city it is in has fallen to it
   int 无事可做起_ = -1;    // the hour since which the city has had nothing left to do
   int 上次死亡小时_ = -1, 同时死亡_ = 0;  // deaths in a row at one hour (--revive)
-  int 战斗秒_ = 0;
-  bool 必战_ = false;     // the battle under way could not be avoided        // seconds of the battle under way
+  int 战斗秒_ = 0;        // seconds of the battle under way
+  bool 必战_ = false;     // the battle under way could not be avoided
   int 上次吃喝小时_ = -1;
   int 目的城市_ = 0;
   std::string 上一动作_;
