@@ -39,6 +39,11 @@ class 机器人 {
   void 查看文字();
   std::string 当前界面() const;
 
+  // Presses the control called 名, names it as the action taken, and lets the screen settle for
+  // 帧 frames; true. 看广告按 does the same for a button whose advert plays to its reward.
+  bool 按下(const std::string& 名, int 帧);
+  bool 看广告按(const std::string& 名);
+
   // Decisions per screen (decide.cpp). Each returns whether it pressed something.
   bool 处理结局面板();
   bool 处理对话框();

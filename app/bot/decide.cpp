@@ -35,6 +35,18 @@ int 项(const std::string& 介绍, const char* 名) { return 读数(介绍, std:
 
 }  // namespace
 
+bool 机器人::按下(const std::string& 名, int 帧) {
+  上一动作_ = 名;
+  s_.按(名);
+  s_.等(帧);
+  return true;
+}
+
+bool 机器人::看广告按(const std::string& 名) {
+  s_.脚本("advert reward");  // the advert plays to its end and rewards
+  return 按下(名, 10);
+}
+
 // ---- panels that end something -------------------------------------------------------------
 
 bool 机器人::处理结局面板() {
@@ -51,10 +63,7 @@ bool 机器人::处理结局面板() {
         记下发现("trapped", "died " + std::to_string(同时死亡_) + " times at the same hour on " + s_.文本("探索度") +
                               ": the floor is locked and its zombies cannot be beaten");
       } else if (复活_ && s_.可按("满血复活")) {
-        上一动作_ = "满血复活";
-        s_.脚本("advert reward");
-        s_.按("满血复活");
-        s_.等(10);
+        看广告按("满血复活");
         if (!s_.有("战斗失败")) {
           ++结果_.复活;
           return true;
@@ -149,15 +158,9 @@ bool 机器人::遭遇尸潮() {
   战斗秒_ = 0;
   必战_ = false;
   if (是否谨慎() && s_.可按("撞过去")) {
-    上一动作_ = "撞过去";
-    s_.按("撞过去");
-    s_.等(5);
-    return true;
+    return 按下("撞过去", 5);
   }
-  上一动作_ = "下车战斗";
-  s_.按("下车战斗");
-  s_.等(5);
-  return true;
+  return 按下("下车战斗", 5);
 }
 
 // ---- travel -------------------------------------------------------------------------------
@@ -185,13 +188,7 @@ bool 机器人::远行中() {
     }
   // Out of fuel on the road: only the advert airdrop moves the car now. A player who watches
   // adverts to go on (--revive) takes it.
-  if (复活_ && s_.可按("油桶空投")) {
-    上一动作_ = "油桶空投";
-    s_.脚本("advert reward");
-    s_.按("油桶空投");
-    s_.等(10);
-    return true;
-  }
+  if (复活_ && s_.可按("油桶空投")) return 看广告按("油桶空投");
   记下发现("stranded", "on an expedition without fuel; only the advert buttons move on (\"" +
                           s_.文本("远行路程") + "\")");
   上一动作_ = "expedition rest (no fuel)";
@@ -592,10 +589,7 @@ bool 机器人::据点列表() {
     return true;
   }
   if (s_.可按("探索10小时")) {
-    上一动作_ = "探索10小时";
-    s_.按("探索10小时");
-    s_.等(30);
-    return true;
+    return 按下("探索10小时", 30);
   }
   if (领主) return 打(领主, "lord (nothing else left)");
   // The careful player leaves a city once its lord has fallen (beyond city 0 the next city opens
@@ -702,22 +696,13 @@ bool 机器人::据点内() {
   已搜楼层_.insert(floor);
   const bool 有力气 = s_.状态("生命文本").比() >= (是否谨慎() ? 0.6 : 0.3);
   if (有力气 && floor < floors && !已搜楼层_.count(floor + 1) && s_.可按("去往下层")) {
-    上一动作_ = "去往下层";
-    s_.按("去往下层");
-    s_.等(12);
-    return true;
+    return 按下("去往下层", 12);
   }
   if (floor > 1 && s_.可按("去往上层")) {
-    上一动作_ = "去往上层";
-    s_.按("去往上层");
-    s_.等(12);
-    return true;
+    return 按下("去往上层", 12);
   }
   if (s_.可按("返回据点")) {
-    上一动作_ = "返回据点";
-    s_.按("返回据点");
-    s_.等(12);
-    return true;
+    return 按下("返回据点", 12);
   }
   return false;
 }

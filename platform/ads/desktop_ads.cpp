@@ -177,27 +177,39 @@ void DesktopAdService::show(const std::string& placement) {
   clock_ = std::thread([this, v, placement] { run(v, placement); });
 }
 
+// One look at the video's clock: the time left, and the reward once its length has passed.
+void DesktopAdService::advance(Video& v, const std::string& placement, std::chrono::steady_clock::time_point start) {
+  const float elapsed = std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+  v.remaining = std::max(0.0f, v.length - elapsed);
+  if (elapsed >= v.length && !v.rewarded) {
+    v.rewarded = true;
+    if (events_.videoEnded) events_.videoEnded(placement);
+    if (events_.rewarded) events_.rewarded(placement);
+  }
+}
+
+void DesktopAdService::closed(const std::shared_ptr<Video>& v, const std::string& placement) {
+  if (events_.closed) events_.closed(placement);
+  std::lock_guard lock(mutex_);
+  if (current_ == v) current_.reset();
+}
+
+void DesktopAdService::loaded(const std::string& placement) {
+  ready_ = true;
+  if (events_.loaded) events_.loaded(placement);
+}
+
 // The clock of run() for a build without threads: one look a frame, on the main loop.
 void DesktopAdService::tick(std::shared_ptr<Video> v, std::string placement, std::chrono::steady_clock::time_point start,
                             bool started) {
   using clock = std::chrono::steady_clock;
   if (!started && events_.videoStarted) events_.videoStarted(placement);
   if (!v->closeRequested) {
-    const float elapsed = std::chrono::duration<float>(clock::now() - start).count();
-    v->remaining = std::max(0.0f, v->length - elapsed);
-    if (elapsed >= v->length && !v->rewarded) {
-      v->rewarded = true;
-      if (events_.videoEnded) events_.videoEnded(placement);
-      if (events_.rewarded) events_.rewarded(placement);
-    }
+    advance(*v, placement, start);
     Scene::current().post([this, v, placement, start] { tick(v, placement, start, true); });
     return;
   }
-  if (events_.closed) events_.closed(placement);
-  {
-    std::lock_guard lock(mutex_);
-    if (current_ == v) current_.reset();
-  }
+  closed(v, placement);
   reloadAfter(placement, clock::now() + std::chrono::duration_cast<clock::duration>(std::chrono::duration<float>(reloadSeconds_)));
 }
 
@@ -206,33 +218,20 @@ void DesktopAdService::reloadAfter(std::string placement, std::chrono::steady_cl
     Scene::current().post([this, placement, when] { reloadAfter(placement, when); });
     return;
   }
-  ready_ = true;
-  if (events_.loaded) events_.loaded(placement);
+  loaded(placement);
 }
 
 void DesktopAdService::run(std::shared_ptr<Video> v, std::string placement) {
-  using clock = std::chrono::steady_clock;
-  const auto start = clock::now();
+  const auto start = std::chrono::steady_clock::now();
   if (events_.videoStarted) events_.videoStarted(placement);
   while (!v->closeRequested) {
-    const float elapsed = std::chrono::duration<float>(clock::now() - start).count();
-    v->remaining = std::max(0.0f, v->length - elapsed);
-    if (elapsed >= v->length && !v->rewarded) {
-      v->rewarded = true;
-      if (events_.videoEnded) events_.videoEnded(placement);
-      if (events_.rewarded) events_.rewarded(placement);
-    }
+    advance(*v, placement, start);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  if (events_.closed) events_.closed(placement);
-  {
-    std::lock_guard lock(mutex_);
-    if (current_ == v) current_.reset();
-  }
+  closed(v, placement);
   // The next video loads in the background.
   std::this_thread::sleep_for(std::chrono::duration<float>(reloadSeconds_));
-  ready_ = true;
-  if (events_.loaded) events_.loaded(placement);
+  loaded(placement);
 }
 
 void DesktopAdService::requestRegion(std::function<void(Region)> answer) {

@@ -47,6 +47,10 @@ class DesktopAdService : public AdService {
   void run(std::shared_ptr<Video> v, std::string placement);
   void tick(std::shared_ptr<Video> v, std::string placement, std::chrono::steady_clock::time_point start, bool started);
   void reloadAfter(std::string placement, std::chrono::steady_clock::time_point when);
+  // The steps both clocks share.
+  void advance(Video& v, const std::string& placement, std::chrono::steady_clock::time_point start);
+  void closed(const std::shared_ptr<Video>& v, const std::string& placement);
+  void loaded(const std::string& placement);
   void joinClock();
 
   float videoSeconds_;
