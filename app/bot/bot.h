@@ -85,7 +85,6 @@ class 机器人 {
   std::set<std::string> 本次不再按_;  // card buttons that said 材料不足 on this visit
   int 上次回家小时_ = 0;
   int 上次读角色小时_ = -1000;
-  int 上次整理小时_ = -1000;
   int 当前城市_ = 0;
   int 等级_ = 0;
   int 近战_ = 0, 射击_ = 0;

@@ -257,7 +257,7 @@ bool 机器人::用背包(int 分类, const std::function<int(const std::string&
 bool 机器人::照顾身体() {
   if (s_.生存小时() - 上次吃喝小时_ < 1 && 上次吃喝小时_ >= 0) return false;
   const double low = 是否谨慎() ? 0.6 : 0.35;
-  const 数值 H = s_.状态("饥饿文本"), W = s_.状态("水分文本"), L = s_.状态("生命文本"), S = s_.状态("疲劳文本");
+  const 数值 H = s_.状态("饥饿文本"), W = s_.状态("水分文本"), L = s_.状态("生命文本");
   const bool hungry = H.比() < low, thirsty = W.比() < low, hurt = L.比() < (是否谨慎() ? 0.6 : 0.4);
   if (!hungry && !thirsty && !hurt) return false;
   上次吃喝小时_ = s_.生存小时();
@@ -279,7 +279,6 @@ bool 机器人::照顾身体() {
       return s_.状态("生命文本").比() < 0.9 ? 项(t, "生命") : 0;
     }, 2);
   }
-  (void)S;
   return did;
 }
 
@@ -565,20 +564,19 @@ bool 机器人::据点列表() {
     return s_.按("休息10小时");
   }
 
-  // The least visited building, nearest first.
+  // The least visited building, nearest first. A building is known by its title and distance.
+  auto 去过键 = [](const 卡牌& k) { return k.标题 + "#" + 屏幕::文本(k.节点->find("背景/介绍/路程/划掉小时")); };
   const 卡牌* best = nullptr;
   int bestVisits = INT_MAX, bestHours = INT_MAX;
   for (const auto& k : cards) {
     if (!k.可按按钮("前往探索") || (k.标题 == "家" && 是否谨慎())) continue;
-    const std::string key = k.标题 + "|" + k.介绍;
-    const int visits = 去过_[k.标题 + "#" + s_.文本(k.节点->find("背景/介绍/路程/划掉小时"))];
+    const int visits = 去过_[去过键(k)];
     if (visits >= 2) continue;
     const int hours = 读数(屏幕::文本(k.节点->find("背景/介绍/路程/当前小时")), "").value_or(0);
     if (visits < bestVisits || (visits == bestVisits && hours < bestHours)) best = &k, bestVisits = visits, bestHours = hours;
-    (void)key;
   }
   if (best) {
-    去过_[best->标题 + "#" + 屏幕::文本(best->节点->find("背景/介绍/路程/划掉小时"))]++;
+    去过_[去过键(*best)]++;
     无事可做起_ = -1;
     上一动作_ = "前往探索 " + best->标题;
     当前据点_ = best->标题;
@@ -663,7 +661,6 @@ bool 机器人::据点内() {
         const std::string id = k.标题 + "/" + b;
         if (!btn || 本次不再按_.count(id)) continue;
         press(btn, id);
-        const std::string toast = s_.弹条();
         // One try per fixture and visit: a refusal or a started cycle both wait for next time.
         本次不再按_.insert(id);
         return true;
