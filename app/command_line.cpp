@@ -58,6 +58,7 @@ float 比例(const std::string& text) {
     } else if (a == "--seed") c.seed = 数<uint64_t>(a, value());
     else if (a == "--data-dir") c.dataDir = value();
     else if (a == "--resources") c.resources.push_back(value());
+    else if (a == "--resource-trace") c.resourceTrace = value();
     else if (a == "--size") c.size = 尺寸(value());
     else if (a == "--scale") c.scale = 比例(value());
     else throw std::invalid_argument("unknown option \"" + a + "\" (see --help)");
@@ -87,6 +88,8 @@ std::string 命令行::用法() {
          "  --data-dir DIR      where saves and settings live (default: XDG data home/hourfall)\n"
          "  --resources DIR     an extra resource folder, searched before the game's own (repeatable);\n"
          "                      those are ../share/hourfall beside the program, or the build tree's\n"
+         "  --resource-trace FILE  append every resource the run reads to FILE, once each, relative\n"
+         "                      to its folder (the browser build packs the front page's first)\n"
          "  --scale F           window (or off-screen canvas) size as F times the 1080x2340 design\n"
          "                      canvas, 0.1 to 4 (default 0.5 windowed, 1 headless), e.g. --scale 0.4\n"
          "  --size WxH          the same in pixels, e.g. 540x1170 (the canvas is letterboxed to fit)\n"

@@ -17,6 +17,7 @@ struct 命令行 {
   std::optional<uint64_t> seed;
   std::string dataDir;
   std::vector<std::string> resources;  // extra roots, searched before the built-in ones
+  std::string resourceTrace;           // where to list every resource the run reads
   std::optional<std::pair<int, int>> size;
   std::optional<float> scale;  // window (or off-screen) size as a share of the 1080 x 2340 canvas
 

@@ -60,6 +60,7 @@ int 游玩(const 命令行& c) {
   o.headless = c.headless;
   std::tie(o.width, o.height) = c.像素尺寸();
   o.resourceRoots = 资源根(c);
+  if (!c.resourceTrace.empty()) plat::Resources::traceTo(plat::Resources::utf8Path(c.resourceTrace));
   o.dataDir = c.dataDir;
   o.renderEveryHeadlessFrame = false;  // scripts and screenshots ask for the frames they look at
   if (c.seed) 随机源::全局().设种子(*c.seed);

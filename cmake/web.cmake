@@ -4,7 +4,6 @@
 # hosts that do not send the headers shared-memory threads need.
 
 set(HF_WEB_PREFIX "" CACHE PATH "Prefix holding the libraries built for the browser (scripts/web)")
-set(HF_WEB_DATA "" CACHE PATH "Folder with resources/ and fonts/ that the page preloads")
 if(NOT HF_WEB_PREFIX OR NOT EXISTS "${HF_WEB_PREFIX}/lib/libSDL2.a")
   message(FATAL_ERROR "HF_WEB_PREFIX must name the libraries built by scripts/web")
 endif()
@@ -32,7 +31,7 @@ endfunction()
 
 hf_web_target(PkgConfig::SDL2 LIBS SDL2 INCLUDES SDL2)
 hf_web_target(PkgConfig::SDL2_TTF LIBS SDL2_ttf harfbuzz freetype z PkgConfig::SDL2 INCLUDES SDL2 freetype2 harfbuzz)
-hf_web_target(PkgConfig::SDL2_IMAGE LIBS SDL2_image png16 z PkgConfig::SDL2 INCLUDES SDL2)
+hf_web_target(PkgConfig::SDL2_IMAGE LIBS SDL2_image png16 webp z PkgConfig::SDL2 INCLUDES SDL2)
 hf_web_target(PkgConfig::SDL2_MIXER LIBS SDL2_mixer vorbisfile vorbis ogg PkgConfig::SDL2 INCLUDES SDL2)
 hf_web_target(PkgConfig::PUGIXML LIBS pugixml)
 # fontconfig has no place in the browser (fonts.cpp picks the bundled file) and there are no
@@ -59,6 +58,10 @@ add_link_options(-fexceptions)
 
 # The page's side of the link: the entry points it calls, the file systems it uses (the
 # preloaded data and the IndexedDB-backed data directory), memory that grows with the game.
+# The game's own data is not linked in: scripts/web packs it in parts that the page fetches
+# (the front page's first). The battle benchmark preloads this whole folder instead.
+set(HF_WEB_DATA "" CACHE PATH "Folder with resources/ and fonts/ that the battle benchmark preloads")
+
 set(HF_WEB_LINK_OPTIONS
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
@@ -68,8 +71,6 @@ set(HF_WEB_LINK_OPTIONS
   # SDL's audio calls these JavaScript helpers of emscripten by name.
   # (a file: the names start with '$', which the build's shell would expand)
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/platform/web/library_funcs.json"
-  -sEXPORTED_FUNCTIONS=_main,_hf_run_script,_hf_type_text,_hf_type_key,_hf_frame_now,_hf_locate
+  -sEXPORTED_FUNCTIONS=_main,_hf_run_script,_hf_type_text,_hf_type_key,_hf_frame_now,_hf_locate,_hf_data_arrived
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,UTF8ToString,addRunDependency,removeRunDependency
-  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web/pre.js"
-  "SHELL:--preload-file ${HF_WEB_DATA}/resources@/resources"
-  "SHELL:--preload-file ${HF_WEB_DATA}/fonts@/fonts")
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web/pre.js")

@@ -254,19 +254,25 @@ Canvas icon(const Motif& m) {
   return c;
 }
 
-Canvas appIcon(const Motif& m, const Canvas& zombie, int size) {
-  const float S = static_cast<float>(size), R = S * 0.22f;
+Canvas appIcon(const Motif& m, const Canvas& zombie, int size, bool maskable) {
+  const float S = static_cast<float>(size);
+  // A maskable icon is cut to a circle or squircle by the phone: the background runs to the
+  // edges and the picture keeps to the middle 80 %, where every mask leaves it whole.
+  const float k = maskable ? 0.8f : 1.0f, o = (S - S * k) / 2;
+  auto at = [&](float v) { return o + k * v; };
   Canvas c(size, size);
-  Sdf body = roundedBox(0, 0, S, S, R);
+  Sdf body = maskable ? roundedBox(0, 0, S, S, 0) : roundedBox(0, 0, S, S, S * 0.22f);
   c.fill(body, vertical(0, Rgba::hex("#2a2320"), S, Rgba::hex("#0e0f11")));
-  c.fill(body, radial(S * 0.5f, S * 0.58f, S * 0.6f, Rgba::hex("#c94a3b").withAlpha(0.45f), Rgba::hex("#c94a3b").withAlpha(0)));
-  skyline(c, 0, S, S * 0.86f, S * 0.08f, S * 0.3f, Rgba::hex("#120f0e"), 0.05f, 77);
-  placeEmoji(c, zombie.silhouette(Rgba::hex("#0b0707")), S * 0.24f, S * 0.70f, S * 0.36f, 0, 0.9f);
-  placeEmoji(c, zombie.silhouette(Rgba::hex("#0b0707")), S * 0.80f, S * 0.72f, S * 0.32f, 0, 0.9f);
-  placeEmoji(c, m.main, S * 0.5f, S * 0.47f, S * 0.62f, 0.7f);
+  c.fill(body, radial(at(S * 0.5f), at(S * 0.58f), S * 0.6f, Rgba::hex("#c94a3b").withAlpha(0.45f), Rgba::hex("#c94a3b").withAlpha(0)));
+  skyline(c, maskable ? 0 : at(0), maskable ? S : at(S), at(S * 0.86f), S * k * 0.08f, S * k * 0.3f, Rgba::hex("#120f0e"), 0.05f, 77);
+  if (maskable) c.fill(roundedBox(0, at(S * 0.86f), S, S - at(S * 0.86f), 0), Rgba::hex("#120f0e"));
+  placeEmoji(c, zombie.silhouette(Rgba::hex("#0b0707")), at(S * 0.24f), at(S * 0.70f), S * k * 0.36f, 0, 0.9f);
+  placeEmoji(c, zombie.silhouette(Rgba::hex("#0b0707")), at(S * 0.80f), at(S * 0.72f), S * k * 0.32f, 0, 0.9f);
+  placeEmoji(c, m.main, at(S * 0.5f), at(S * 0.47f), S * k * 0.62f, 0.7f);
   c.clip(body);
   c.grain(0.03f, 99);
-  c.fill(ring(inset(body, S * 0.025f), S * 0.03f), vertical(0, pal::accent.lighter(0.2f), S, pal::accent.darker(0.35f)));
+  if (!maskable)
+    c.fill(ring(inset(body, S * 0.025f), S * 0.03f), vertical(0, pal::accent.lighter(0.2f), S, pal::accent.darker(0.35f)));
   return c;
 }
 

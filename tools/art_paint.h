@@ -39,6 +39,6 @@ constexpr int kIconSize = 96;
 Canvas icon(const Motif& m);
 
 // The application icon.
-Canvas appIcon(const Motif& m, const Canvas& zombie, int size);
+Canvas appIcon(const Motif& m, const Canvas& zombie, int size, bool maskable = false);
 
 }  // namespace art

@@ -146,6 +146,9 @@ std::vector<Job> plan(const std::vector<gen::Item>& items, const EmojiMap& map, 
   Motif app = painter.motif(map.named("图标", "应用"));
   Motif zombie = painter.motif(map.named("卡牌", "室内僵尸"));
   jobs.push_back({"图片/应用图标", [app, zombie] { return appIcon(app, zombie.main, 512); }, {}, {}});
+  // The home-screen icons of the browser build's web app manifest.
+  jobs.push_back({"图片/应用图标192", [app, zombie] { return appIcon(app, zombie.main, 192); }, {}, {}});
+  jobs.push_back({"图片/应用图标遮罩", [app, zombie] { return appIcon(app, zombie.main, 512, true); }, {}, {}});
   for (auto& f : frames()) {
     auto sidecar = nineSidecarText(f);
     jobs.push_back({f.path, [img = std::move(f.image)] { return img; }, sidecar, {}});

@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "platform/render/fonts_detail.h"
+#include "platform/system/resources.h"
 #include "platform/system/utf8.h"
 
 namespace plat {
@@ -33,7 +34,12 @@ std::optional<Face> findFace(const std::string& family) {
     const char* family;
     const char* file;
     int index;
-  } bundled[] = {{"WenQuanYi Micro Hei", "/fonts/wqy-microhei.ttc", 0}};
+  } bundled[] = {
+      // The characters the game's own texts use (the page loads it before the front page) ...
+      {"WenQuanYi Micro Hei", "/fonts/wqy-microhei.ttf", 0},
+      {"WenQuanYi Micro Hei", "/fonts/wqy-microhei.ttc", 0},
+      // ... and the rest of the common characters, for what a player types (it comes later).
+      {"WenQuanYi Micro Hei Typed", "/fonts/wqy-microhei-typed.ttf", 0}};
   for (const auto& b : bundled) {
     std::error_code ec;
     if (family == b.family && std::filesystem::exists(b.file, ec)) return Face{b.file, b.index};
@@ -105,7 +111,11 @@ struct Fonts::Impl {
   std::list<std::pair<std::string, TextLayout>> layouts;  // most recent first
   std::unordered_map<std::string, std::list<std::pair<std::string, TextLayout>>::iterator> layoutIndex;
 
+#ifdef __EMSCRIPTEN__
+  std::vector<Fallback> fallbacks{Fallback("WenQuanYi Micro Hei Typed")};
+#else
   std::vector<Fallback> fallbacks{Fallback("Noto Color Emoji"), Fallback("DejaVu Sans")};
+#endif
   std::unordered_map<char32_t, int> faceOf;  // code point -> face
 
   ~Impl() { closeFonts(); }
@@ -437,6 +447,8 @@ void Fonts::Impl::trimLayouts() {
 
 Fonts& Fonts::instance() {
   static Fonts f;
+  static const bool listening = (Resources::onArrival([] { f.lookAgain(); }), true);
+  (void)listening;
   return f;
 }
 
@@ -511,6 +523,21 @@ void Fonts::setFallbacks(std::vector<std::string> families) {
   d.closeFonts();
   d.fallbacks.clear();
   for (auto& f : families) d.fallbacks.push_back(Fallback{std::move(f)});
+  d.layouts.clear();
+  d.layoutIndex.clear();
+}
+
+void Fonts::lookAgain() {
+  auto& d = impl();
+  std::lock_guard lock(d.mutex);
+  bool changed = false;
+  for (auto& fb : d.fallbacks) {
+    if (!fb.looked || fb.face) continue;
+    fb.looked = false;
+    changed = true;
+  }
+  if (!changed) return;
+  d.faceOf.clear();
   d.layouts.clear();
   d.layoutIndex.clear();
 }

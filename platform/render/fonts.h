@@ -111,6 +111,9 @@ class Fonts {
   // Glyphs the game font lacks come from these families, in order ("Noto Color Emoji" for
   // emoji, "DejaVu Sans" for other scripts). A family that is not installed is skipped.
   void setFallbacks(std::vector<std::string> families);
+  // Looks again for the fallback families that were not there (the browser build's second
+  // font arrives after the front page) and lays out afresh.
+  void lookAgain();
 
   void setLayoutCacheLimit(std::size_t entries);
   std::size_t cachedLayouts() const;

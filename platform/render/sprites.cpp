@@ -16,7 +16,7 @@ namespace plat {
 namespace {
 
 std::mutex cacheMutex;
-std::unordered_map<std::string, SpritePtr> cache;
+std::unordered_map<std::string, std::shared_ptr<Sprite>> cache;
 
 SDL_Surface* loadPixels(const std::filesystem::path& file, std::string& error) {
   SDL_Surface* raw = IMG_Load(file.c_str());
@@ -35,23 +35,30 @@ SDL_Surface* loadPixels(const std::filesystem::path& file, std::string& error) {
 std::shared_ptr<Sprite> Sprites::load(std::string_view path) {
   auto s = std::make_shared<Sprite>();
   s->path = std::string(path);
-  auto file = Resources::find(path, {".png"});
+  fill(*s);
+  return s;
+}
+
+// The browser build ships its pictures as WebP, a fraction of the PNG's size.
+bool Sprites::fill(Sprite& s) {
+  auto file = Resources::find(s.path, {".png", ".webp"});
   if (!file) {
-    Log::warn("picture \"" + s->path + "\" is not under the resource roots; it draws as nothing");
-    return s;
+    // In the browser the picture may be in a part of the data still on its way.
+    if (!Resources::arriving()) Log::warn("picture \"" + s.path + "\" is not under the resource roots; it draws as nothing");
+    return false;
   }
   std::string error;
   SDL_Surface* px = loadPixels(*file, error);
   if (!px) {
     Log::warn("picture " + file->string() + " cannot be read (" + error + "); it draws as nothing");
-    return s;
+    return false;
   }
-  s->file = *file;
-  s->w = px->w;
-  s->h = px->h;
-  s->surface_ = px;
-  s->border = readBorder(*file, s->w, s->h);
-  return s;
+  s.file = *file;
+  s.w = px->w;
+  s.h = px->h;
+  s.surface_ = px;
+  s.border = readBorder(*file, s.w, s.h);
+  return true;
 }
 
 Sprite::~Sprite() {
@@ -60,10 +67,12 @@ Sprite::~Sprite() {
 }
 
 SpritePtr Sprites::get(std::string_view path) {
+  static const bool listening = (Resources::onArrival(&Sprites::lookAgain), true);
+  (void)listening;
   std::lock_guard lock(cacheMutex);
   std::string key(path);
   if (auto it = cache.find(key); it != cache.end()) return it->second;
-  SpritePtr s = load(path);
+  auto s = load(path);
   cache.emplace(std::move(key), s);
   return s;
 }
@@ -88,6 +97,12 @@ SpriteBorder Sprites::readBorder(const std::filesystem::path& png, int w, int h)
     return {};
   }
   return b;
+}
+
+void Sprites::lookAgain() {
+  std::lock_guard lock(cacheMutex);
+  for (auto& [path, s] : cache)
+    if (s->missing()) fill(*s);
 }
 
 void Sprites::clear() {

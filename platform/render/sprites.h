@@ -59,6 +59,9 @@ class Sprites {
   static Vec2 nativeSize(std::string_view path);
   static SpriteBorder readBorder(const std::filesystem::path& png, int w, int h);  // the sidecar, checked
   static void clear();
+  // Fills in, in place, the pictures that were missing and have arrived since (the browser
+  // build's data comes in parts; holders keep their sprite and see it appear).
+  static void lookAgain();
 
   // For the renderer: the pixels of a sprite, loaded again if they were let go.
   static SDL_Surface* surfaceOf(const Sprite& s);
@@ -66,6 +69,7 @@ class Sprites {
 
  private:
   static std::shared_ptr<Sprite> load(std::string_view path);
+  static bool fill(Sprite& s);
 };
 
 }  // namespace plat

@@ -108,6 +108,8 @@ void Audio::loadChunk(AudioClip& clip) {
 }
 
 AudioClipPtr Audio::load(std::string_view path) {
+  static const bool listening = (Resources::onArrival([] { instance().lookAgain(); }), true);
+  (void)listening;
   std::lock_guard lock(mutex_);
   std::string key(path);
   if (auto it = clips_.find(key); it != clips_.end()) return it->second;
@@ -116,13 +118,29 @@ AudioClipPtr Audio::load(std::string_view path) {
   if (auto file = Resources::find(path, {".ogg", ".wav"})) {
     clip->file_ = *file;
     loadChunk(*clip);
-  } else if (reported_.insert(key).second) {
+  } else if (!Resources::arriving() && reported_.insert(key).second) {
+    // (in the browser a sound may be in a part of the data still on its way: lookAgain)
     Log::warn("sound \"" + key + "\" is not under the resource roots; it plays nothing");
   }
   clips_.emplace(key, clip);
   std::erase_if(made_, [](const std::weak_ptr<AudioClip>& w) { return w.expired(); });
   made_.push_back(clip);
   return clip;
+}
+
+void Audio::lookAgain() {
+  std::lock_guard lock(mutex_);
+  for (auto& [key, clip] : clips_) {
+    if (!clip->missing()) continue;
+    if (auto file = Resources::find(key, {".ogg", ".wav"})) {
+      clip->file_ = *file;
+      loadChunk(*clip);
+      // The track asked for while it was on its way starts now.
+      if (clip == music_ && !isPaused(musicVoice_) && !clip->missing()) playMusic(music_, musicVolume_);
+    } else if (!Resources::arriving() && reported_.insert(key).second) {
+      Log::warn("sound \"" + key + "\" is not under the resource roots; it plays nothing");
+    }
+  }
 }
 
 void Audio::clearCache() {
@@ -213,6 +231,7 @@ void Audio::playMusic(const AudioClipPtr& clip, float volume) {
   std::lock_guard lock(mutex_);
   stop(musicVoice_);
   music_ = clip;
+  musicVolume_ = volume;
   musicVoice_ = start(clip, volume, true, kMusicChannel);
 }
 
@@ -226,7 +245,11 @@ void Audio::stopMusic() {
   music_.reset();
 }
 
-void Audio::setMusicVolume(float volume) { setVolume(musicVoice_, volume); }
+void Audio::setMusicVolume(float volume) {
+  std::lock_guard lock(mutex_);
+  musicVolume_ = volume;
+  setVolume(musicVoice_, volume);
+}
 bool Audio::musicPlaying() const { return isPlaying(musicVoice_); }
 
 AudioClipPtr Audio::music() const {

@@ -55,6 +55,9 @@ class Audio {
 
   AudioClipPtr load(std::string_view path);  // never null; cached
   void clearCache();
+  // Loads, in place, the clips that were missing and have arrived since (the browser build's
+  // data comes in parts); a music track asked for meanwhile starts.
+  void lookAgain();
 
   // Effects. Volumes are 0..1. A missing clip gives a voice that is never playing.
   VoiceId play(const AudioClipPtr& clip, float volume = 1, bool loop = false);
@@ -97,6 +100,7 @@ class Audio {
   VoiceId nextVoice_ = 1;
   VoiceId musicVoice_ = 0;
   AudioClipPtr music_;
+  float musicVolume_ = 1;
   std::unordered_map<std::string, AudioClipPtr> clips_;
   std::vector<std::weak_ptr<AudioClip>> made_;  // every clip handed out, cached or not
   std::set<std::string> reported_;  // paths already logged as missing

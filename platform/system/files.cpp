@@ -111,10 +111,13 @@ FileResult Files::move(const std::filesystem::path& from, const std::filesystem:
 std::optional<std::string> Files::readAll(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
+  // In blocks: the browser build's C++ library copies a stream buffer into a string stream
+  // one character at a time, a tenth of a second for the tables at every start.
+  std::string text;
+  char block[1 << 16];
+  while (in.read(block, sizeof block) || in.gcount() > 0) text.append(block, static_cast<std::size_t>(in.gcount()));
   if (in.bad()) return std::nullopt;
-  return ss.str();
+  return text;
 }
 
 FileResult Files::createDirectories(const std::filesystem::path& dir) {

@@ -8,6 +8,7 @@
 #include "platform/render/graphics.h"
 #include "platform/scene/node.h"
 #include "platform/system/driver.h"
+#include "platform/system/resources.h"
 #include "platform/ui/selectable.h"
 
 #ifdef __EMSCRIPTEN__
@@ -119,6 +120,11 @@ EMSCRIPTEN_KEEPALIVE const char* hf_locate(const char* name) {
   std::snprintf(out, sizeof out, "%.1f %.1f %.1f %.1f", a.x, a.y, b.x - a.x, b.y - a.y);
   return out;
 }
+
+// The page's data comes in parts (scripts/web): called with more = 1 before main() while parts
+// are still to come, then once for each part that is in; missing pictures, sounds and glyphs
+// are looked up again then.
+EMSCRIPTEN_KEEPALIVE void hf_data_arrived(int more) { plat::Resources::arrived(more != 0); }
 
 // A key pressed in the hidden field (Backspace, Enter) as a key down and up.
 EMSCRIPTEN_KEEPALIVE void hf_type_key(int sdlKey) {

@@ -1,9 +1,11 @@
 #include "platform/system/resources.h"
+#include "platform/system/files.h"
 #include "platform/system/page.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <system_error>
 
@@ -12,6 +14,22 @@ namespace {
 
 std::mutex rootsMutex;
 std::vector<std::filesystem::path> rootList;
+
+std::mutex arrivalMutex;
+bool moreArriving = false;
+std::vector<std::function<void()>> arrivalListeners;
+
+std::mutex traceMutex;
+std::ofstream traceFile;
+std::set<std::string> traced;
+
+void trace(const std::filesystem::path& root, const std::filesystem::path& file) {
+  std::lock_guard lock(traceMutex);
+  if (!traceFile.is_open()) return;
+  auto u = file.lexically_relative(root).u8string();
+  std::string rel(u.begin(), u.end());
+  if (traced.insert(rel).second) traceFile << rel << '\n' << std::flush;
+}
 
 // Relative, without "..", so a resource name can never reach outside a root.
 bool safeRelative(const std::filesystem::path& p) {
@@ -50,7 +68,10 @@ std::optional<std::filesystem::path> findIn(std::string_view rel, const std::vec
   for (const auto& root : Resources::roots()) {
     for (const auto& n : names) {
       auto candidate = root / Resources::utf8Path(n);
-      if (isFile(candidate)) return candidate;
+      if (isFile(candidate)) {
+        trace(root, candidate);
+        return candidate;
+      }
     }
   }
   return std::nullopt;
@@ -79,6 +100,38 @@ std::optional<std::filesystem::path> Resources::find(std::string_view rel, const
   return findIn(rel, exts);
 }
 
+void Resources::setArriving(bool more) {
+  std::lock_guard lock(arrivalMutex);
+  moreArriving = more;
+}
+
+bool Resources::arriving() {
+  std::lock_guard lock(arrivalMutex);
+  return moreArriving;
+}
+
+void Resources::arrived(bool more) {
+  std::vector<std::function<void()>> listeners;
+  {
+    std::lock_guard lock(arrivalMutex);
+    moreArriving = more;
+    listeners = arrivalListeners;
+  }
+  for (auto& f : listeners) f();
+}
+
+void Resources::onArrival(std::function<void()> lookAgain) {
+  std::lock_guard lock(arrivalMutex);
+  arrivalListeners.push_back(std::move(lookAgain));
+}
+
+void Resources::traceTo(const std::filesystem::path& file) {
+  std::lock_guard lock(traceMutex);
+  traceFile.close();
+  traced.clear();
+  if (!file.empty()) traceFile.open(file, std::ios::app);
+}
+
 bool Resources::insideRoots(const std::filesystem::path& absolute) {
   if (!absolute.is_absolute()) return false;
   auto p = absolute.lexically_normal();
@@ -98,12 +151,7 @@ std::optional<std::string> Resources::readText(std::string_view relWithExt) {
     path = find(relWithExt, {});
   }
   if (!path) return std::nullopt;
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return ss.str();
+  return Files::readAll(*path);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // file wins, so hand-made files under resources/ win over generated ones in the build folder.
 
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -37,6 +38,19 @@ class Resources {
   // "<app>-resources.txt" the build writes at its top, found beside the executable or up to
   // two folders above it. Empty when neither is there.
   static std::vector<std::filesystem::path> besideExecutable(std::string_view app);
+
+  // The browser build's resources arrive in parts: what the front page needs before the game
+  // starts, the rest in the background after it shows. Until the last part is in, a path that
+  // does not resolve may still come, so it is not reported as missing; whoever cached such a
+  // miss (pictures, sounds, fonts) registers here to look again when a part arrives.
+  static void setArriving(bool more);
+  static bool arriving();
+  static void arrived(bool more);  // a part is in; `more` when others are still on their way
+  static void onArrival(std::function<void()> lookAgain);
+
+  // Appends every resource path find() resolves to `file`, once each, relative to its root
+  // (the browser build's packer learns from it what the first screens read). Empty stops.
+  static void traceTo(const std::filesystem::path& file);
 
   // UTF-8 text to a path and back, whatever the locale.
   static std::filesystem::path utf8Path(std::string_view text);

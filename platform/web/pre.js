@@ -1,5 +1,11 @@
 // The page side of the browser build, run before the game starts (linked in with --pre-js).
 //
+// Data: the resources come in parts (scripts/web packs them: tools/web/pack.py), each one
+// blob with an index of the files in it. The first holds what the front page needs and the
+// game starts once it is in; the others come one after the other in the background after the
+// front page shows, and the game is told of each (hf_data_arrived) so that what it missed
+// meanwhile is looked up again.
+//
 // Saves and settings: the data directory /data is a file system backed by the browser's
 // IndexedDB. It is read in before main() runs, and the game asks for it to be written back
 // after every file it writes (Module.hfPersist, from platform/system/page.cpp).
@@ -13,7 +19,100 @@
 // Audio: browsers keep sound off until the player touches the page; the first touch, click or
 // key starts it.
 
-Module.preRun = Module.preRun || [];
+if (typeof performance !== 'undefined' && performance.mark) performance.mark('hf-code');
+(function () {
+  var parts = Module.hfParts || [];
+  var total = parts.reduce(function (n, p) { return n + p.size; }, 0);
+  var received = 0;
+
+  // The part's bytes, read as they come so the loading screen can show them.
+  function read(response, part, progress) {
+    if (!response.ok) throw new Error(part.url + ': HTTP ' + response.status);
+    if (!response.body || !response.body.getReader) return response.arrayBuffer();
+    var reader = response.body.getReader();
+    var buf = new Uint8Array(part.size);
+    var at = 0;
+    return (function pump() {
+      return reader.read().then(function (r) {
+        if (r.done) {
+          if (at !== part.size) throw new Error(part.url + ': ' + at + ' of ' + part.size + ' bytes');
+          return buf.buffer;
+        }
+        if (at + r.value.length > part.size) throw new Error(part.url + ': longer than its index says');
+        buf.set(r.value, at);
+        at += r.value.length;
+        if (progress) progress(at);
+        return pump();
+      });
+    })();
+  }
+
+  function install(part, buffer) {
+    part.files.forEach(function (f) {
+      var path = '/' + f[0];
+      var slash = path.lastIndexOf('/');
+      FS.mkdirTree(path.slice(0, slash));
+      try { FS.unlink(path); } catch (e) { /* not there yet */ }
+      FS.createDataFile(path.slice(0, slash), path.slice(slash + 1), new Uint8Array(buffer, f[1], f[2]), true, true, true);
+    });
+  }
+
+  // The first part, before main(): the game does not start without it.
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    if (typeof performance !== 'undefined' && performance.mark) performance.mark('hf-compiled');
+    if (!parts.length) return;
+    Module.addRunDependency('hf-first-part');
+    var first = Module.hfFirstPart || fetch(parts[0].url);
+    first.then(function (response) {
+      return read(response, parts[0], function (n) {
+        if (Module.hfDataProgress) Module.hfDataProgress(n, parts[0].size);
+      });
+    }).then(function (buffer) {
+      install(parts[0], buffer);
+      received = parts[0].size;
+      Module.removeRunDependency('hf-first-part');
+    }, function (e) {
+      console.error('hourfall: the game data could not be downloaded:', e);
+      if (Module.hfDataFailed) Module.hfDataFailed(e);
+    });
+  });
+
+  // Until the last part is in, a picture or sound the game does not find is not missing yet.
+  var pageInit = Module.onRuntimeInitialized;
+  Module.onRuntimeInitialized = function () {
+    if (typeof performance !== 'undefined' && performance.mark) performance.mark('hf-started');
+    if (parts.length > 1) Module.ccall('hf_data_arrived', null, ['number'], [1]);
+    if (pageInit) pageInit();
+  };
+
+  // The other parts, one after the other; a failed download is tried again a little later
+  // (a phone walking through a dead spot), for as long as the page is open.
+  Module.hfFetchRest = function () {
+    var i = 1;
+    var complete = Module.hfDataComplete || function () {};
+    function next(wait) {
+      if (i >= parts.length) {
+        complete();
+        return Promise.resolve();
+      }
+      var part = parts[i];
+      return fetch(part.url).then(function (response) { return read(response, part); }).then(function (buffer) {
+        install(part, buffer);
+        received += part.size;
+        i++;
+        Module.ccall('hf_data_arrived', null, ['number'], [i < parts.length ? 1 : 0]);
+        return next(1000);
+      }, function (e) {
+        console.log('hourfall: ' + part.url + ' did not arrive (' + e + '); trying again');
+        return new Promise(function (r) { setTimeout(r, wait); }).then(function () { return next(Math.min(wait * 2, 30000)); });
+      });
+    }
+    return next(1000);
+  };
+  Module.hfDataReceived = function () { return {received: received, total: total}; };
+})();
+
 Module.preRun.push(function () {
   FS.mkdir('/data');
   FS.mount(IDBFS, {}, '/data');
@@ -28,7 +127,15 @@ Module.preRun.push(function () {
   var syncing = false;
   var again = false;
   var waiters = [];
+  var asked = false;
   Module.hfPersist = function () {
+    // Something worth keeping is being written: ask the browser not to clear the site's storage
+    // when space runs short (browsers that would ask the player do so once, here).
+    if (!asked && navigator.storage && navigator.storage.persist) {
+      asked = true;
+      navigator.storage.persisted().then(function (yes) { if (!yes) return navigator.storage.persist(); })
+        .catch(function () {});
+    }
     if (syncing) {
       again = true;
       return;

@@ -1,17 +1,24 @@
 // The browser build in a real browser: Debian's chromium, headless, phone-sized (412 x 915 CSS
-// pixels at 2.625 device pixels each, touch). It serves build/web on 127.0.0.1, opens the page,
-// waits for the front page and checks its screenshot, runs a game script through the page,
-// plays a new game by touch into the main screen, types into an input field through the
-// phone keyboard path, closes that panel with the back button, then closes the tab, opens the page again and continues the game from
-// the save list. Prints the figures it measured (download size, load time, frame time).
+// pixels at 2.625 device pixels each, touch). It serves build/web on 127.0.0.1 and:
+//  - opens the page the first time over a phone's network (10 Mbit/s, 100 ms round trips, the
+//    CPU four times slower): the front page within 4 s and 6 MB, the rest of the data in the
+//    background after it, then the offline copy made from the browser's cache;
+//  - checks the front page's screenshot, runs a game script through the page, plays a new game
+//    by touch into the main screen, types into an input field through the phone keyboard path
+//    and closes that panel with the back button;
+//  - closes the tab and visits again over the same network: at most 100 KB and 1 s to the
+//    front page; continues the game from the save list;
+//  - cuts the network and opens the page once more: the whole game still comes up, offline.
+// Prints the figures it measured (bytes and times of each visit, frame time).
 //
 //   node tests/web/browser_test.js [--web DIR] [--shots DIR] [--url URL]
 // --url tests a page served already (scripts/web --serve) instead of serving DIR itself.
-// Exit status: 0 passed, 1 failed, 77 skipped (no browser build or no chromium).
+// Exit status: 0 passed, 1 failed, 77 skipped (no browser build or no chromium). The times are
+// goals printed beside their figures ("goal" met, "MISS" missed), not checks: they depend on the
+// machine's load. Bytes are checked.
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const zlib = require('zlib');
 const {serve} = require('../../platform/web/serve.js');
 
 const SKIP = 77;
@@ -50,8 +57,26 @@ function check(ok, what) {
   return ok;
 }
 
-async function openGame(context, url) {
+// A phone on a good mobile network: 10 Mbit/s down, 100 ms round trips, a CPU four times slower.
+const phoneNetwork = {offline: false, latency: 100, downloadThroughput: 10e6 / 8, uploadThroughput: 5e6 / 8};
+
+async function throttle(context, page, on) {
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', on ? phoneNetwork : {offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+  await cdp.send('Emulation.setCPUThrottlingRate', {rate: on ? 4 : 1});
+  return cdp;
+}
+
+// A goal of speed: printed with its figure, never failed on (a loaded machine is slower; the
+// figures are for people to read, as a benchmark's are).
+function goal(ok, what) {
+  console.log(`${ok ? 'goal' : 'MISS'} ${what}`);
+}
+
+async function openGame(context, url, {throttled = false} = {}) {
   const page = await context.newPage();
+  if (throttled) await throttle(context, page, true);
   page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
   page.on('console', (m) => {
     if (m.type() === 'error') console.log(`console: ${m.text()}`);
@@ -63,7 +88,17 @@ async function openGame(context, url) {
   await page.evaluate(() => window.hourfall.ready);
   // Interactive: the first script line runs against the front page.
   const r = await runScript(page, 'expect-exists 新建游戏');
-  return {page, loadMs: Date.now() - t0, ready: r.status === 0};
+  // The page's own clock: from the start of the navigation to the frame that drew the front
+  // page (the test's own round trips to the page are not the player's wait).
+  const shownMs = await page.evaluate(() => Math.round(performance.getEntriesByName('hf-front-page')[0].startTime));
+  return {page, loadMs: Date.now() - t0, shownMs, ready: r.status === 0, t0};
+}
+
+// When the page reached each of its steps (platform/web: the game's code running, compiled,
+// started with its first data, the front page on screen), in ms since it was opened.
+async function steps(page) {
+  const m = await page.evaluate(() => performance.getEntriesByType('mark').map((e) => [e.name, Math.round(e.startTime)]));
+  return m.map(([n, t]) => `${n.replace(/^hf-/, '')} ${t}`).join(', ');
 }
 
 async function runScript(page, text) {
@@ -125,9 +160,8 @@ async function inkOf(page, png, regions, bg = [0x16, 0x18, 0x1b]) {
   }, {b64: png.toString('base64'), regions, bg});
 }
 
-function gzipSize(file) {
-  return zlib.gzipSync(fs.readFileSync(file), {level: 9}).length;
-}
+const mb = (n) => (n / 1048576).toFixed(2) + ' MB';
+const kb = (n) => (n / 1024).toFixed(1) + ' KB';
 
 (async () => {
   fs.mkdirSync(shots, {recursive: true});
@@ -139,11 +173,34 @@ function gzipSize(file) {
   });
   try {
     const context = await browser.newContext(phone);
+    const stats = server ? server.stats : null;
+    const sent = () => (stats ? stats.bytes : NaN);
 
-    // The front page, full-screen and sharp.
-    let {page, loadMs, ready} = await openGame(context, url);
-    check(ready, `front page interactive (${loadMs} ms after the page was opened)`);
-    const firstLoadMs = loadMs;
+    // The first visit, over a phone's network: the front page, then the rest of the data in
+    // the background, then the offline copy.
+    let before = sent();
+    let {page, loadMs, shownMs, ready, t0} = await openGame(context, url, {throttled: true});
+    const first = {ms: shownMs, bytes: sent() - before, steps: await steps(page)};
+    check(ready, `front page interactive on the first visit (a script answered ${loadMs} ms after the page was opened)`);
+    goal(first.ms <= 4000, `first visit: the front page within 4 s over 10 Mbit/s at a 4x slower CPU (${first.ms} ms)`);
+    if (stats) check(first.bytes <= 6 * 1048576, `first visit: at most 6 MB before the front page (${mb(first.bytes)})`);
+    await page.evaluate(() => window.hourfall.dataComplete);
+    first.restMs = Date.now() - t0 - loadMs;
+    first.allBytes = sent() - before;
+    await page.evaluate(() => window.hourfall.offlineReady);
+    first.offlineBytes = sent() - before - first.allBytes;
+    const controlled = await page.evaluate(() => !!navigator.serviceWorker.controller);
+    check(controlled, 'the offline copy is in place after the first visit');
+    if (stats) check(first.offlineBytes <= 1048576, `the offline copy came from the browser's cache (${kb(first.offlineBytes)} more over the network)`);
+    await throttle(context, page, false);
+    const dataMissing = await page.evaluate(() => {
+      const missing = [];
+      for (const part of Module.hfParts)
+        for (const f of part.files) if (!FS.analyzePath('/' + f[0]).exists) missing.push(f[0]);
+      return missing;
+    });
+    check(dataMissing.length === 0, `every file of every part is in the game's file system${dataMissing.length ? ': ' + dataMissing.slice(0, 5).join(', ') : ''}`);
+
     const size = await page.evaluate(() => {
       const c = document.getElementById('canvas');
       return {w: c.width, h: c.height, cw: c.clientWidth, ch: c.clientHeight, dpr: devicePixelRatio,
@@ -203,35 +260,63 @@ function gzipSize(file) {
     check(page.url() === url, 'back stays on the page');
     await expectScript(page, 'expect-exists 礼包码输入框 false\nexpect-exists 主城页面', 'back closes the settings panel');
 
-    // Closing the tab and opening the game again: the slot is still there.
+    // Closing the tab and visiting again over the same network: the game comes from the
+    // offline copy, and the slot is still there.
     await page.evaluate(() => window.hourfall.persisted());
     await page.close();
-    ({page, loadMs, ready} = await openGame(context, url));
-    check(ready, `front page interactive again after reopening (${loadMs} ms)`);
+    before = sent();
+    ({page, loadMs, shownMs, ready} = await openGame(context, url, {throttled: true}));
+    const second = {ms: shownMs, bytes: sent() - before, steps: await steps(page)};
+    check(ready, `front page interactive again after reopening (a script answered after ${loadMs} ms)`);
+    goal(second.ms <= 1000, `second visit: the front page within 1 s (${second.ms} ms)`);
+    if (stats) check(second.bytes <= 100 * 1024, `second visit: at most 100 KB over the network (${kb(second.bytes)})`);
+    await throttle(context, page, false);
     await tap(page, '继续游戏');
     await expectScript(page, 'expect-exists 继续游戏', 'the save list opens');
     await tap(page, '继续按钮');
     await expectScript(page, 'expect-exists 主城页面', 'the saved game continues on the main screen');
     await page.screenshot({path: path.join(shots, 'continued.png')});
+    await page.evaluate(() => window.hourfall.persisted());
+    await page.close();
+
+    // No network at all: the offline copy starts the whole game.
+    let offline = null;
+    if (server) {
+      await server.cut();
+      ({page, loadMs, shownMs, ready} = await openGame(context, url));
+      offline = {ms: shownMs};
+      check(ready, `offline: the front page comes up with the network gone (${offline.ms} ms)`);
+      await page.evaluate(() => window.hourfall.dataComplete);
+      await tap(page, '继续游戏');
+      await tap(page, '继续按钮');
+      await expectScript(page, 'expect-exists 主城页面', 'offline: the saved game continues on the main screen');
+      await page.close();
+    }
 
     check(missing.length === 0, 'every resource the run used was in the packed data' +
           (missing.length ? `:\n  ${missing.join('\n  ')}` : ''));
 
-    const wasm = path.join(webDir, 'hourfall.wasm');
-    const data = path.join(webDir, 'hourfall.data');
-    const js = path.join(webDir, 'hourfall.js');
-    const mb = (n) => (n / 1048576).toFixed(1) + ' MB';
+    const onDisk = (name) => {
+      const f = path.join(webDir, name);
+      return fs.existsSync(f + '.br') ? fs.statSync(f + '.br').size : fs.statSync(f).size;
+    };
+    const files = fs.readdirSync(webDir).filter((f) => /\.(js|wasm|pack)$/.test(f) && f !== 'sw.js');
+    const total = files.reduce((n, f) => n + onDisk(f), 0);
+    const raw = files.reduce((n, f) => n + fs.statSync(path.join(webDir, f)).size, 0);
     console.log('figures:');
-    console.log(`  download, gzipped: wasm ${mb(gzipSize(wasm))} + data ${mb(gzipSize(data))} + js ${mb(gzipSize(js))}` +
-                ` (unpacked ${mb(fs.statSync(wasm).size + fs.statSync(data).size + fs.statSync(js).size)})`);
-    console.log(`  page opened -> interactive front page: ${firstLoadMs} ms first, ${loadMs} ms reopened`);
+    console.log(`  the game's files, brotli: ${mb(total)} (unpacked ${mb(raw)}; ${files.join(', ')})`);
+    console.log(`  first visit (10 Mbit/s, 100 ms RTT, CPU x4): front page on screen after ${first.ms} ms and ` +
+                `${mb(first.bytes)}; the rest of the data ${first.restMs} ms after that (${mb(first.allBytes)} in all); ` +
+                `the offline copy ${kb(first.offlineBytes)} more (ms: ${first.steps})`);
+    console.log(`  second visit (same network): front page after ${second.ms} ms and ${kb(second.bytes)} (ms: ${second.steps})`);
+    if (offline) console.log(`  offline visit: front page after ${offline.ms} ms`);
     console.log(`  main screen frame time: median ${frameMs.toFixed(2)} ms, 90th percentile ` +
                 `${times[Math.floor(frames * 0.9)].toFixed(2)} ms (${frames} frames, SwiftShader software GL)`);
   } catch (e) {
     check(false, `the browser run: ${e.stack || e}`);
   } finally {
     await browser.close();
-    if (server) server.close();
+    if (server) await server.cut();
   }
   console.log(failures ? `${failures} check(s) failed` : 'all checks passed');
   process.exit(failures ? 1 : 0);
