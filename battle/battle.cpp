@@ -15,7 +15,7 @@
 #include "core/sound.h"
 #include "core/toolkit.h"
 #include "data/context.h"
-#include "platform/scene/templates.h"
+#include "platform/templates/templates.h"
 #include "platform/ui/text.h"
 #include "world/combat.h"
 #include "world/location.h"

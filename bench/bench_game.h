@@ -12,7 +12,7 @@
 
 #include "app/game/boot.h"
 #include "data/context.h"
-#include "platform/system/app.h"
+#include "platform/app/app.h"
 #include "save/save_data.h"
 #include "world/player.h"
 

@@ -7,13 +7,13 @@
 #include "core/format.h"
 #include "core/sound.h"
 #include "core/toolkit.h"
-#include "platform/system/app_services.h"
+#include "platform/base/app_services.h"
 #include "platform/ui/button.h"
-#include "platform/render/graphics.h"
+#include "platform/device/graphics.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/layout_group.h"
-#include "platform/system/log.h"
-#include "platform/system/settings.h"
+#include "platform/base/log.h"
+#include "platform/base/settings.h"
 
 // ---- 弹条 ----
 

@@ -9,7 +9,7 @@
 #include "core/widgets.h"
 #include "data/context.h"
 #include "data/fixed.h"
-#include "platform/scene/templates.h"
+#include "platform/templates/templates.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"

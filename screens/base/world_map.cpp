@@ -7,7 +7,7 @@
 #include "core/panel_registry.h"
 #include "core/sound.h"
 #include "data/context.h"
-#include "platform/system/settings.h"
+#include "platform/base/settings.h"
 #include "platform/ui/fade_group.h"
 #include "platform/ui/text.h"
 #include "save/store.h"

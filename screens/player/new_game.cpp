@@ -10,7 +10,7 @@
 #include "core/sound.h"
 #include "core/toolkit.h"
 #include "data/context.h"
-#include "platform/system/log.h"
+#include "platform/base/log.h"
 #include "platform/ui/fade_group.h"
 #include "save/new_game.h"
 #include "world/requests.h"

@@ -8,7 +8,7 @@
 #include "core/gift_codes.h"
 #include "core/sound.h"
 #include "data/context.h"
-#include "platform/system/log.h"
+#include "platform/base/log.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"

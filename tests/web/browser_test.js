@@ -12,7 +12,7 @@
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
-const {serve} = require('../../platform/web/serve.js');
+const {serve} = require('../../scripts/serve.js');
 
 const SKIP = 77;
 const args = process.argv.slice(2);

@@ -1,5 +1,5 @@
-#include "platform/system/resources.h"
-#include "platform/system/page.h"
+#include "platform/base/resources.h"
+#include "platform/base/page.h"
 
 #include <cstdlib>
 #include <fstream>
