@@ -13,13 +13,13 @@
 #include "data/check.h"
 #include "platform/ads/desktop_ads.h"
 #include "platform/ads/scripted_ads.h"
-#include "platform/system/app.h"
-#include "platform/system/app_services.h"
-#include "platform/system/driver.h"
-#include "platform/system/log.h"
-#include "platform/system/page.h"
-#include "platform/system/resources.h"
-#include "platform/render/window.h"
+#include "platform/app/app.h"
+#include "platform/base/app_services.h"
+#include "platform/app/driver.h"
+#include "platform/base/log.h"
+#include "platform/base/page.h"
+#include "platform/base/resources.h"
+#include "platform/device/window.h"
 
 namespace {
 

@@ -9,13 +9,14 @@
 #include "battle/unit.h"
 #include "battle/unit_labels.h"
 #include "battle/zombie_unit.h"
+#include "core/children.h"
 #include "core/events.h"
 #include "core/format.h"
 #include "core/panel_registry.h"
 #include "core/sound.h"
 #include "core/toolkit.h"
 #include "data/context.h"
-#include "platform/scene/templates.h"
+#include "platform/templates/templates.h"
 #include "platform/ui/text.h"
 #include "world/combat.h"
 #include "world/location.h"
@@ -23,10 +24,6 @@
 #include "world/player.h"
 
 namespace {
-
-void 设文本(面板& p, const char* 名称, const std::string& s) {
-  if (auto* t = p.获取组件<plat::Text>(名称)) t->setText(s);
-}
 
 std::string 槽名(int n) { return 格式化("玩家刷新点{0}", n); }
 
@@ -99,8 +96,7 @@ void 战斗::初始化(int32_t 类型) {
   暂停 = 0;
   上阵敌人数量 = 0;
   待命敌人数量 = static_cast<int32_t>(类型 == 行动::战斗种类::幸存者 ? 敌人列表.size() : 僵尸列表.size());
-  更新玩家武器();
-  更新玩家防具();
+  更新装备();
   清空战场();
   上阵队友索引累计 = 0;
   僵尸刷新倒计时 = 0;
@@ -302,11 +298,6 @@ void 战斗::打开背包(const char* 方式) {
 }
 
 void 战斗::更新装备() {
-  更新玩家武器();
-  更新玩家防具();
-}
-
-void 战斗::更新玩家武器() {
   auto p = 资源::单例().玩家();
   if (!p) return;
   const 道具& w = 行动::当前武器(*p);
@@ -315,11 +306,6 @@ void 战斗::更新玩家武器() {
   设文本(*this, "武器伤害2", std::to_string(行动::玩家伤害(*p, w)));
   设文本(*this, "武器耐久", 格式化("耐久：{0}/{1}", w.耐久, w.耐久上限));
   设文本(*this, "武器冷却", 格式化("冷却{0}s", w.冷却));
-}
-
-void 战斗::更新玩家防具() {
-  auto p = 资源::单例().玩家();
-  if (!p) return;
   const 道具& a = 行动::当前防具(*p);
   设文本(*this, "防具名称", a.名字);
   设文本(*this, "防具防御", std::to_string(a.防御));

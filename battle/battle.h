@@ -88,9 +88,7 @@ class 战斗 : public 面板 {
   plat::Node* 生成对象(const std::string& 模板名, plat::Node& 容器, plat::Vec2 位置, const std::string& 标签);
   void 战斗结束(int32_t 代码);
   void 判断npc();
-  void 更新玩家武器();
-  void 更新玩家防具();
-  void 更新装备();
+  void 更新装备();  // the weapon's and the armour's lines
   // The enemies' count line, after an entry or a death.
   void 更新敌人数量();
 

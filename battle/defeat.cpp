@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/ads.h"
+#include "core/children.h"
 #include "core/events.h"
 #include "core/panel_registry.h"
 #include "core/sound.h"
@@ -21,9 +22,6 @@ namespace {
 constexpr const char* 死亡说明 = "生命已经耗尽。\n观看一段广告即可满血复活，\n否则只能删档重新开始。";
 constexpr const char* 逃跑说明 = "你丢下战场逃了出来，\n好在性命无忧。";
 
-void 设文本(面板& p, const char* 名称, const std::string& s) {
-  if (auto* t = p.获取组件<plat::Text>(名称)) t->setText(s);
-}
 void 设可按(面板& p, const char* 名称, bool on) {
   if (auto* b = p.获取组件<plat::Button>(名称)) b->interactable = on;
 }

@@ -7,7 +7,7 @@
 #include "core/format.h"
 #include "core/sound.h"
 #include "data/context.h"
-#include "platform/system/input.h"
+#include "platform/device/input.h"
 #include "platform/ui/ui_events.h"
 #include "world/combat.h"
 #include "world/player.h"

@@ -10,7 +10,7 @@
 #include "core/format.h"
 #include "core/widgets.h"
 #include "data/context.h"
-#include "platform/scene/templates.h"
+#include "platform/templates/templates.h"
 #include "platform/ui/text.h"
 #include "world/player.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/render/graphics.h"
+#include "platform/device/graphics.h"
 #include "platform/scene/node.h"
 
 namespace 战斗标签 {

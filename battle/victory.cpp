@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/ads.h"
+#include "core/children.h"
 #include "core/events.h"
 #include "core/format.h"
 #include "core/sound.h"
@@ -22,19 +23,6 @@ constexpr const char* 战斗说明 = "战利品已经放进背包。\n看一段�
 constexpr const char* 撞击说明 = "领取时载具扣除耐久。\n看一段广告，收获翻倍。";
 constexpr const char* 战斗空手 = "这一仗什么也没捡到。";
 constexpr const char* 撞击空手 = "这一路什么也没捡到。\n撞击更强的载具才撞得倒更多丧尸。";
-
-void 设文本(面板& p, const char* 名称, const std::string& s) {
-  if (auto* t = p.获取组件<plat::Text>(名称)) t->setText(s);
-}
-
-// A part of a spoils tile; a template without it is a fault of the template.
-template <class T>
-T& 部件(plat::Node& 格, const char* 路径) {
-  plat::Node* n = 格.find(路径);
-  T* c = n ? n->get<T>() : nullptr;
-  if (!c) throw std::runtime_error(std::string("template \"") + 战斗胜利::图标模板 + "\" lacks " + 路径);
-  return *c;
-}
 
 }  // namespace
 
@@ -113,9 +101,9 @@ void 战斗胜利::生成道具图标() {
     o->setName(std::to_string(k));
     o->setParent(&列表);
     o->rect().localScale = {1, 1};
-    部件<plat::Image>(*o, "格子/图标").setSprite(格式化("图片/{0}", k));  // resource: 图片/{道具.索引}
-    部件<plat::Text>(*o, "格子/数量").setText(格式化("×{0}", n));
-    部件<plat::Text>(*o, "名字").setText(表.at(k)->名字);
+    子组件<plat::Image>(*o, "格子/图标", 图标模板).setSprite(格式化("图片/{0}", k));  // resource: 图片/{道具.索引}
+    子组件<plat::Text>(*o, "格子/数量", 图标模板).setText(格式化("×{0}", n));
+    子组件<plat::Text>(*o, "名字", 图标模板).setText(表.at(k)->名字);
   }
 }
 

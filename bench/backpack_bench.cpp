@@ -14,10 +14,8 @@
 #include "core/panel_registry.h"
 #include "core/ui.h"
 #include "data/context.h"
-#include "platform/render/graphics.h"
-#include "platform/render/render.h"
 #include "platform/scene/node.h"
-#include "platform/system/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/layout.h"
 #include "save/save_data.h"
 #include "screens/player/backpack.h"
@@ -42,7 +40,7 @@ struct 环境 {
     g.入档();
     b = dynamic_cast<背包*>(面板注册表::打开(背包::模板, UI::单例().层级(1)));
     // Twice, so every text and picture is cached.
-    for (int i = 0; i < 2; ++i) plat::App::instance().runFrame(1.0f / 60);
+    基准游戏::走帧(2);
   }
   static 环境& 一个() {
     static 环境 e;
@@ -51,12 +49,7 @@ struct 环境 {
   int 格子() const { return b ? b->获取对象("物品列表").childCount() : 0; }
 };
 
-bool 核对(benchmark::State& state) {
-  const int n = 环境::一个().格子();
-  if (n == 格数) return true;
-  state.SkipWithError(("the tab shows " + std::to_string(n) + " tiles, not 200").c_str());
-  return false;
-}
+bool 核对(benchmark::State& state) { return 基准游戏::核对(state, 环境::一个().格子(), 格数, "tiles"); }
 
 void BM_背包_两百格_一帧(benchmark::State& state) {
   if (!核对(state)) return;
@@ -91,12 +84,7 @@ BENCHMARK(BM_背包_两百格_重建页签)->Unit(benchmark::kMillisecond);
 
 void BM_背包_两百格_绘制(benchmark::State& state) {
   if (!核对(state)) return;
-  auto& g = plat::Graphics::instance();
-  for (auto _ : state) {
-    g.beginFrame(plat::App::instance().clearColor);
-    plat::Renderer::draw(plat::Scene::current().root(), g);
-    g.endFrame();
-  }
+  for (auto _ : state) 基准游戏::绘制();
 }
 BENCHMARK(BM_背包_两百格_绘制)->Unit(benchmark::kMillisecond);
 
@@ -105,12 +93,7 @@ void BM_背包_无格子_绘制(benchmark::State& state) {
   if (!核对(state)) return;
   auto& 列表 = 环境::一个().b->获取对象("物品列表");
   列表.setActive(false);
-  auto& g = plat::Graphics::instance();
-  for (auto _ : state) {
-    g.beginFrame(plat::App::instance().clearColor);
-    plat::Renderer::draw(plat::Scene::current().root(), g);
-    g.endFrame();
-  }
+  for (auto _ : state) 基准游戏::绘制();
   列表.setActive(true);
 }
 BENCHMARK(BM_背包_无格子_绘制)->Unit(benchmark::kMillisecond);

@@ -18,14 +18,10 @@
 #include "battle_crowd.h"
 #include "bench_game.h"
 #include "battle/battle.h"
-#include "core/panel_registry.h"
 #include "core/random.h"
-#include "core/ui.h"
 #include "data/context.h"
-#include "platform/render/graphics.h"
-#include "platform/render/render.h"
 #include "platform/scene/node.h"
-#include "platform/system/app.h"
+#include "platform/app/app.h"
 #include "save/save_data.h"
 #include "screens/base/main_screen.h"
 #include "world/player.h"
@@ -45,8 +41,7 @@ struct 环境 {
     p->生命上限 = 1 << 30;
     p->_生命 = p->生命上限;
     g.入档();
-    z = dynamic_cast<游戏主页*>(面板注册表::打开(游戏主页::模板, UI::单例().层级(0)));
-    plat::App::instance().runFrame(帧);
+    z = g.打开主页(1);
   }
   static 环境& 一个() {
     static 环境 e;
@@ -89,12 +84,7 @@ void 战场绘制(benchmark::State& state) {
   e.开战(static_cast<int>(state.range(0)) - 1);
   e.补满(static_cast<int>(state.range(1)));
   plat::App::instance().runFrame(帧);
-  auto& g = plat::Graphics::instance();
-  for (auto _ : state) {
-    g.beginFrame(plat::App::instance().clearColor);
-    plat::Renderer::draw(plat::Scene::current().root(), g);
-    g.endFrame();
-  }
+  for (auto _ : state) 基准游戏::绘制();
 }
 BENCHMARK(战场绘制)->Args({200, 500})->Args({800, 2000})->Unit(benchmark::kMillisecond);
 

@@ -11,7 +11,7 @@
 #include "battle/zombie_unit.h"
 #include "core/random.h"
 #include "data/context.h"
-#include "platform/scene/templates.h"
+#include "platform/templates/templates.h"
 #include "world/location.h"
 #include "world/player.h"
 

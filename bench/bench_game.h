@@ -2,8 +2,9 @@
 // What the screen benchmarks share: the game booted headless once per program, as the executable
 // boots it (every screen registered, the tables read), in a data folder of its own that goes
 // with the program, and a fresh survivor that the benchmark shapes and then puts into the one
-// save slot before it opens a screen.
+// save slot before it opens a screen; and the steps the screen benchmarks take around it.
 
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,9 +12,15 @@
 #include <string>
 
 #include "app/game/boot.h"
+#include "core/panel_registry.h"
+#include "core/ui.h"
 #include "data/context.h"
-#include "platform/system/app.h"
+#include "platform/app/app.h"
+#include "platform/device/graphics.h"
+#include "platform/render/render.h"
+#include "platform/scene/node.h"
 #include "save/save_data.h"
+#include "screens/base/main_screen.h"
 #include "world/player.h"
 
 struct 基准游戏 {
@@ -48,5 +55,32 @@ struct 基准游戏 {
     cd->存档字典.insert("基准", p);
     cd->存档索引 = "基准";
     资源::单例().cd = cd;
+  }
+
+  // The main screen opened on the bottom layer, then 帧数 frames: a list brings one card a frame,
+  // and a few frames more cache every text and picture.
+  游戏主页* 打开主页(int 帧数) {
+    auto* z = dynamic_cast<游戏主页*>(面板注册表::打开(游戏主页::模板, UI::单例().层级(0)));
+    走帧(帧数);
+    return z;
+  }
+
+  static void 走帧(int 帧数) {
+    for (int i = 0; i < 帧数; ++i) plat::App::instance().runFrame(1.0f / 60);
+  }
+
+  // One draw of the whole scene, without the frame's other steps.
+  static void 绘制() {
+    auto& g = plat::Graphics::instance();
+    g.beginFrame(plat::App::instance().clearColor);
+    plat::Renderer::draw(plat::Scene::current().root(), g);
+    g.endFrame();
+  }
+
+  // Whether the screen shows what the benchmark measures; if not, it is skipped, saying so.
+  static bool 核对(benchmark::State& state, int 有, int 要, const char* 什么) {
+    if (有 == 要) return true;
+    state.SkipWithError(("the screen shows " + std::to_string(有) + " " + 什么 + ", not " + std::to_string(要)).c_str());
+    return false;
   }
 };

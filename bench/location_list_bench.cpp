@@ -11,13 +11,9 @@
 
 #include "bench_game.h"
 #include "core/deep_copy.h"
-#include "core/panel_registry.h"
-#include "core/ui.h"
 #include "data/context.h"
-#include "platform/render/graphics.h"
-#include "platform/render/render.h"
 #include "platform/scene/node.h"
-#include "platform/system/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/layout.h"
 #include "save/save_data.h"
 #include "screens/base/location_list.h"
@@ -46,9 +42,7 @@ struct 环境 {
       p->据点列表.insert(r->索引, r);
     }
     g.入档();
-    z = dynamic_cast<游戏主页*>(面板注册表::打开(游戏主页::模板, UI::单例().层级(0)));
-    // One card a frame: let them all arrive, then once more so every text and picture is cached.
-    for (int i = 0; i < 卡数 + 5; ++i) plat::App::instance().runFrame(1.0f / 60);
+    z = g.打开主页(卡数 + 5);
   }
   static 环境& 一个() {
     static 环境 e;
@@ -61,12 +55,7 @@ struct 环境 {
   }
 };
 
-bool 核对(benchmark::State& state) {
-  const int n = 环境::一个().卡片();
-  if (n == 卡数) return true;
-  state.SkipWithError(("the list holds " + std::to_string(n) + " cards, not 60").c_str());
-  return false;
-}
+bool 核对(benchmark::State& state) { return 基准游戏::核对(state, 环境::一个().卡片(), 卡数, "cards"); }
 
 void BM_据点列表_六十张卡_一帧(benchmark::State& state) {
   if (!核对(state)) return;
@@ -83,12 +72,7 @@ BENCHMARK(BM_据点列表_六十张卡_布局)->Unit(benchmark::kMillisecond);
 
 void BM_据点列表_六十张卡_绘制(benchmark::State& state) {
   if (!核对(state)) return;
-  auto& g = plat::Graphics::instance();
-  for (auto _ : state) {
-    g.beginFrame(plat::App::instance().clearColor);
-    plat::Renderer::draw(plat::Scene::current().root(), g);
-    g.endFrame();
-  }
+  for (auto _ : state) 基准游戏::绘制();
 }
 BENCHMARK(BM_据点列表_六十张卡_绘制)->Unit(benchmark::kMillisecond);
 

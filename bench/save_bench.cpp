@@ -35,8 +35,8 @@
 #include "data/context.h"
 #include "game_graphs.h"
 #include "life.h"
-#include "platform/system/files.h"
-#include "platform/system/log.h"
+#include "platform/base/files.h"
+#include "platform/base/log.h"
 #include "platform/scene/node.h"
 #include "run_tool.h"
 #include "save/codec.h"
@@ -211,8 +211,9 @@ fs::path 对端程序(benchmark::State& s) {
   const fs::path exe = 临时目录() / "peer.exe";
   if (fs::exists(exe)) return exe;
   std::string cmd = 工具::引号(mcs) + " -nologo -optimize+ -out:" + 工具::引号(exe.string());
-  for (const auto& e : fs::directory_iterator(HF_GAME_PEER_SOURCES))
-    if (e.path().extension() == ".cs") cmd += " " + 工具::引号(e.path().string());
+  for (const fs::path 目录 : {fs::path(HF_GAME_PEER_SOURCES), fs::path(HF_GAME_PEER_SOURCES) / ".." / "peer_shared"})
+    for (const auto& e : fs::directory_iterator(目录))
+      if (e.path().extension() == ".cs") cmd += " " + 工具::引号(e.path().string());
   if (工具::运行(cmd, out) != 0) {
     s.SkipWithError(("mcs failed: " + out).c_str());
     return {};

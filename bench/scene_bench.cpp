@@ -13,13 +13,13 @@
 
 #include "core/format.h"
 #include "core/panel.h"
-#include "platform/system/app.h"
-#include "platform/render/graphics.h"
+#include "platform/app/app.h"
+#include "platform/device/graphics.h"
 #include "platform/ui/layout.h"
 #include "platform/scene/node.h"
 #include "platform/render/render.h"
-#include "platform/system/resources.h"
-#include "platform/scene/templates.h"
+#include "platform/base/resources.h"
+#include "platform/templates/templates.h"
 #include "platform/ui/text.h"
 
 namespace {

@@ -5,12 +5,11 @@
 
 set(HF_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
 
-# hf_layer(<target> <dir> [ROOMS] [DEPS <targets>...] [LIBS <external>...])
+# hf_layer(<target> <dir> [DEPS <targets>...] [LIBS <external>...])
 # <dir> is relative to the source root, e.g. "screens/base"; headers are
-# included as "screens/base/foo.h". ROOMS: the library's sources sit in
-# subfolders of <dir> ("platform/scene/node.h"), still one library.
+# included as "screens/base/foo.h".
 function(hf_layer target dir)
-  cmake_parse_arguments(L "ROOMS" "" "DEPS;LIBS" ${ARGN})
+  cmake_parse_arguments(L "" "" "DEPS;LIBS" ${ARGN})
   string(REPLACE "/" "_" stage "${dir}")
   set(inc "${CMAKE_BINARY_DIR}/include/${stage}")
   get_filename_component(parent "${inc}/${dir}" DIRECTORY)
@@ -18,11 +17,7 @@ function(hf_layer target dir)
   if(NOT EXISTS "${inc}/${dir}")
     file(CREATE_LINK "${CMAKE_SOURCE_DIR}/${dir}" "${inc}/${dir}" SYMBOLIC)
   endif()
-  if(L_ROOMS)
-    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
-  else()
-    file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
-  endif()
+  file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
   if(srcs)
     add_library(${target} STATIC ${srcs})
     target_include_directories(${target} PUBLIC "${inc}")

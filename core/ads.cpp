@@ -5,8 +5,8 @@
 #include "core/config.h"
 #include "core/events.h"
 #include "platform/ads/ad_service.h"
-#include "platform/system/log.h"
-#include "platform/system/settings.h"
+#include "platform/base/log.h"
+#include "platform/base/settings.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "core/toolkit.h"
 #include "core/ui.h"
 #include "core/widgets.h"
-#include "platform/scene/templates.h"
-#include "platform/system/input.h"
+#include "platform/templates/templates.h"
+#include "platform/device/input.h"
 
 void 初始化游戏::onCreate() { 方法::单例().初始化游戏(); }
 

@@ -6,8 +6,8 @@
 
 #include <pugixml.hpp>
 
-#include "platform/system/log.h"
-#include "platform/system/resources.h"
+#include "platform/base/log.h"
+#include "platform/base/resources.h"
 
 namespace {
 

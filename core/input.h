@@ -3,7 +3,7 @@
 // game listens yet.
 
 #include "core/singleton.h"
-#include "platform/system/input.h"
+#include "platform/device/input.h"
 
 class 输入 : public 继承单例<输入> {
  public:

@@ -14,7 +14,7 @@
 #include "core/panel.h"
 #include "core/random.h"
 #include "platform/ui/button.h"
-#include "platform/render/fonts.h"
+#include "platform/device/fonts.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/driver.h"
-#include "platform/system/input.h"
+#include "platform/app/driver.h"
+#include "platform/device/input.h"
 #include "platform/scene/node.h"
 
 

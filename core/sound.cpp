@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/toolkit.h"
-#include "platform/system/settings.h"
+#include "platform/base/settings.h"
 
 namespace {
 

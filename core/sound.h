@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/singleton.h"
-#include "platform/system/audio_source.h"
+#include "platform/device/audio_source.h"
 
 class 音效 : public 继承单例<音效> {
  public:

@@ -6,7 +6,7 @@
 
 #include "core/names.h"
 #include "core/range_text.h"
-#include "platform/system/resources.h"
+#include "platform/base/resources.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include "core/singleton.h"
 #include "core/xml.h"
 #include "platform/scene/geometry.h"
-#include "platform/system/audio.h"
-#include "platform/system/clock.h"
+#include "platform/device/audio.h"
+#include "platform/base/clock.h"
 #include "platform/scene/node.h"
-#include "platform/render/sprites.h"
+#include "platform/device/sprites.h"
 
 // How 加载 fetches one kind of resource. Specialised in toolkit.cpp for
 //   plat::NodePtr                      a fresh instance of the template (panels, rows, icons)

@@ -7,11 +7,11 @@
 #include "core/toolkit.h"
 #include "core/ui.h"
 #include "core/widgets.h"
-#include "platform/system/app_services.h"
-#include "platform/system/clock.h"
-#include "platform/system/log.h"
+#include "platform/base/app_services.h"
+#include "platform/base/clock.h"
+#include "platform/base/log.h"
 #include "platform/ui/size_fitter.h"
-#include "platform/scene/templates.h"
+#include "platform/templates/templates.h"
 #include "platform/ui/text.h"
 
 namespace {

@@ -2,18 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "core/events.h"
 #include "core/format.h"
 #include "core/sound.h"
 #include "core/toolkit.h"
-#include "platform/system/app_services.h"
+#include "platform/base/app_services.h"
 #include "platform/ui/button.h"
-#include "platform/render/graphics.h"
+#include "platform/ui/image.h"
+#include "platform/device/graphics.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/layout_group.h"
-#include "platform/system/log.h"
-#include "platform/system/settings.h"
+#include "platform/base/log.h"
+#include "platform/base/settings.h"
 
 // ---- 弹条 ----
 
@@ -107,6 +109,27 @@ void 操作数量::点击(const std::string& 名称) {
 }
 
 // ---- 定时飞行 ----
+
+plat::Node* 定时飞行::放出(plat::Node& 起点, int32_t 图片, int32_t 数量, float 秒, plat::Node* 落点) {
+  auto icon = 方法::单例().加载<plat::NodePtr>(图标模板);
+  if (!icon) throw std::runtime_error(std::string("missing template ") + 图标模板);
+  if (plat::Node* n = icon->find("数量文本"); n && n->get<plat::Text>())
+    n->get<plat::Text>()->setText(数量 > 0 ? 格式化("×{0}", 数量) : std::string());
+  if (auto* img = icon->get<plat::Image>()) {
+    img->setSprite(格式化("图片/{0}", 图片));  // resource: 图片/{道具.索引}
+    img->setNativeSize();
+  }
+  icon->setParent(&起点);
+  auto& r = icon->rect();
+  r.anchoredPosition = {0, 0};
+  r.localScale = {1, 1};
+  if (落点) {
+    icon->setParent(落点, true);
+    r.localScale = {1, 1};
+  }
+  icon->add<定时飞行>()->起飞(秒);
+  return icon.get();
+}
 
 void 定时飞行::起飞(float 秒) { startTask(飞(秒)); }
 

@@ -66,6 +66,12 @@ class 操作数量 : public 面板 {
 // lands even when the card or the screen it started from goes away under it.
 class 定时飞行 : public plat::Behaviour {
  public:
+  static constexpr const char* 图标模板 = "预制体/移动图标/图标";
+
+  // An item's icon (picture 图片/<图片>, "×数量" when more than 0) set on 起点 and, when there is a
+  // 落点 (the backpack's button), flying there in 秒. Returns the icon.
+  static plat::Node* 放出(plat::Node& 起点, int32_t 图片, int32_t 数量, float 秒, plat::Node* 落点);
+
   void 起飞(float 秒);
 
  private:

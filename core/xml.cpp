@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/system/resources.h"
+#include "platform/base/resources.h"
 
 namespace {
 

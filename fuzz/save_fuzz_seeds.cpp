@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "game_graphs.h"
-#include "platform/system/log.h"
+#include "platform/base/log.h"
 #include "save/codec.h"
 #include "run_tool.h"
 

@@ -15,8 +15,8 @@
 
 #include "data/check.h"
 #include "data/context.h"
-#include "platform/system/log.h"
-#include "platform/system/resources.h"
+#include "platform/base/log.h"
+#include "platform/base/resources.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/scene/templates.h"
-#include "platform/system/log.h"
-#include "platform/system/resources.h"
+#include "platform/templates/templates.h"
+#include "platform/base/log.h"
+#include "platform/base/resources.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/system/files.h"
-#include "platform/system/threads.h"
+#include "platform/base/files.h"
+#include "platform/base/threads.h"
 
 namespace {
 

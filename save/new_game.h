@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/system/clock.h"
+#include "platform/base/clock.h"
 #include "save/save_data.h"
 
 namespace 行动 {

@@ -11,7 +11,7 @@
 #include "core/ordered_map.h"
 #include "data/fields.h"
 #include "data/starter_pack.h"
-#include "platform/system/clock.h"
+#include "platform/base/clock.h"
 #include "world/player.h"
 
 // A .NET DateTime: the local clock's ticks plus the kind bits the file carries with them, so a

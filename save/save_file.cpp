@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "platform/system/resources.h"
+#include "platform/base/resources.h"
 #include "save/codec.h"
 #include "world/ids.h"
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/system/files.h"
+#include "platform/base/files.h"
 #include "save/save_data.h"
 
 // The graph in a save file. Throws nrbf::Error (a malformed file) or std::runtime_error (one

@@ -9,10 +9,10 @@
 
 #include "core/format.h"
 #include "data/context.h"
-#include "platform/system/files.h"
-#include "platform/system/log.h"
-#include "platform/system/resources.h"
-#include "platform/system/threads.h"
+#include "platform/base/files.h"
+#include "platform/base/log.h"
+#include "platform/base/resources.h"
+#include "platform/base/threads.h"
 #include "save/save_file.h"
 #include "world/requests.h"
 

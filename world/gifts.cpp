@@ -8,7 +8,7 @@
 #include "core/events.h"
 #include "core/format.h"
 #include "data/context.h"
-#include "platform/system/settings.h"
+#include "platform/base/settings.h"
 #include "world/notices.h"
 
 namespace 行动 {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/system/clock.h"
+#include "platform/base/clock.h"
 #include "world/player.h"
 
 namespace 行动 {

@@ -17,6 +17,26 @@ namespace bot {
 
 enum class 风格 { 莽撞, 谨慎 };  // naive, careful
 
+// Where each style draws its lines. Bars are fractions of full, hours are the game's.
+struct 风格数值 {
+  double 逃跑生命比;  // a battle it could avoid is fled below this much life
+  double 休息疲劳比;  // the location list: ten hours of rest below this much stamina
+};
+constexpr 风格数值 莽撞数值{0.25, 0.25};
+constexpr 风格数值 谨慎数值{0.3, 0.3};
+
+// Both styles read the roster, the city and the backpack once a day.
+constexpr int 读角色间隔小时 = 24;
+// The careful player only: home every day and a half, or sooner when this tired,
+constexpr int 回家间隔小时 = 36;
+constexpr double 回家疲劳比 = 0.45;
+// a horde lord taken on from level 4 + 6 per city reached, and only with this much life,
+constexpr int 领主起始等级 = 4;
+constexpr int 领主每城等级 = 6;
+constexpr double 打领主生命比 = 0.85;
+// and a city left after this many hours with nothing left to do (when no lord has come).
+constexpr int 无事离城小时 = 120;
+
 const char* 风格名(风格 s);
 
 // Where each action is written as it is taken (--trace), or nullptr.
@@ -66,6 +86,7 @@ class 机器人 {
   bool 用背包(int 分类, const std::function<int(const std::string& 介绍)>& 评分, int 次数上限);
   bool 战斗可胜(int 敌人等级) const;
   bool 是否谨慎() const { return 风格_ == 风格::谨慎; }
+  const 风格数值& 本风格() const { return 是否谨慎() ? 谨慎数值 : 莽撞数值; }
   void 报告内存(int 天) const;  // the process's resident memory, one line on standard error
 
   屏幕& s_;

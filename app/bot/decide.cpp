@@ -121,7 +121,7 @@ bool 机器人::处理对话框() {
 bool 机器人::战斗中() {
   ++战斗秒_;
   // A fight it had no way around is fought to the end; fleeing would only bring it back.
-  if (!必战_ && s_.状态("生命文本").比() < (是否谨慎() ? 0.3 : 0.25)) {
+  if (!必战_ && s_.状态("生命文本").比() < 本风格().逃跑生命比) {
     上一动作_ = "flee (life low)";
     s_.脚本("pointer up 540 100");
     return s_.按("逃跑按钮") || true;
@@ -469,7 +469,7 @@ bool 机器人::下厨(plat::Node* 烹饪) {
 bool 机器人::据点列表() {
   const int now = s_.生存小时();
   if (照顾身体()) return true;
-  if (now - 上次读角色小时_ >= 24) {
+  if (now - 上次读角色小时_ >= 读角色间隔小时) {
     上次读角色小时_ = now;
     上一动作_ = "roster";
     读角色();
@@ -499,7 +499,7 @@ bool 机器人::据点列表() {
     const bool lord = 含(图片(k), "boss");
     const int level = 读数(k.标题, "").value_or(0) > 0 ? 读数(k.标题, "").value_or(0) : std::atoi(k.标题.c_str());
     if (lord && 是否谨慎()) {
-      if (等级_ >= 4 + 6 * 当前城市_ && 生命比 > 0.85) return 打(go, k.标题);
+      if (等级_ >= 领主起始等级 + 领主每城等级 * 当前城市_ && 生命比 > 打领主生命比) return 打(go, k.标题);
       if (生命比 >= 0.5) {
         领主 = go;
         continue;
@@ -545,7 +545,7 @@ bool 机器人::据点列表() {
   }
 
   // Home, for the careful: every day and a half, or to sleep in its bed.
-  if (是否谨慎() && (now - 上次回家小时_ >= 36 || S.比() < 0.45)) {
+  if (是否谨慎() && (now - 上次回家小时_ >= 回家间隔小时 || S.比() < 回家疲劳比)) {
     for (const auto& k : cards)
       if (k.标题 == "家")
         if (plat::Node* go = k.可按按钮("前往探索")) {
@@ -559,7 +559,7 @@ bool 机器人::据点列表() {
           return true;
         }
   }
-  if (S.比() < (是否谨慎() ? 0.3 : 0.25)) {
+  if (S.比() < 本风格().休息疲劳比) {
     上一动作_ = "休息10小时";
     return s_.按("休息10小时");
   }
@@ -593,7 +593,7 @@ bool 机器人::据点列表() {
   // The careful player leaves a city once its lord has fallen (beyond city 0 the next city opens
   // only then anyway), or when a lord never came in the days the city had nothing left.
   if (无事可做起_ < 0) 无事可做起_ = now;
-  if (是否谨慎() && (本城领主_ || now - 无事可做起_ >= 120) && 世界地图出发()) return true;
+  if (是否谨慎() && (本城领主_ || now - 无事可做起_ >= 无事离城小时) && 世界地图出发()) return true;
   上一动作_ = "休息10小时 (nothing left)";
   return s_.按("休息10小时");
 }

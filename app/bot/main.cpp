@@ -20,9 +20,9 @@
 #include "app/game/boot.h"
 #include "bot.h"
 #include "core/random.h"
-#include "platform/system/app.h"
-#include "platform/system/files.h"
-#include "platform/system/resources.h"
+#include "platform/app/app.h"
+#include "platform/base/files.h"
+#include "platform/base/resources.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/script.h"
-#include "platform/system/driver.h"
+#include "platform/app/driver.h"
 
 namespace plat {
 class Node;

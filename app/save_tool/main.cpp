@@ -18,9 +18,9 @@
 
 #include "data/context.h"
 #include "platform/scene/node.h"
-#include "platform/system/files.h"
-#include "platform/system/log.h"
-#include "platform/system/resources.h"
+#include "platform/base/files.h"
+#include "platform/base/log.h"
+#include "platform/base/resources.h"
 #include "save/codec.h"
 #include "save/save_report.h"
 #include "save/save_file.h"

@@ -5,8 +5,8 @@
 
 #include "platform/scene/behaviour.h"
 #include "platform/scene/node.h"
-#include "platform/system/log.h"
-#include "platform/system/threads.h"
+#include "platform/base/log.h"
+#include "platform/base/threads.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"

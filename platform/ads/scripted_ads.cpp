@@ -1,7 +1,7 @@
 #include "platform/ads/scripted_ads.h"
 
-#include "platform/system/log.h"
-#include "platform/system/threads.h"
+#include "platform/base/log.h"
+#include "platform/base/threads.h"
 
 namespace plat {
 

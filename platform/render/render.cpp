@@ -2,7 +2,7 @@
 
 #include "platform/ui/fade_group.h"
 #include "platform/ui/graphic.h"
-#include "platform/render/graphics.h"
+#include "platform/device/graphics.h"
 #include "platform/ui/mask.h"
 #include "platform/ui/selectable.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/system/log.h"
+#include "platform/base/log.h"
 
 namespace plat {
 namespace {

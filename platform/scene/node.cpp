@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "platform/scene/behaviour.h"
-#include "platform/system/log.h"
+#include "platform/base/log.h"
 
 namespace plat {
 

@@ -1,7 +1,7 @@
 #include <stdexcept>
 
 #include "platform/scene/behaviour.h"
-#include "platform/system/log.h"
+#include "platform/base/log.h"
 #include "platform/scene/node.h"
 
 namespace plat {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/system/log.h"
+#include "platform/base/log.h"
 
 namespace plat {
 namespace {

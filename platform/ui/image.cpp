@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/render/graphics.h"
+#include "platform/device/graphics.h"
 
 namespace plat {
 

@@ -6,7 +6,7 @@
 
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout.h"
-#include "platform/render/sprites.h"
+#include "platform/device/sprites.h"
 
 namespace plat {
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/render/fonts.h"
-#include "platform/render/graphics.h"
-#include "platform/system/input.h"
-#include "platform/system/utf8.h"
+#include "platform/device/fonts.h"
+#include "platform/device/graphics.h"
+#include "platform/device/input.h"
+#include "platform/base/utf8.h"
 #include "platform/ui/text.h"
 
 namespace plat {

@@ -1,7 +1,7 @@
 #include "platform/ui/text.h"
 
-#include "platform/render/graphics.h"
-#include "platform/system/log.h"
+#include "platform/device/graphics.h"
+#include "platform/base/log.h"
 
 namespace plat {
 

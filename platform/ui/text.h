@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/render/fonts.h"
+#include "platform/device/fonts.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout.h"
 

@@ -8,7 +8,7 @@
 //
 // Saves and settings: the data directory /data is a file system backed by the browser's
 // IndexedDB. It is read in before main() runs, and the game asks for it to be written back
-// after every file it writes (Module.hfPersist, from platform/system/page.cpp).
+// after every file it writes (Module.hfPersist, from platform/base/page.cpp).
 //
 // Typing: phones show their keyboard only for a focused page element. While an input field of
 // the game has the selection, a hidden text field holds the focus and hands what is typed to

@@ -1,6 +1,7 @@
 #include "screens/base/expedition.h"
 
 #include "core/ads.h"
+#include "core/children.h"
 #include "core/events.h"
 #include "core/format.h"
 #include "core/panel_registry.h"
@@ -17,10 +18,6 @@
 #include "world/travel.h"
 
 namespace {
-
-void 设文本(面板& p, const char* 名称, const std::string& s) {
-  if (auto* t = p.获取组件<plat::Text>(名称)) t->setText(s);
-}
 
 void 点击音() { 音效::单例().播放音效("按钮音效/按钮"); }
 

@@ -2,6 +2,7 @@
 
 #include "battle/open.h"
 #include "battle/victory.h"
+#include "core/children.h"
 #include "core/events.h"
 #include "core/format.h"
 #include "core/sound.h"
@@ -13,10 +14,6 @@
 #include "world/ram.h"
 
 namespace {
-
-void 设文本(面板& p, const char* 名称, const std::string& s) {
-  if (auto* t = p.获取组件<plat::Text>(名称)) t->setText(s);
-}
 
 std::string 撞击提示(行动::撞击条件 c, const 玩家& p, int32_t 损失) {
   switch (c) {

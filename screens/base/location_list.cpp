@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/children.h"
 #include "core/events.h"
 #include "core/format.h"
 #include "core/sound.h"
@@ -23,13 +24,6 @@
 #include "world/travel.h"
 
 namespace {
-
-void 设文本(plat::Node& 卡, const char* 路径, const std::string& s) {
-  plat::Node* n = 卡.find(路径);
-  auto* t = n ? n->get<plat::Text>() : nullptr;
-  if (!t) throw std::runtime_error(std::string("主页据点: the card has no text ") + 路径);
-  t->setText(s);
-}
 
 template <class T>
 主页据点父* 换上(plat::Node& o) {
@@ -112,8 +106,8 @@ std::string 主页据点::当前小时文本(int32_t 小时) { return 格式化(
 void 主页据点::更新据点UI(const std::shared_ptr<据点>& r, const plat::NodeRef& o) {
   plat::Node* 卡 = o.get();
   if (!r || !卡) return;
-  设文本(*卡, "背景/标题", r->名称);
-  设文本(*卡, "背景/介绍/介绍文本", r->介绍());
+  设文本(*卡, "背景/标题", r->名称, 主页据点::卡牌模板);
+  设文本(*卡, "背景/介绍/介绍文本", r->介绍(), 主页据点::卡牌模板);
   卡->find("背景/介绍/介绍文本")->rect().anchoredPosition = {0, 0};
   plat::Node* 路程 = 卡->find("背景/介绍/路程");
   if (!路程) throw std::runtime_error("主页据点: the card has no 背景/介绍/路程");
@@ -126,8 +120,8 @@ void 主页据点::更新据点UI(const std::shared_ptr<据点>& r, const plat::
   if (auto* t = 介绍->get<plat::Text>()) t->lineSpacing = 有路程 ? 1.0f : 0.88f;
   if (有路程) {
     auto p = 资源::单例().玩家();
-    设文本(*卡, "背景/介绍/路程/划掉小时", 划掉小时文本(r->路程));
-    设文本(*卡, "背景/介绍/路程/当前小时", 当前小时文本(p ? 行动::行程小时(*p, r->路程) : r->路程));
+    设文本(*卡, "背景/介绍/路程/划掉小时", 划掉小时文本(r->路程), 主页据点::卡牌模板);
+    设文本(*卡, "背景/介绍/路程/当前小时", 当前小时文本(p ? 行动::行程小时(*p, r->路程) : r->路程), 主页据点::卡牌模板);
   }
   主页据点父* 面 = nullptr;
   switch (r->类型) {
@@ -207,22 +201,5 @@ void 主页据点::移动道具携程(const plat::NodeRef& 父级, const std::sh
 }
 
 plat::Node* 主页据点::创建移动道具(plat::Node& 父级, const 道具& d) {
-  auto icon = 方法::单例().加载<plat::NodePtr>(图标模板);
-  if (!icon) throw std::runtime_error(std::string("主页据点: missing template ") + 图标模板);
-  if (plat::Node* n = icon->find("数量文本"); n && n->get<plat::Text>())
-    n->get<plat::Text>()->setText(d.数量 > 0 ? 格式化("×{0}", d.数量) : std::string());
-  if (auto* img = icon->get<plat::Image>()) {
-    img->setSprite(格式化("图片/{0}", d.索引));  // resource: 图片/{道具.索引}
-    img->setNativeSize();
-  }
-  icon->setParent(&父级);
-  auto& r = icon->rect();
-  r.anchoredPosition = {0, 0};
-  r.localScale = {1, 1};
-  if (plat::Node* 背包 = 资源::单例().背包父级.get()) {
-    icon->setParent(背包, true);
-    r.localScale = {1, 1};
-  }
-  icon->add<定时飞行>()->起飞(图标飞行秒);
-  return icon.get();
+  return 定时飞行::放出(父级, d.索引, d.数量, 图标飞行秒, 资源::单例().背包父级.get());
 }

@@ -26,7 +26,6 @@ class 主页据点 : public 面板 {
  public:
   static constexpr const char* 模板 = "预制体/主页/主页据点";
   static constexpr const char* 卡牌模板 = "预制体/游戏主页/据点";
-  static constexpr const char* 图标模板 = "预制体/移动图标/图标";
   static constexpr 界面名 界面名称表[] = {
       {"据点列表", 名类::节点, "the cards, inside the scroll view"},
       {"空据点提示", 名类::节点, "shown while the map holds no location yet"},

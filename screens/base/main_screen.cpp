@@ -1,6 +1,7 @@
 #include "screens/base/main_screen.h"
 
 #include "battle/defeat.h"
+#include "core/children.h"
 #include "core/events.h"
 #include "core/format.h"
 #include "core/panel_registry.h"
@@ -9,21 +10,13 @@
 #include "core/widgets.h"
 #include "data/context.h"
 #include "data/fixed.h"
-#include "platform/scene/templates.h"
+#include "platform/templates/templates.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "save/store.h"
 #include "world/player.h"
 #include "world/travel.h"
-
-namespace {
-
-void 设文本(面板& p, const char* 名称, const std::string& s) {
-  if (auto* t = p.获取组件<plat::Text>(名称)) t->setText(s);
-}
-
-}  // namespace
 
 // ---- set-up ----
 

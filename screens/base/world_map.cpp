@@ -2,12 +2,13 @@
 
 #include <vector>
 
+#include "core/children.h"
 #include "core/events.h"
 #include "core/format.h"
 #include "core/panel_registry.h"
 #include "core/sound.h"
 #include "data/context.h"
-#include "platform/system/settings.h"
+#include "platform/base/settings.h"
 #include "platform/ui/fade_group.h"
 #include "platform/ui/text.h"
 #include "save/store.h"
@@ -15,10 +16,6 @@
 #include "world/travel.h"
 
 namespace {
-
-void 设文本(plat::Node* n, const std::string& s) {
-  if (auto* t = n ? n->get<plat::Text>() : nullptr) t->setText(s);
-}
 
 bool 全地图解锁() { return plat::Settings::getInt("全地图解锁", 0) == 1; }
 
@@ -42,8 +39,8 @@ void 地图脚本::更新地图UI() {
     auto& 城 = 获取对象(std::to_string(c));
     const bool 开 = 行动::城市已开放(*p, c, 全开);
     if (auto* f = 城.get<plat::FadeGroup>()) f->alpha = 开 ? 1.0f : 锁定透明度;
-    设文本(城.find("名称"), m->名字);
-    设文本(城.find("车程"), 格式化("车程 {0}h", 行动::远行小时(*p, c)));
+    设文本(城, "名称", m->名字, 模板);
+    设文本(城, "车程", 格式化("车程 {0}h", 行动::远行小时(*p, c)), 模板);
     if (auto* 锁 = 城.find("锁")) 锁->setActive(!开);
     if (auto* 当前 = 城.find("当前")) 当前->setActive(c == 所在);
   }
@@ -57,11 +54,11 @@ void 地图脚本::打开地图详情面板() {
   获取对象("地图详情").rect().anchoredPosition = 显示位置;
   获取对象("地图详情").setAsLastSibling();
   剩余路程 = 行动::远行小时(*p, 地图索引);
-  设文本(&获取对象("地图名称"), m.名字);
-  设文本(&获取对象("划掉小时"), 格式化("　{0}h　", m.路程));
-  设文本(&获取对象("当前小时"), 格式化("　{0}h　", 剩余路程));
+  设文本(*this, "地图名称", m.名字);
+  设文本(*this, "划掉小时", 格式化("　{0}h　", m.路程));
+  设文本(*this, "当前小时", 格式化("　{0}h　", 剩余路程));
   const bool 最后开放 = 地图索引 + 1 == p->解锁地图数量;
-  设文本(&获取对象("解锁文本"), 最后开放 || 地图索引 == 6 ? 解锁提示 : "");
+  设文本(*this, "解锁文本", 最后开放 || 地图索引 == 6 ? 解锁提示 : "");
 }
 
 // No click sound on this panel: the cities are a map, not buttons.

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/children.h"
 #include "core/deep_copy.h"
 #include "core/format.h"
 #include "core/sound.h"
@@ -21,16 +22,8 @@ constexpr int32_t 对方 = 0;
 constexpr int32_t 我方 = 1;
 constexpr int32_t 类别数 = 5;  // index 5 (vehicles, no category) is never listed
 
-template <class T>
-T& 子组件(plat::Node& o, const char* 路径) {
-  plat::Node* n = *路径 ? o.find(路径) : &o;
-  T* c = n ? n->get<T>() : nullptr;
-  if (!c) throw std::runtime_error(std::string("template \"") + 交易::物品模板 + "\" lacks \"" + 路径 + "\"");
-  return *c;
-}
-
 void 写数量(plat::Node* o, int32_t n) {
-  if (o) 子组件<plat::Text>(*o, "数量").setText(格式化("{0}", n));
+  if (o) 子组件<plat::Text>(*o, "数量", 交易::物品模板).setText(格式化("{0}", n));
 }
 
 using 背包表 = 有序字典<int32_t, std::shared_ptr<道具>>;
@@ -160,12 +153,12 @@ plat::Node& 交易::创建对象(int32_t 哪方, bool 在框里, const std::shar
   o->setName(std::to_string(d->索引));  // stacks by their item, so a path can name one
   o->setParent(&获取对象(父名));
   o->rect().localScale = {1, 1};
-  子组件<plat::Image>(*o, "图标").setSprite(格式化("图片/{0}", d->索引));  // resource: 图片/{道具.索引}
-  子组件<plat::Text>(*o, "名字").setText(d->名字);
+  子组件<plat::Image>(*o, "图标", 交易::物品模板).setSprite(格式化("图片/{0}", d->索引));  // resource: 图片/{道具.索引}
+  子组件<plat::Text>(*o, "名字", 交易::物品模板).setText(d->名字);
   写数量(o.get(), d->数量);
   auto s = 方(哪方);
   (在框里 ? s.框对象 : s.列表对象)[d->索引] = o->ref();
-  子组件<plat::Button>(*o, "").onClick([self = plat::ComponentRef<交易>(this), 哪方, 在框里, 键 = d->索引] {
+  子组件<plat::Button>(*o, "", 交易::物品模板).onClick([self = plat::ComponentRef<交易>(this), 哪方, 在框里, 键 = d->索引] {
     auto* t = self.get();
     if (!t) return;
     音效::单例().播放音效("按钮音效/按钮");

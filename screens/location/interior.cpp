@@ -1,5 +1,6 @@
 #include "screens/location/interior.h"
 
+#include "core/children.h"
 #include "screens/location/barter.h"
 
 #include <algorithm>
@@ -29,13 +30,6 @@
 namespace {
 
 std::shared_ptr<玩家> 当前玩家() { return 资源::单例().玩家(); }
-
-void 设文本(plat::Node& 卡, const char* 路径, const std::string& s) {
-  plat::Node* n = 卡.find(路径);
-  auto* t = n ? n->get<plat::Text>() : nullptr;
-  if (!t) throw std::runtime_error(std::string("据点内页面: the card has no text ") + 路径);
-  t->setText(s);
-}
 
 const char* 卡牌图片(int32_t 类型) {
   switch (类型) {
@@ -228,7 +222,7 @@ void 据点内页面::移除卡牌(int32_t 键) {
   据点按钮.erase(键);
 }
 
-void 据点内页面::设卡牌介绍(plat::Node& o, const std::string& s) { 设文本(o, "背景/介绍/介绍文本", s); }
+void 据点内页面::设卡牌介绍(plat::Node& o, const std::string& s) { 设文本(o, "背景/介绍/介绍文本", s, 据点内页面::卡牌模板); }
 
 // ---- one card ----
 
@@ -253,7 +247,7 @@ void 据点内页面::更新据点内建筑UI(const std::shared_ptr<据点2>& r,
   if (!r) return;
   // Named after the card, so scripts and logs can tell one card's buttons from another's.
   o.setName(r->名字);
-  设文本(o, "背景/标题", r->名字);
+  设文本(o, "背景/标题", r->名字, 据点内页面::卡牌模板);
   plat::Node* 按钮列表 = o.find("背景/按钮列表");
   if (!按钮列表) throw std::runtime_error("据点内页面: the card has no 背景/按钮列表");
   按钮列表->destroyChildren();
@@ -435,22 +429,5 @@ void 据点内页面::移除丧尸卡牌() {
 // ---- flying icons ----
 
 plat::Node* 据点内页面::创建移动道具(const 道具& d, plat::Node& obj) {
-  auto icon = 方法::单例().加载<plat::NodePtr>(图标模板);
-  if (!icon) throw std::runtime_error(std::string("据点内页面: missing template ") + 图标模板);
-  if (plat::Node* n = icon->find("数量文本"); n && n->get<plat::Text>())
-    n->get<plat::Text>()->setText(d.数量 > 0 ? 格式化("×{0}", d.数量) : std::string());
-  if (auto* img = icon->get<plat::Image>()) {
-    img->setSprite(格式化("图片/{0}", d.索引));  // resource: 图片/{道具.索引}
-    img->setNativeSize();
-  }
-  icon->setParent(&obj);
-  auto& r = icon->rect();
-  r.anchoredPosition = {0, 0};
-  r.localScale = {1, 1};
-  if (plat::Node* 背包 = 资源::单例().背包父级.get()) {
-    icon->setParent(背包, true);
-    r.localScale = {1, 1};
-  }
-  icon->add<定时飞行>()->起飞(图标飞行秒);
-  return icon.get();
+  return 定时飞行::放出(obj, d.索引, d.数量, 图标飞行秒, 资源::单例().背包父级.get());
 }

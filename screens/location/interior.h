@@ -38,7 +38,6 @@ class 据点内页面 : public 面板 {
   static constexpr const char* 模板 = "预制体/主页/据点内面板";
   static constexpr const char* 卡牌模板 = "预制体/游戏主页/据点2";
   static constexpr const char* 按钮模板 = "预制体/游戏主页/据点按钮";
-  static constexpr const char* 图标模板 = "预制体/移动图标/图标";
   static constexpr const char* 档位模板 = "预制体/游戏主页/厨艺成品选项";
   static constexpr const char* 列表模板 = "预制体/主页/主页据点";
   static constexpr const char* 改名模板 = "预制体/主页/据点改名";

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/format.h"
+#include "core/children.h"
 #include "core/sound.h"
 #include "core/toolkit.h"
 #include "data/context.h"
@@ -35,12 +36,7 @@ void 设可用(plat::Node& b, bool 可用) {
   if (auto* button = b.get<plat::Button>()) button->interactable = 可用;
 }
 
-plat::Text* 文本(plat::Node& n, const char* 路径) {
-  plat::Node* c = n.find(路径);
-  auto* t = c ? c->get<plat::Text>() : nullptr;
-  if (!t) throw std::runtime_error(std::string("据点内页面: no text ") + 路径);
-  return t;
-}
+plat::Text* 文本(plat::Node& n, const char* 路径) { return &子组件<plat::Text>(n, 路径, 据点内页面::档位模板); }
 
 // A fixture's time of the next level, or "已满级" at the top.
 std::string 下一级时间(const 据点2& r, int32_t 工作台等级::*时间) {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/ads.h"
+#include "core/children.h"
 #include "core/format.h"
 #include "core/panel_registry.h"
 #include "core/sound.h"
@@ -18,16 +19,7 @@
 namespace {
 
 plat::Text& 文字(plat::Node& o, const char* 路径, const char* 模板) {
-  plat::Node* n = o.find(路径);
-  auto* t = n ? n->get<plat::Text>() : nullptr;
-  if (!t) throw std::runtime_error(std::string("template \"") + 玩家弹窗::模板目录 + 模板 + "\" lacks \"" + 路径 + "\"");
-  return *t;
-}
-
-plat::Node& 子节点(plat::Node& o, const char* 路径) {
-  plat::Node* n = o.find(路径);
-  if (!n) throw std::runtime_error(std::string("template \"") + 玩家弹窗::模板目录 + "角色卡牌\" lacks \"" + 路径 + "\"");
-  return *n;
+  return 子组件<plat::Text>(o, 路径, std::string(玩家弹窗::模板目录) + 模板);
 }
 
 std::string 名字或无(const std::shared_ptr<道具>& d) { return d ? d->名字 : "无"; }
@@ -64,7 +56,7 @@ void 玩家弹窗::创建玩家角色() {
     文字(o, "背景/文本", "角色卡牌")
         .setText(格式化("等级：{0}\n武器：{1}\n防具：{2}", p->等级 ? p->等级->等级 : 0, 装备(p->武器), 装备(p->防具)));
   }
-  auto& 按钮列表 = 子节点(o, "背景/按钮列表");
+  auto& 按钮列表 = 子节点(o, "背景/按钮列表", std::string(玩家弹窗::模板目录) + "角色卡牌");
   生成按钮("查看详情", 按钮列表, [self = plat::ComponentRef<玩家弹窗>(this)](plat::Node&) {
     if (auto* s = self.get()) s->查看详情();
   }, 30, "卡牌按钮", nullptr);
@@ -88,7 +80,7 @@ void 玩家弹窗::更新角色卡牌(const 好友& r, plat::Node& o) {
   文字(o, "背景/标题", "角色卡牌").setText(n.名称);
   npc列表[r.first] = o.ref();
   更新npc介绍(r.first);
-  auto& 按钮列表 = 子节点(o, "背景/按钮列表");
+  auto& 按钮列表 = 子节点(o, "背景/按钮列表", std::string(玩家弹窗::模板目录) + "角色卡牌");
   方法::单例().清理(按钮列表, 0);
   plat::ComponentRef<玩家弹窗> self(this);
   生成按钮("赠送礼物", 按钮列表, [self, r, 卡 = o.ref()](plat::Node&) {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/children.h"
 #include "core/format.h"
 #include "core/sound.h"
 #include "core/toolkit.h"
@@ -16,14 +17,6 @@
 namespace {
 
 constexpr const char* 分类名[] = {"0", "1", "2", "3", "4"};
-
-template <class T>
-T& 子组件(plat::Node& o, const char* 路径) {
-  plat::Node* n = *路径 ? o.find(路径) : &o;
-  T* c = n ? n->get<T>() : nullptr;
-  if (!c) throw std::runtime_error(std::string("template \"") + 背包::格子模板 + "\" lacks \"" + 路径 + "\"");
-  return *c;
-}
 
 }  // namespace
 
@@ -115,16 +108,16 @@ void 背包::重建列表(F 留下) {
 }
 
 void 背包::更新道具对象(const std::shared_ptr<道具>& d, plat::Node& o) {
-  auto& 图标 = 子组件<plat::Image>(o, "图标");
+  auto& 图标 = 子组件<plat::Image>(o, "图标", 背包::格子模板);
   图标.setSprite(格式化("图片/{0}", d->索引));  // resource: 图片/{道具.索引}
-  auto& 数量 = 子组件<plat::Text>(o, "数量");
+  auto& 数量 = 子组件<plat::Text>(o, "数量", 背包::格子模板);
   数量.setText(格式化("{0}", d->数量));
-  子组件<plat::Text>(o, "已装备文本").setText("");
+  子组件<plat::Text>(o, "已装备文本", 背包::格子模板).setText("");
   if (auto p = 资源::单例().玩家()) {
     if (d->索引 == p->武器) 更新已装备(已装备武器文本, &o);
     if (d->索引 == p->防具) 更新已装备(已装备防具文本, &o);
   }
-  子组件<plat::Button>(o, "").onClick([self = plat::ComponentRef<背包>(this), d, 格 = o.ref()] {
+  子组件<plat::Button>(o, "", 背包::格子模板).onClick([self = plat::ComponentRef<背包>(this), d, 格 = o.ref()] {
     auto* s = self.get();
     auto* n = 格.get();
     if (!s || !n) return;
@@ -137,8 +130,8 @@ void 背包::更新道具对象(const std::shared_ptr<道具>& d, plat::Node& o)
 void 背包::选中(const std::shared_ptr<道具>& d, plat::Node& o) {
   恢复默认格子();
   默认选中道具 = d;
-  默认选中格子 = &子组件<plat::Image>(o, "");
-  选中格子数量文本 = &子组件<plat::Text>(o, "数量");
+  默认选中格子 = &子组件<plat::Image>(o, "", 背包::格子模板);
+  选中格子数量文本 = &子组件<plat::Text>(o, "数量", 背包::格子模板);
   选中格子();
   更新道具介绍();
 }
@@ -155,7 +148,7 @@ void 背包::更新已装备(plat::ComponentRef<plat::Text>& 记号, plat::Node*
   if (auto* t = 记号.get()) t->setText("");
   记号 = {};
   if (!o) return;
-  auto& t = 子组件<plat::Text>(*o, "已装备文本");
+  auto& t = 子组件<plat::Text>(*o, "已装备文本", 背包::格子模板);
   t.setText("已装备");
   记号 = &t;
 }

@@ -1,4 +1,5 @@
 #include "screens/player/character_sheet.h"
+#include "core/children.h"
 #include "screens/player/skill_texts.h"
 
 #include <stdexcept>
@@ -11,19 +12,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "world/character.h"
-
-namespace {
-
-template <class T>
-T& 子组件(plat::Node& 行, const char* 路径) {
-  plat::Node* n = 行.find(路径);
-  T* c = n ? n->get<T>() : nullptr;
-  if (!c)
-    throw std::runtime_error(std::string("template \"") + 玩家属性::属性行模板 + "\" lacks \"" + 路径 + "\"");
-  return *c;
-}
-
-}  // namespace
 
 std::string 玩家属性::属性介绍(const std::string& 字段) { return 技能介绍(字段); }
 
@@ -76,10 +64,10 @@ void 玩家属性::初始化属性() {
 void 玩家属性::更新属性(const std::string& s1, const std::string& s2, plat::Node& o) {
   画行(s1, s2, o);
   plat::ComponentRef<玩家属性> self(this);
-  子组件<plat::Button>(o, "文本").onClick([self, s2] {
+  子组件<plat::Button>(o, "文本", 玩家属性::属性行模板).onClick([self, s2] {
     if (auto* p = self.get()) p->显示介绍(s2);
   });
-  子组件<plat::Button>(o, "文本/按钮").onClick([self, s1, s2, 行 = o.ref()] {
+  子组件<plat::Button>(o, "文本/按钮", 玩家属性::属性行模板).onClick([self, s1, s2, 行 = o.ref()] {
     if (auto* p = self.get()) p->加点(s1, s2, 行);
   });
 }
@@ -87,7 +75,7 @@ void 玩家属性::更新属性(const std::string& s1, const std::string& s2, pl
 void 玩家属性::画行(const std::string& s1, const std::string& s2, plat::Node& o) {
   auto p = 资源::单例().玩家();
   const int32_t* v = p ? p->整数字段(s2) : nullptr;
-  子组件<plat::Text>(o, "文本").setText(格式化("{0}：{1}", s1, v ? *v : 0));
+  子组件<plat::Text>(o, "文本", 玩家属性::属性行模板).setText(格式化("{0}：{1}", s1, v ? *v : 0));
 }
 
 void 玩家属性::显示介绍(const std::string& 字段) {

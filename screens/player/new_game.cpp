@@ -1,4 +1,5 @@
 #include "screens/player/new_game.h"
+#include "core/children.h"
 #include "screens/player/skill_texts.h"
 
 #include <stdexcept>
@@ -10,7 +11,7 @@
 #include "core/sound.h"
 #include "core/toolkit.h"
 #include "data/context.h"
-#include "platform/system/log.h"
+#include "platform/base/log.h"
 #include "platform/ui/fade_group.h"
 #include "save/new_game.h"
 #include "world/requests.h"
@@ -22,19 +23,6 @@ constexpr const char* 待激活后缀 = "　　(点击广告激活)";
 void 放进(plat::Node& 行, plat::Node& 列表) {
   行.setParent(&列表);
   行.rect().localScale = {1, 1};
-}
-
-plat::Node& 子节点(plat::Node& 行, const char* 路径, const char* 模板) {
-  plat::Node* n = 行.find(路径);
-  if (!n) throw std::runtime_error(std::string("template \"") + 模板 + "\" has no node \"" + 路径 + "\"");
-  return *n;
-}
-
-template <class T>
-T& 子组件(plat::Node& 行, const char* 路径, const char* 模板) {
-  T* c = 子节点(行, 路径, 模板).get<T>();
-  if (!c) throw std::runtime_error(std::string("template \"") + 模板 + "\": \"" + 路径 + "\" lacks its component");
-  return *c;
 }
 
 plat::NodePtr 造行(const char* 模板) {

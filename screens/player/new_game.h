@@ -10,7 +10,7 @@
 #include <unordered_map>
 
 #include "core/panel.h"
-#include "platform/system/clock.h"
+#include "platform/base/clock.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 

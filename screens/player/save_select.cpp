@@ -7,7 +7,7 @@
 #include "core/sound.h"
 #include "core/toolkit.h"
 #include "data/context.h"
-#include "platform/system/log.h"
+#include "platform/base/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "save/save_data.h"

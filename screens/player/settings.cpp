@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/children.h"
 #include "core/events.h"
 #include "core/format.h"
 #include "core/gift_codes.h"
 #include "core/sound.h"
 #include "data/context.h"
-#include "platform/system/log.h"
+#include "platform/base/log.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
@@ -22,10 +23,6 @@ namespace {
 float 步进(float v, int 步) {
   float s = std::isfinite(v) ? std::clamp(std::round(v), 0.0f, 10.0f) : 5.0f;
   return std::clamp(s + static_cast<float>(步), 0.0f, 10.0f);
-}
-
-void 设文本(const 面板& p, const char* 名称, const std::string& s) {
-  if (auto* t = p.获取组件<plat::Text>(名称)) t->setText(s);
 }
 
 // The save file's daily gift fields as the world reads them.

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/panel.h"
-#include "platform/system/clock.h"
+#include "platform/base/clock.h"
 
 class 设置 : public 面板 {
  public:

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/events.h"
-#include "platform/system/resources.h"
+#include "platform/base/resources.h"
 #include "platform/scene/node.h"
 
 class 场景测试 : public ::testing::Test {

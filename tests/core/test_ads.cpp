@@ -13,7 +13,7 @@
 #include "game_fixture.h"
 #include "platform/ads/desktop_ads.h"
 #include "platform/ads/scripted_ads.h"
-#include "platform/system/settings.h"
+#include "platform/base/settings.h"
 #include "platform/ui/button.h"
 
 namespace {

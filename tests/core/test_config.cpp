@@ -12,7 +12,7 @@
 #include "core/config.h"
 #include "core/digest.h"
 #include "core/gift_codes.h"
-#include "platform/system/resources.h"
+#include "platform/base/resources.h"
 
 namespace {
 

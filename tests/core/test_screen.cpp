@@ -9,7 +9,7 @@
 #include "core/placeholder.h"
 #include "core/widgets.h"
 #include "game_fixture.h"
-#include "platform/system/app_services.h"
+#include "platform/base/app_services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 

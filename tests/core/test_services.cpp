@@ -12,11 +12,11 @@
 #include "core/sound.h"
 #include "core/toolkit.h"
 #include "core/ui.h"
-#include "platform/system/app_services.h"
+#include "platform/base/app_services.h"
 #include "platform/ui/text.h"
-#include "platform/system/clock.h"
-#include "platform/system/input.h"
-#include "platform/system/settings.h"
+#include "platform/base/clock.h"
+#include "platform/device/input.h"
+#include "platform/base/settings.h"
 #include "scene_fixture.h"
 
 namespace {

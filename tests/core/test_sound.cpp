@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "core/sound.h"
-#include "platform/system/audio.h"
-#include "platform/system/settings.h"
+#include "platform/device/audio.h"
+#include "platform/base/settings.h"
 #include "scene_fixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "core/random.h"
 #include "core/toolkit.h"
 #include "core/xml.h"
-#include "platform/system/resources.h"
+#include "platform/base/resources.h"
 
 namespace {
 

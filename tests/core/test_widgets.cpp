@@ -10,11 +10,11 @@
 #include "core/ui.h"
 #include "core/widgets.h"
 #include "platform/ui/button.h"
-#include "platform/render/graphics.h"
+#include "platform/device/graphics.h"
 #include "platform/ui/input_field.h"
-#include "platform/system/app_services.h"
-#include "platform/system/log.h"
-#include "platform/system/settings.h"
+#include "platform/base/app_services.h"
+#include "platform/base/log.h"
+#include "platform/base/settings.h"
 #include "scene_fixture.h"
 
 namespace {

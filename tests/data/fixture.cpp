@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "core/format.h"
-#include "platform/system/resources.h"
+#include "platform/base/resources.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/system/audio_source.h"
+#include "platform/device/audio_source.h"
 #include "platform/ui/button.h"
-#include "platform/system/driver.h"
+#include "platform/app/driver.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/hit_box.h"
-#include "platform/system/input.h"
-#include "platform/system/log.h"
+#include "platform/device/input.h"
+#include "platform/base/log.h"
 #include "platform/scene/node.h"
-#include "platform/system/resources.h"
-#include "platform/scene/templates.h"
+#include "platform/base/resources.h"
+#include "platform/templates/templates.h"
 #include "platform/ui/ui_events.h"
 
 namespace scenetest {

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/system/driver.h"
-#include "platform/render/graphics.h"
+#include "platform/app/driver.h"
+#include "platform/device/graphics.h"
 #include "platform/ui/image.h"
-#include "platform/scene/templates.h"
+#include "platform/templates/templates.h"
 #include "scene_fixture.h"
 
 using namespace plat;

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/ui/button.h"
-#include "platform/system/driver.h"
+#include "platform/app/driver.h"
 #include "platform/ui/image.h"
 #include "scene_fixture.h"
 

@@ -11,7 +11,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/scroll_view.h"
-#include "platform/scene/templates.h"
+#include "platform/templates/templates.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "scene_fixture.h"

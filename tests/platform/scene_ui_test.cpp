@@ -5,7 +5,7 @@
 #include <SDL.h>
 
 #include "platform/ui/button.h"
-#include "platform/system/driver.h"
+#include "platform/app/driver.h"
 #include "platform/ui/fade_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"

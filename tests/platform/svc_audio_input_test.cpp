@@ -7,11 +7,11 @@
 #include <cmath>
 #include <thread>
 
-#include "platform/system/app_services.h"
-#include "platform/system/audio.h"
-#include "platform/render/graphics.h"
-#include "platform/system/input.h"
-#include "platform/system/resources.h"
+#include "platform/base/app_services.h"
+#include "platform/device/audio.h"
+#include "platform/device/graphics.h"
+#include "platform/device/input.h"
+#include "platform/base/resources.h"
 #include "svc_fixture.h"
 
 using namespace plat;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/system/clock.h"
+#include "platform/base/clock.h"
 
 using namespace plat;
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/render/fonts.h"
+#include "platform/device/fonts.h"
 #include "platform/scene/geometry.h"
-#include "platform/system/utf8.h"
+#include "platform/base/utf8.h"
 
 using namespace plat;
 

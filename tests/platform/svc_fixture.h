@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/log.h"
+#include "platform/base/log.h"
 
 namespace svc {
 

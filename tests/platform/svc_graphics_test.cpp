@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <optional>
 
-#include "platform/system/app.h"
-#include "platform/render/graphics.h"
-#include "platform/system/resources.h"
-#include "platform/render/sprites.h"
+#include "platform/app/app.h"
+#include "platform/device/graphics.h"
+#include "platform/base/resources.h"
+#include "platform/device/sprites.h"
 #include "svc_fixture.h"
 
 using namespace plat;

@@ -5,10 +5,10 @@
 #include <regex>
 #include <thread>
 
-#include "platform/system/app_services.h"
-#include "platform/system/files.h"
-#include "platform/system/resources.h"
-#include "platform/system/settings.h"
+#include "platform/base/app_services.h"
+#include "platform/base/files.h"
+#include "platform/base/resources.h"
+#include "platform/base/settings.h"
 #include "svc_fixture.h"
 
 using namespace plat;

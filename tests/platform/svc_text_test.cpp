@@ -1,7 +1,7 @@
 // Rich text, wrapping and measuring with the game's real font.
 #include <gtest/gtest.h>
 
-#include "platform/render/fonts.h"
+#include "platform/device/fonts.h"
 
 using namespace plat;
 

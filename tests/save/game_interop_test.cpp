@@ -28,8 +28,9 @@ class 互通 : public ::testing::Test {
     fs::remove_all(目录_);
     fs::create_directories(目录_);
     std::string cmd = 引号(mcs) + " -nologo -warn:4 -out:" + 引号((目录_ / "peer.exe").string());
-    for (const auto& e : fs::directory_iterator(fs::path(HF_TEST_SOURCE_DIR) / "game_peer"))
-      if (e.path().extension() == ".cs") cmd += " " + 引号(e.path().string());
+    for (const char* 目录 : {"game_peer", "peer_shared"})
+      for (const auto& e : fs::directory_iterator(fs::path(HF_TEST_SOURCE_DIR) / 目录))
+        if (e.path().extension() == ".cs") cmd += " " + 引号(e.path().string());
     std::string out;
     if (运行(cmd, out) != 0) 编译错误_ = "mcs failed:\n" + out;
   }

@@ -1,5 +1,5 @@
-// Both directions against Mono's BinaryFormatter: the peer (peer/*.cs) is compiled with mcs
-// when the tests run, writes its samples for us to read, and checks the files we write.
+// Both directions against Mono's BinaryFormatter: the peer (peer/*.cs and peer_shared/*.cs) is
+// compiled with mcs when the tests run, writes its samples for us to read, and checks the files we write.
 
 #include "sample.h"
 #include "shape.h"
@@ -101,8 +101,9 @@ class Interop : public ::testing::Test {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     std::string cmd = quote(mcs) + " -nologo -warn:4 -out:" + quote((dir_ / "peer.exe").string());
-    for (const auto& e : fs::directory_iterator(fs::path(HF_TEST_SOURCE_DIR) / "peer"))
-      if (e.path().extension() == ".cs") cmd += " " + quote(e.path().string());
+    for (const char* dir : {"peer", "peer_shared"})
+      for (const auto& e : fs::directory_iterator(fs::path(HF_TEST_SOURCE_DIR) / dir))
+        if (e.path().extension() == ".cs") cmd += " " + quote(e.path().string());
     std::string out;
     if (run(cmd, out) != 0) compile_error_ = "mcs failed:\n" + out;
   }

@@ -10,8 +10,8 @@
 
 #include "data/context.h"
 #include "game_graphs.h"
-#include "platform/system/files.h"
-#include "platform/system/log.h"
+#include "platform/base/files.h"
+#include "platform/base/log.h"
 #include "platform/scene/node.h"
 #include "run_tool.h"
 #include "save/codec.h"

@@ -9,7 +9,7 @@
 #include "app/game/boot.h"
 #include "core/deep_copy.h"
 #include "data/context.h"
-#include "platform/system/settings.h"
+#include "platform/base/settings.h"
 #include "save/save_data.h"
 #include "world/player.h"
 

@@ -11,7 +11,7 @@
 #include "core/sound.h"
 #include "core/placeholder.h"
 #include "data/fixed.h"
-#include "platform/system/audio.h"
+#include "platform/device/audio.h"
 #include "platform/ui/fade_group.h"
 #include "platform/ui/text.h"
 #include "screens/base/expedition.h"

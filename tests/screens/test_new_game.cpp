@@ -17,7 +17,7 @@
 #include "core/random.h"
 #include "data/context.h"
 #include "platform/ads/scripted_ads.h"
-#include "platform/system/settings.h"
+#include "platform/base/settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/fade_group.h"
 #include "platform/ui/text.h"

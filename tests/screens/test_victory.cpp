@@ -12,7 +12,7 @@
 #include "core/events.h"
 #include "core/panel_registry.h"
 #include "platform/ads/scripted_ads.h"
-#include "platform/system/settings.h"
+#include "platform/base/settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "save/store.h"

@@ -15,7 +15,7 @@
 #include <set>
 #include <sstream>
 
-#include "platform/system/resources.h"
+#include "platform/base/resources.h"
 #include "resource_scan.h"
 #include "synth.h"
 

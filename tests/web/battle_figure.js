@@ -5,7 +5,7 @@
 const fs = require('fs');
 const path = require('path');
 const {chromium} = require('playwright-core');
-const {serve} = require('../../platform/web/serve.js');
+const {serve} = require('../../scripts/serve.js');
 
 const dir = path.resolve(process.argv[2] || path.join(__dirname, '..', '..', 'build', 'web-bench'));
 fs.writeFileSync(path.join(dir, 'index.html'), `<!doctype html><meta charset="utf-8">

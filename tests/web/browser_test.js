@@ -19,7 +19,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const {serve} = require('../../platform/web/serve.js');
+const {serve} = require('../../scripts/serve.js');
 
 const SKIP = 77;
 const args = process.argv.slice(2);

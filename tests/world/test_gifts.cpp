@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "fixture.h"
-#include "platform/system/settings.h"
+#include "platform/base/settings.h"
 #include "world/gifts.h"
 
 namespace 测试 {

@@ -7,7 +7,7 @@
 //                           saved to and loaded from Mono's own file N times, medians
 //   peer size FILE          the same graph saved once: time and bytes (for graphs too big for
 //                           Mono's reader, which grows with the square of the object count)
-// Exit code 0 on success.
+// Exit code 0 on success. Built with ../peer_shared.
 using System;
 using System.Collections;
 using System.Collections.Generic;
@@ -19,30 +19,6 @@ using System.Runtime.CompilerServices;
 using System.Runtime.Serialization;
 using System.Runtime.Serialization.Formatters.Binary;
 using System.Text;
-
-// hourfall's files name their own library; every type outside mscorlib is looked up here.
-sealed class GameBinder : SerializationBinder
-{
-    public override Type BindToType(string assemblyName, string typeName)
-    {
-        Type t = Type.GetType(typeName + ", " + assemblyName, Resolve,
-            (asm, name, ignoreCase) => asm == null ? Type.GetType(name, false, ignoreCase) : asm.GetType(name, false, ignoreCase),
-            false);
-        if (t == null) throw new SerializationException("no type " + typeName + " in " + assemblyName);
-        return t;
-    }
-
-    static Assembly Resolve(AssemblyName name)
-    {
-        return name.Name == "mscorlib" ? typeof(object).Assembly : typeof(GameBinder).Assembly;
-    }
-}
-
-sealed class Identity : IEqualityComparer<object>
-{
-    public new bool Equals(object a, object b) { return ReferenceEquals(a, b); }
-    public int GetHashCode(object o) { return RuntimeHelpers.GetHashCode(o); }
-}
 
 static class Graph
 {
@@ -61,7 +37,7 @@ static class Graph
 
     public static object Read(string file)
     {
-        using (var f = File.OpenRead(file)) return new BinaryFormatter { Binder = new GameBinder() }.Deserialize(f);
+        using (var f = File.OpenRead(file)) return new BinaryFormatter { Binder = new AnyLibraryBinder() }.Deserialize(f);
     }
 
     public static void Write(string file, object root)
@@ -140,83 +116,6 @@ static class Summary
         }
         lines.Sort(new ByteOrder());
         return lines;
-    }
-}
-
-// Field-by-field comparison. Records and shared category tables must correspond one to one, so
-// sharing in one graph must be sharing in the other; other collections compare by value.
-sealed class Deep
-{
-    readonly Dictionary<object, object> forward = new Dictionary<object, object>(new Identity());
-    readonly Dictionary<object, object> backward = new Dictionary<object, object>(new Identity());
-    public readonly List<string> Differences = new List<string>();
-
-    void Differ(string path, string what) { if (Differences.Count < 50) Differences.Add(path + ": " + what); }
-
-    static string Show(object o)
-    {
-        if (o == null) return "null";
-        if (o is DateTime) { var d = (DateTime)o; return d.Ticks + "/" + d.Kind; }
-        if (o is float) return ((float)o).ToString("R") + (BitConverter.ToInt32(BitConverter.GetBytes((float)o), 0) < 0 ? "(-)" : "");
-        return o.ToString();
-    }
-
-    static bool Identified(Type t) { return Graph.IsRecord(t) || t == typeof(Dictionary<string, float>); }
-
-    public void Compare(string path, object expected, object actual)
-    {
-        if (expected == null || actual == null)
-        {
-            if (expected != actual) Differ(path, "expected " + Show(expected) + ", found " + Show(actual));
-            return;
-        }
-        Type t = expected.GetType();
-        if (t != actual.GetType()) { Differ(path, "expected type " + t + ", found " + actual.GetType()); return; }
-        if (t.IsPrimitive || t == typeof(string) || t == typeof(DateTime))
-        {
-            bool same;
-            if (t == typeof(DateTime)) same = ((DateTime)expected).Ticks == ((DateTime)actual).Ticks && ((DateTime)expected).Kind == ((DateTime)actual).Kind;
-            else if (t == typeof(float)) same = BitConverter.ToInt32(BitConverter.GetBytes((float)expected), 0) == BitConverter.ToInt32(BitConverter.GetBytes((float)actual), 0) || (float.IsNaN((float)expected) && float.IsNaN((float)actual));
-            else same = expected.Equals(actual);
-            if (!same) Differ(path, "expected " + Show(expected) + ", found " + Show(actual));
-            return;
-        }
-        if (Identified(t))
-        {
-            object seen;
-            if (forward.TryGetValue(expected, out seen))
-            {
-                if (!ReferenceEquals(seen, actual)) Differ(path, "should be the object met before, is another");
-                return;
-            }
-            if (backward.ContainsKey(actual)) { Differ(path, "is an object met before, should be a new one"); return; }
-            forward[expected] = actual;
-            backward[actual] = expected;
-        }
-        if (expected is IDictionary)
-        {
-            var e = (IDictionary)expected;
-            var a = (IDictionary)actual;
-            if (e.Count != a.Count) { Differ(path, "expected " + e.Count + " entries, found " + a.Count); return; }
-            var ei = e.GetEnumerator();
-            var ai = a.GetEnumerator();
-            for (int i = 0; ei.MoveNext() && ai.MoveNext(); ++i)
-            {
-                Compare(path + ".key#" + i, ei.Key, ai.Key);
-                Compare(path + "[" + Show(ei.Key) + "]", ei.Value, ai.Value);
-            }
-            return;
-        }
-        if (expected is IList)
-        {
-            var e = (IList)expected;
-            var a = (IList)actual;
-            if (e.Count != a.Count) { Differ(path, "expected " + e.Count + " items, found " + a.Count); return; }
-            for (int i = 0; i < e.Count; ++i) Compare(path + "[" + i + "]", e[i], a[i]);
-            return;
-        }
-        foreach (FieldInfo f in Graph.IsRecord(t) ? Graph.Fields(t) : t.GetFields())
-            Compare(path + "." + f.Name, f.GetValue(expected), f.GetValue(actual));
     }
 }
 
@@ -314,7 +213,10 @@ static class GamePeer
             }
             if (args.Length == 2 && args[0] == "check")
             {
-                var deep = new Deep();
+                // Records and shared category tables are one object in both graphs; other
+                // collections compare by value.
+                var deep = new Deep(t => Graph.IsRecord(t) || t == typeof(Dictionary<string, float>),
+                                    t => Graph.IsRecord(t) ? Graph.Fields(t) : t.GetFields());
                 deep.Compare("存档数据", Fixture.Build(), Graph.Read(args[1]));
                 foreach (string d in deep.Differences) Console.WriteLine(d);
                 return deep.Differences.Count == 0 ? 0 : 1;

@@ -7,7 +7,7 @@
 #include "core/format.h"
 #include "core/random.h"
 #include "data/context.h"
-#include "platform/system/resources.h"
+#include "platform/base/resources.h"
 #include "world/ids.h"
 
 namespace {

@@ -2,7 +2,7 @@
 //   peer write SAMPLE FILE   serializes the named sample with BinaryFormatter
 //   peer check SAMPLE FILE   deserializes FILE (any library name) and compares it with the sample
 //   peer sizes N             List capacity and Dictionary HashSize after adding 0..N items
-// Exit code 0 on success; differences go to stdout, one per line.
+// Exit code 0 on success; differences go to stdout, one per line. Built with ../peer_shared.
 using System;
 using System.Collections;
 using System.Collections.Generic;
@@ -11,113 +11,6 @@ using System.Reflection;
 using System.Runtime.CompilerServices;
 using System.Runtime.Serialization;
 using System.Runtime.Serialization.Formatters.Binary;
-
-// Files written elsewhere name their own library; every non-system type is looked up here.
-sealed class AnyLibraryBinder : SerializationBinder
-{
-    public override Type BindToType(string assemblyName, string typeName)
-    {
-        Type t = Type.GetType(typeName + ", " + assemblyName, Resolve,
-            (asm, name, ignoreCase) => asm == null ? Type.GetType(name, false, ignoreCase) : asm.GetType(name, false, ignoreCase),
-            false);
-        if (t == null) throw new SerializationException("no type " + typeName + " in " + assemblyName);
-        return t;
-    }
-
-    static Assembly Resolve(AssemblyName name)
-    {
-        return name.Name == "mscorlib" ? typeof(object).Assembly : typeof(AnyLibraryBinder).Assembly;
-    }
-}
-
-sealed class IdentityComparer : IEqualityComparer<object>
-{
-    public new bool Equals(object a, object b) { return ReferenceEquals(a, b); }
-    public int GetHashCode(object o) { return RuntimeHelpers.GetHashCode(o); }
-}
-
-// Field-by-field comparison of two object graphs. Objects must correspond one to one, so a
-// reference shared in one graph must be shared in the other.
-sealed class Deep
-{
-    readonly Dictionary<object, object> forward = new Dictionary<object, object>(new IdentityComparer());
-    readonly Dictionary<object, object> backward = new Dictionary<object, object>(new IdentityComparer());
-    public readonly List<string> Differences = new List<string>();
-
-    void Differ(string path, string what)
-    {
-        if (Differences.Count < 50) Differences.Add(path + ": " + what);
-    }
-
-    static bool IsScalar(Type t)
-    {
-        return t.IsPrimitive || t.IsEnum || t == typeof(string) || t == typeof(decimal) || t == typeof(DateTime) || t == typeof(TimeSpan);
-    }
-
-    static string Show(object o)
-    {
-        if (o == null) return "null";
-        if (o is DateTime) { var d = (DateTime)o; return d.Ticks + "/" + d.Kind; }
-        if (o is float) return ((float)o).ToString("R");
-        return o.ToString();
-    }
-
-    public void Compare(string path, object expected, object actual)
-    {
-        if (expected == null || actual == null)
-        {
-            if (expected != actual) Differ(path, "expected " + Show(expected) + ", found " + Show(actual));
-            return;
-        }
-        Type t = expected.GetType();
-        if (t != actual.GetType()) { Differ(path, "expected type " + t + ", found " + actual.GetType()); return; }
-        if (IsScalar(t))
-        {
-            bool same = t == typeof(DateTime)
-                ? ((DateTime)expected).Ticks == ((DateTime)actual).Ticks && ((DateTime)expected).Kind == ((DateTime)actual).Kind
-                : expected.Equals(actual);
-            if (!same) Differ(path, "expected " + Show(expected) + ", found " + Show(actual));
-            return;
-        }
-        if (!t.IsValueType)
-        {
-            object seen;
-            if (forward.TryGetValue(expected, out seen))
-            {
-                if (!ReferenceEquals(seen, actual)) Differ(path, "should be the object met before, is another");
-                return;
-            }
-            if (backward.ContainsKey(actual)) { Differ(path, "is an object met before, should be a new one"); return; }
-            forward[expected] = actual;
-            backward[actual] = expected;
-        }
-        if (expected is IDictionary)
-        {
-            var e = (IDictionary)expected;
-            var a = (IDictionary)actual;
-            if (e.Count != a.Count) { Differ(path, "expected " + e.Count + " entries, found " + a.Count); return; }
-            var ei = e.GetEnumerator();
-            var ai = a.GetEnumerator();
-            for (int i = 0; ei.MoveNext() && ai.MoveNext(); ++i)
-            {
-                Compare(path + ".key#" + i, ei.Key, ai.Key);
-                Compare(path + "[" + Show(ei.Key) + "]", ei.Value, ai.Value);
-            }
-            return;
-        }
-        if (expected is IList)
-        {
-            var e = (IList)expected;
-            var a = (IList)actual;
-            if (e.Count != a.Count) { Differ(path, "expected " + e.Count + " items, found " + a.Count); return; }
-            for (int i = 0; i < e.Count; ++i) Compare(path + "[" + i + "]", e[i], a[i]);
-            return;
-        }
-        for (Type k = t; k != null && k != typeof(object); k = k.BaseType)
-            foreach (FieldInfo f in k.GetFields(BindingFlags.Instance | BindingFlags.Public | BindingFlags.NonPublic | BindingFlags.DeclaredOnly))
-                Compare(path + "." + f.Name, f.GetValue(expected), f.GetValue(actual));
-    }
-}
 
 static class Peer
 {
@@ -139,7 +32,8 @@ static class Peer
         object actual;
         using (var f = File.OpenRead(file))
             actual = new BinaryFormatter { Binder = new AnyLibraryBinder() }.Deserialize(f);
-        var deep = new Deep();
+        // Every reference object is one object in both graphs.
+        var deep = new Deep(t => !t.IsValueType, Deep.AllFields);
         deep.Compare(sample, Sample(sample), actual);
         foreach (string d in deep.Differences) Console.WriteLine(d);
         return deep.Differences.Count == 0 ? 0 : 1;

@@ -1,12 +1,12 @@
-#include "platform/system/driver.h"
+#include "platform/app/driver.h"
 
 #include <cmath>
 #include <limits>
 #include <functional>
 
-#include "platform/system/app.h"
-#include "platform/render/graphics.h"
-#include "platform/system/input.h"
+#include "platform/app/app.h"
+#include "platform/device/graphics.h"
+#include "platform/device/input.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"

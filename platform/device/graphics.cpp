@@ -1,4 +1,4 @@
-#include "platform/render/graphics.h"
+#include "platform/device/graphics.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cmath>
 
-#include "platform/system/log.h"
+#include "platform/base/log.h"
 
 namespace plat {
 namespace {

@@ -1,10 +1,10 @@
-#include "platform/render/window.h"
+#include "platform/device/window.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "platform/system/log.h"
-#include "platform/system/resources.h"
+#include "platform/base/log.h"
+#include "platform/base/resources.h"
 
 namespace plat {
 

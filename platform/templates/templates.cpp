@@ -1,4 +1,4 @@
-#include "platform/scene/templates.h"
+#include "platform/templates/templates.h"
 
 #include <pugixml.hpp>
 
@@ -6,10 +6,10 @@
 #include <future>
 
 #include "platform/ui/input_field.h"
-#include "platform/system/log.h"
-#include "platform/system/resources.h"
-#include "platform/system/threads.h"
-#include "platform/scene/template_schema.h"
+#include "platform/base/log.h"
+#include "platform/base/resources.h"
+#include "platform/base/threads.h"
+#include "platform/templates/template_schema.h"
 
 namespace plat {
 

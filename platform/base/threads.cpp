@@ -1,4 +1,4 @@
-#include "platform/system/threads.h"
+#include "platform/base/threads.h"
 
 #include <thread>
 

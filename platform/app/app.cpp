@@ -1,25 +1,30 @@
-#include "platform/system/app.h"
+#include "platform/app/app.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <thread>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
 
-#include "platform/system/app_services.h"
-#include "platform/system/audio.h"
-#include "platform/system/files.h"
-#include "platform/render/graphics.h"
+#include "platform/base/app_services.h"
+#include "platform/base/page.h"
+#include "platform/app/driver.h"
+#include "platform/ui/selectable.h"
+#include "platform/device/audio.h"
+#include "platform/base/files.h"
+#include "platform/device/graphics.h"
 #include "platform/ui/hit_box.h"
-#include "platform/system/input.h"
+#include "platform/device/input.h"
 #include "platform/ui/layout.h"
-#include "platform/system/log.h"
+#include "platform/base/log.h"
 #include "platform/render/render.h"
-#include "platform/system/resources.h"
+#include "platform/base/resources.h"
 #include "platform/ui/ui_events.h"
 
 namespace plat {
@@ -197,3 +202,78 @@ void App::run() {
 #endif
 
 }  // namespace plat
+
+#ifdef __EMSCRIPTEN__
+// The page's other entry points (exported by the link; see platform/web/shell.js). They sit
+// here, above the widgets and the driver that hf_locate asks, not in the base room of page.h.
+extern "C" {
+
+// The script's output and status as "STATUS\nOUTPUT"; the page frees nothing (static buffer).
+EMSCRIPTEN_KEEPALIVE const char* hf_run_script(const char* text) {
+  static std::string out;
+  int status = 0;
+  std::string o;
+  try {
+    o = plat::page::runScript(text ? text : "", status);
+  } catch (const std::exception& e) {
+    status = -1;
+    o = std::string("script stopped: ") + e.what() + "\n";
+  }
+  out = std::to_string(status) + "\n" + o;
+  return out.c_str();
+}
+
+// Text typed into the page's hidden field: delivered as the keyboard's text input.
+EMSCRIPTEN_KEEPALIVE void hf_type_text(const char* utf8) {
+  if (!utf8 || !*utf8) return;
+  // SDL's text event holds up to 31 bytes; longer text (a paste, a phrase from the IME) goes
+  // in pieces cut at character boundaries.
+  std::size_t n = std::strlen(utf8), at = 0;
+  while (at < n) {
+    std::size_t len = std::min<std::size_t>(n - at, SDL_TEXTINPUTEVENT_TEXT_SIZE - 1);
+    while (len > 0 && at + len < n && (static_cast<unsigned char>(utf8[at + len]) & 0xC0) == 0x80) --len;
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::memcpy(e.text.text, utf8 + at, len);
+    e.text.text[len] = 0;
+    SDL_PushEvent(&e);
+    at += len;
+  }
+}
+
+// Where the topmost active control (or else node) of that name or path is on the page, as
+// "x y width height" in CSS pixels of the canvas, or "" when there is none: tests touch it.
+EMSCRIPTEN_KEEPALIVE const char* hf_locate(const char* name) {
+  static char out[96];
+  out[0] = 0;
+  plat::Driver d;
+  plat::Node* n = nullptr;
+  if (auto* c = d.findControl(name ? name : "")) n = &c->node();
+  if (!n) n = d.tryFind(name ? name : "");
+  if (!n) return out;
+  const plat::Rect r = n->rect().worldRect();
+  const auto& g = plat::Graphics::instance();
+  const plat::Vec2 a = g.canvasToWindow(r.x, plat::Graphics::kCanvasHeight - r.yMax());
+  const plat::Vec2 b = g.canvasToWindow(r.xMax(), plat::Graphics::kCanvasHeight - r.y);
+  std::snprintf(out, sizeof out, "%.1f %.1f %.1f %.1f", a.x, a.y, b.x - a.x, b.y - a.y);
+  return out;
+}
+
+// The page's data comes in parts (scripts/web): called with more = 1 before main() while parts
+// are still to come, then once for each part that is in; missing pictures, sounds and glyphs
+// are looked up again then.
+EMSCRIPTEN_KEEPALIVE void hf_data_arrived(int more) { plat::Resources::arrived(more != 0); }
+
+// A key pressed in the hidden field (Backspace, Enter) as a key down and up.
+EMSCRIPTEN_KEEPALIVE void hf_type_key(int sdlKey) {
+  for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sdlKey;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(sdlKey);
+    SDL_PushEvent(&e);
+  }
+}
+}
+#endif

@@ -1,4 +1,4 @@
-#include "platform/system/app_services.h"
+#include "platform/base/app_services.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -9,9 +9,9 @@
 #include <cstring>
 #include <mutex>
 
-#include "platform/system/files.h"
-#include "platform/system/page.h"
-#include "platform/system/log.h"
+#include "platform/base/files.h"
+#include "platform/base/page.h"
+#include "platform/base/log.h"
 
 #ifndef HF_VERSION
 #error "HF_VERSION is defined by platform/CMakeLists.txt"

@@ -1,8 +1,8 @@
 // Rich-text tags and line-break rules.
 #include <charconv>
 
-#include "platform/render/fonts.h"
-#include "platform/render/fonts_detail.h"
+#include "platform/device/fonts.h"
+#include "platform/device/fonts_detail.h"
 
 namespace plat {
 namespace text {

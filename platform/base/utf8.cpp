@@ -1,4 +1,4 @@
-#include "platform/system/utf8.h"
+#include "platform/base/utf8.h"
 
 namespace plat::utf8 {
 

@@ -1,4 +1,4 @@
-#include "platform/system/settings.h"
+#include "platform/base/settings.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/system/files.h"
-#include "platform/system/log.h"
-#include "platform/system/utf8.h"
+#include "platform/base/files.h"
+#include "platform/base/log.h"
+#include "platform/base/utf8.h"
 
 namespace plat {
 namespace {

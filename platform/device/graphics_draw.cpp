@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/render/graphics.h"
-#include "platform/system/log.h"
+#include "platform/device/graphics.h"
+#include "platform/base/log.h"
 
 namespace plat {
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/system/audio.h"
+#include "platform/device/audio.h"
 #include "platform/scene/behaviour.h"
 
 namespace plat {

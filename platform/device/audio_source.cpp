@@ -1,4 +1,4 @@
-#include "platform/system/audio_source.h"
+#include "platform/device/audio_source.h"
 
 #include <algorithm>
 

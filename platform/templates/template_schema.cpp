@@ -1,10 +1,10 @@
-#include "platform/scene/template_schema.h"
+#include "platform/templates/template_schema.h"
 
 #include <charconv>
 #include <cmath>
 #include <type_traits>
 
-#include "platform/system/audio_source.h"
+#include "platform/device/audio_source.h"
 #include "platform/ui/button.h"
 #include "platform/ui/fade_group.h"
 #include "platform/ui/hit_box.h"
@@ -14,7 +14,7 @@
 #include "platform/ui/mask.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/size_fitter.h"
-#include "platform/scene/templates.h"
+#include "platform/templates/templates.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 

@@ -1,12 +1,12 @@
-#include "platform/system/input.h"
+#include "platform/device/input.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 
-#include "platform/system/app_services.h"
-#include "platform/system/page.h"
-#include "platform/render/graphics.h"
+#include "platform/base/app_services.h"
+#include "platform/base/page.h"
+#include "platform/device/graphics.h"
 
 namespace plat {
 namespace {

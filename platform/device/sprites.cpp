@@ -1,4 +1,4 @@
-#include "platform/render/sprites.h"
+#include "platform/device/sprites.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -8,9 +8,9 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "platform/render/graphics.h"
-#include "platform/system/log.h"
-#include "platform/system/resources.h"
+#include "platform/device/graphics.h"
+#include "platform/base/log.h"
+#include "platform/base/resources.h"
 
 namespace plat {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/system/audio.h"
+#include "platform/device/audio.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/system/log.h"
-#include "platform/system/resources.h"
+#include "platform/base/log.h"
+#include "platform/base/resources.h"
 
 namespace plat {
 namespace {

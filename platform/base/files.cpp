@@ -1,4 +1,4 @@
-#include "platform/system/files.h"
+#include "platform/base/files.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -13,7 +13,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/system/page.h"
+#include "platform/base/page.h"
 
 namespace plat {
 namespace {

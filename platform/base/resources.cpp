@@ -1,6 +1,6 @@
-#include "platform/system/resources.h"
-#include "platform/system/files.h"
-#include "platform/system/page.h"
+#include "platform/base/resources.h"
+#include "platform/base/files.h"
+#include "platform/base/page.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -7,7 +7,7 @@
 //    immutable; everything else (index.html, sw.js, the manifest, the icons) revalidated on
 //    every use, which the ETag makes cheap.
 //
-//   node serve.js DIR [PORT] [--host HOST]
+//   node scripts/serve.js DIR [PORT] [--host HOST]
 // PORT 0 picks a free one; HOST defaults to 127.0.0.1 (0.0.0.0 lets a phone on the same
 // network open it). The address is printed.
 'use strict';

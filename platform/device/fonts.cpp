@@ -1,4 +1,4 @@
-#include "platform/render/fonts.h"
+#include "platform/device/fonts.h"
 
 #include <SDL_ttf.h>
 #ifndef __EMSCRIPTEN__
@@ -12,9 +12,9 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "platform/render/fonts_detail.h"
-#include "platform/system/resources.h"
-#include "platform/system/utf8.h"
+#include "platform/device/fonts_detail.h"
+#include "platform/base/resources.h"
+#include "platform/base/utf8.h"
 
 namespace plat {
 namespace {

@@ -13,10 +13,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/render/fonts.h"
+#include "platform/device/fonts.h"
 #include "platform/scene/geometry.h"
-#include "platform/render/sprites.h"
-#include "platform/render/window.h"
+#include "platform/device/sprites.h"
+#include "platform/device/window.h"
 
 struct SDL_Rect;
 struct SDL_Renderer;

@@ -1,4 +1,4 @@
-#include "platform/system/log.h"
+#include "platform/base/log.h"
 
 #include <cxxabi.h>
 #ifndef __EMSCRIPTEN__
