@@ -89,12 +89,13 @@ struct 同内容 {
   bool operator()(const 属性表* a, const 属性表* b) const { return *a == *b; }
 };
 
+// Mixed in 64 bits whatever the pointer's width (the browser build's are 32 bits wide).
 std::size_t 指针散列(const void* p) {
-  auto x = reinterpret_cast<std::uintptr_t>(p);
+  std::uint64_t x = reinterpret_cast<std::uintptr_t>(p);
   x ^= x >> 33;
   x *= 0xff51afd7ed558ccdull;
   x ^= x >> 33;
-  return x;
+  return static_cast<std::size_t>(x);
 }
 
 // Per C++ type: a slot in the encoder's caches, handed out on first use.

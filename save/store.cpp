@@ -57,7 +57,9 @@ std::shared_ptr<存档数据> 存档::读取存档文件(const std::string& file
 std::shared_ptr<存档数据> 存档::读取存档() {
   清理残留();
   const std::string 主 = 获取存档路径();
+  bool 有文件 = false;
   if (plat::Files::exists(路径(主))) {
+    有文件 = true;
     if (auto d = 读取存档文件(主)) {
       plat::Log::info("成功读取正式存档文件");
       预留(主);
@@ -66,6 +68,7 @@ std::shared_ptr<存档数据> 存档::读取存档() {
     留存无法读取(主);
   }
   if (检查临时文件路径()) {
+    有文件 = true;
     const std::string 临时 = 获取临时存档路径();
     if (auto d = 读取存档文件(临时)) {
       plat::Log::info("成功读取临时存档文件");
@@ -74,7 +77,11 @@ std::shared_ptr<存档数据> 存档::读取存档() {
     }
     留存无法读取(临时);
   }
-  plat::Log::warn("存档文件不存在或已损坏，新建存档数据");
+  // The first start of a new player has no file, and that is nothing to warn about.
+  if (有文件)
+    plat::Log::warn("存档文件不存在或已损坏，新建存档数据");
+  else
+    plat::Log::info("还没有存档文件，新建存档数据");
   auto d = std::make_shared<存档数据>();
   d->初始化开局数据();
   return d;

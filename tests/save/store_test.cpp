@@ -86,7 +86,9 @@ class 存档测试 : public ::testing::Test {
 TEST_F(存档测试, FirstStartWithNoFilesGivesNewGameDefaults) {
   auto d = 存档::单例().读取存档();
   ASSERT_TRUE(d);
-  EXPECT_TRUE(记过(plat::LogKind::Warning, "存档文件不存在或已损坏，新建存档数据"));
+  // A first start is no fault: told, not warned of.
+  EXPECT_TRUE(记过(plat::LogKind::Info, "还没有存档文件，新建存档数据"));
+  EXPECT_FALSE(记过(plat::LogKind::Warning, "存档文件不存在或已损坏，新建存档数据"));
   EXPECT_EQ(d->通用点, 20);
   EXPECT_EQ(d->基础通用点, 20);
   EXPECT_EQ(d->广告通用点, 0);
@@ -147,6 +149,8 @@ TEST_F(存档测试, ReadOrderIsMainThenTemporaryThenFresh) {
   auto d = 存档::单例().读取存档();
   EXPECT_EQ(d->通用点, 20);
   EXPECT_TRUE(fs::exists(临时()));
+  // A file that is there and cannot be read is a fault, unlike a first start.
+  EXPECT_TRUE(记过(plat::LogKind::Warning, "存档文件不存在或已损坏，新建存档数据"));
 }
 
 TEST_F(存档测试, TwoRequestsInOneFrameWriteOnceAndTheNextFrameWritesTheLaterChange) {
