@@ -4,10 +4,12 @@
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
 #endif
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -213,15 +215,32 @@ int main(int argc, char** argv) {
       close(fds[1]);
       running.push_back({pid, fds[0], seed, {}});
     }
-    // Read the oldest child to its end, then reap it; the others keep playing meanwhile.
-    子进程 c = running.front();
-    running.erase(running.begin());
-    char buf[4096];
-    for (ssize_t n; (n = read(c.fd, buf, sizeof buf)) > 0;) c.out.append(buf, std::size_t(n));
-    close(c.fd);
-    int status = 0;
-    waitpid(c.pid, &status, 0);
-    收(c, status);
+    // Whichever game ends first frees its slot for the next: wait on every child's pipe at
+    // once, not on the oldest (a long game would hold the others' slots idle).
+    std::vector<pollfd> fds;
+    for (const auto& c : running) fds.push_back({c.fd, POLLIN, 0});
+    if (poll(fds.data(), fds.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      std::perror("hourfall-bot: poll");
+      return 1;
+    }
+    for (std::size_t i = fds.size(); i-- > 0;) {
+      if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      子进程& c = running[i];
+      char buf[4096];
+      const ssize_t n = read(c.fd, buf, sizeof buf);
+      if (n > 0) {
+        c.out.append(buf, std::size_t(n));
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      close(c.fd);
+      int status = 0;
+      waitpid(c.pid, &status, 0);
+      子进程 done = std::move(c);
+      running.erase(running.begin() + std::ptrdiff_t(i));
+      收(done, status);
+    }
   }
   std::vector<bot::对局结果> all;
   for (auto& [seed, r] : results) all.push_back(r);
