@@ -18,6 +18,7 @@
 #include "platform/scene/templates.h"
 #include "platform/ui/text.h"
 #include "world/combat.h"
+#include "world/game_in_play.h"
 #include "world/location.h"
 #include "world/notices.h"
 #include "world/player.h"
@@ -86,7 +87,7 @@ void 战斗::onStart() {
 }
 
 void 战斗::初始化(int32_t 类型) {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (p) p->战斗收获 = {};
   战斗类型 = 类型;
   僵尸列表.clear();
@@ -170,7 +171,7 @@ void 战斗::僵尸单位进入战场() {
 }
 
 bool 战斗::是领主(const std::shared_ptr<僵尸>& z) const {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   return p && p->遭遇尸潮 && p->遭遇尸潮->存在领主 && p->遭遇尸潮->尸潮领主 == z;
 }
 
@@ -191,7 +192,7 @@ void 战斗::敌人单位进入战场() {
 }
 
 void 战斗::玩家队友进入战场() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   for (int n = 0; n < 槽位数; ++n) {
     std::string 名 = 槽名(n);
     auto [at, 新] = 玩家队伍.insert(名, plat::NodeRef{});
@@ -231,7 +232,7 @@ void 战斗::战斗结束(int32_t 代码) {
   结果已开_ = true;
   游戏开始 = false;
   判断npc();
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   行动::通知::保存();
   if (代码 == 行动::战斗结果::阵亡) {
     关闭();
@@ -243,7 +244,7 @@ void 战斗::战斗结束(int32_t 代码) {
 }
 
 void 战斗::判断npc() {
-  if (auto p = 资源::单例().玩家()) 行动::移除阵亡队友(*p);
+  if (auto p = 对局::单例().玩家()) 行动::移除阵亡队友(*p);
 }
 
 void 战斗::打开结果(int32_t 代码) {
@@ -307,7 +308,7 @@ void 战斗::更新装备() {
 }
 
 void 战斗::更新玩家武器() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!p) return;
   const 道具& w = 行动::当前武器(*p);
   设文本(*this, "武器名称", w.名字);
@@ -318,7 +319,7 @@ void 战斗::更新玩家武器() {
 }
 
 void 战斗::更新玩家防具() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!p) return;
   const 道具& a = 行动::当前防具(*p);
   设文本(*this, "防具名称", a.名字);

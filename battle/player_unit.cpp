@@ -10,6 +10,7 @@
 #include "platform/system/input.h"
 #include "platform/ui/ui_events.h"
 #include "world/combat.h"
+#include "world/game_in_play.h"
 #include "world/player.h"
 
 void 玩家单位::初始化(战斗& b, int32_t 阵营) {
@@ -25,7 +26,7 @@ void 玩家单位::onStart() {
 void 玩家单位::onDestroy() { 事件::单例().移除监听事件("更新玩家装备", this, &玩家单位::更新玩家装备); }
 
 void 玩家单位::更新玩家装备() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!p) return;
   const 道具& w = 行动::当前武器(*p);
   const 道具& a = 行动::当前防具(*p);
@@ -35,7 +36,7 @@ void 玩家单位::更新玩家装备() {
 }
 
 float 玩家单位::冷却() const {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   return p ? 行动::当前武器(*p).冷却 : 1.0f;
 }
 
@@ -55,7 +56,7 @@ void 玩家单位::onUpdate(float dt) {
   }
   bool 开火 = 玩家点击屏幕中 && 攻击倒计时 <= 0;
   if (单击) 玩家点击屏幕中 = false;
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!开火 || !p) return;
   攻击倒计时 = 冷却();
   // The shot goes out with the weapon worn after this shot's wear (a broken one is replaced).
@@ -69,7 +70,7 @@ void 玩家单位::onUpdate(float dt) {
 }
 
 void 玩家单位::被攻击(int32_t n) {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!p || !z || 已倒下()) return;
   int32_t d = 行动::受到伤害(n, 防御);
   p->生命(std::clamp(p->生命(), 0, p->生命上限) - d);

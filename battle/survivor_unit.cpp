@@ -8,6 +8,7 @@
 #include "core/sound.h"
 #include "data/context.h"
 #include "world/combat.h"
+#include "world/game_in_play.h"
 #include "world/player.h"
 
 namespace {
@@ -96,7 +97,7 @@ void 队友单位::被攻击(int32_t n) {
   倒下();
   if (所属阵营 == 0) {
     z->上阵敌人数量 -= 1;
-    if (auto p = 资源::单例().玩家()) 爆出道具(行动::幸存者掉落(*p, *npc), true);
+    if (auto p = 对局::单例().玩家()) 爆出道具(行动::幸存者掉落(*p, *npc), true);
     z->更新敌人数量();
     if (z->上阵敌人数量 == 0 && z->待命敌人数量 == 0) {
       事件::单例().触发事件("战斗结束", int32_t{行动::战斗结果::幸存者全灭});

@@ -8,10 +8,12 @@
 #include "battle/projectile.h"
 #include "battle/unit_labels.h"
 #include "core/format.h"
+#include "core/ui.h"
 #include "core/widgets.h"
 #include "data/context.h"
 #include "platform/scene/templates.h"
 #include "platform/ui/text.h"
+#include "world/game_in_play.h"
 #include "world/player.h"
 
 std::string 单位::阵营标签(int32_t 阵营) { return 格式化("单位{0}", 阵营); }
@@ -31,7 +33,7 @@ void 单位::初始化(战斗& b, int32_t 阵营) {
 }
 
 void 单位::更新血条() {
-  if (auto p = 资源::单例().玩家()) 设血条(p->生命(), p->生命上限);
+  if (auto p = 对局::单例().玩家()) 设血条(p->生命(), p->生命上限);
 }
 
 void 单位::设血条(int32_t 血量, int32_t 上限) {
@@ -126,7 +128,7 @@ plat::Task 生成道具携程(plat::NodeRef 点引用, std::vector<std::pair<int
     int 个数 = 按种类 ? 1 : 件数;
     for (int i = 0; i < 个数; ++i) {
       plat::Node* at = 点引用.get();
-      plat::Node* 目标 = 资源::单例().背包父级.get();
+      plat::Node* 目标 = UI::单例().背包父级.get();
       if (!at || !目标) co_return;
       auto icon = plat::Templates::instance().instantiate("预制体/战斗/爆出道具");
       icon->setParent(at);

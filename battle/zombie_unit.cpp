@@ -9,6 +9,7 @@
 #include "core/toolkit.h"
 #include "data/context.h"
 #include "world/combat.h"
+#include "world/game_in_play.h"
 #include "world/player.h"
 
 void 僵尸单位::初始化(战斗& b, int32_t 阵营, std::shared_ptr<::僵尸> 记录) {
@@ -51,7 +52,7 @@ void 僵尸单位::被攻击(int32_t n) {
   音效::单例().播放音效(格式化("僵尸死亡音效/僵尸死亡{0}", 方法::单例().随机数(1, 6)));  // resource: 僵尸死亡音效/僵尸死亡{1..6}
   倒下();
   z->上阵敌人数量 -= 1;
-  if (auto p = 资源::单例().玩家()) {
+  if (auto p = 对局::单例().玩家()) {
     auto 掉落 = 行动::僵尸掉落(*p, *僵尸);
     if (掉落.second > 0) 爆出道具({掉落}, false);
   }

@@ -19,9 +19,9 @@
 #include "platform/scene/node.h"
 #include "platform/system/app.h"
 #include "platform/ui/layout.h"
-#include "save/save_data.h"
 #include "screens/player/backpack.h"
 #include "world/player.h"
+#include "world/save_data.h"
 
 namespace {
 

@@ -26,9 +26,9 @@
 #include "platform/render/render.h"
 #include "platform/scene/node.h"
 #include "platform/system/app.h"
-#include "save/save_data.h"
 #include "screens/base/main_screen.h"
 #include "world/player.h"
+#include "world/save_data.h"
 
 namespace {
 

@@ -13,8 +13,9 @@
 #include "app/game/boot.h"
 #include "data/context.h"
 #include "platform/system/app.h"
-#include "save/save_data.h"
+#include "world/game_in_play.h"
 #include "world/player.h"
+#include "world/save_data.h"
 
 struct 基准游戏 {
   std::filesystem::path 目录;
@@ -47,6 +48,6 @@ struct 基准游戏 {
     auto cd = std::make_shared<存档数据>();
     cd->存档字典.insert("基准", p);
     cd->存档索引 = "基准";
-    资源::单例().cd = cd;
+    对局::单例().存档 = cd;
   }
 };

@@ -19,11 +19,11 @@
 #include "platform/scene/node.h"
 #include "platform/system/app.h"
 #include "platform/ui/layout.h"
-#include "save/save_data.h"
 #include "screens/base/main_screen.h"
 #include "screens/location/interior.h"
 #include "world/ids.h"
 #include "world/player.h"
+#include "world/save_data.h"
 
 namespace {
 

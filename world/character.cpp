@@ -6,6 +6,7 @@
 
 #include "core/events.h"
 #include "data/context.h"
+#include "world/game_in_play.h"
 #include "world/requests.h"
 
 namespace 行动 {
@@ -43,7 +44,7 @@ void 广告加点(玩家& p) {
 void 满血复活(玩家& p) {
   p.生命(p.生命上限);
   事件::单例().触发事件("更新探索按钮");
-  资源::单例().失败 = false;
+  对局::单例().失败 = false;
   世界请求::单例().请求保存();
 }
 

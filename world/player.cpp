@@ -9,13 +9,15 @@
 #include "core/events.h"
 #include "core/format.h"
 #include "data/context.h"
+#include "data/player_readings.h"
+#include "world/game_in_play.h"
 #include "world/requests.h"
 
 void 安装资源钩子() {
-  auto& z = 资源::单例();
+  auto& z = 玩家读数::单例();
   if (!z.背包持有数量) {
     z.背包持有数量 = [](int32_t 道具索引) -> int32_t {
-      auto p = 资源::单例().玩家();
+      auto p = 对局::单例().玩家();
       if (!p) return 0;
       auto it = p->背包.find(道具索引);
       return it == p->背包.end() || !it->second ? 0 : it->second->数量;
@@ -23,13 +25,13 @@ void 安装资源钩子() {
   }
   if (!z.后勤技能) {
     z.后勤技能 = []() -> int32_t {
-      auto p = 资源::单例().玩家();
+      auto p = 对局::单例().玩家();
       return p ? p->后勤 : 0;
     };
   }
   if (!z.研究技能) {
     z.研究技能 = []() -> int32_t {
-      auto p = 资源::单例().玩家();
+      auto p = 对局::单例().玩家();
       return p ? p->研究 : 0;
     };
   }
@@ -73,7 +75,7 @@ int32_t 玩家::水分() const { return std::clamp(_水分, 0, std::max(0, 水�
 void 玩家::生命(int32_t v) {
   _生命 = v;
   事件::单例().触发事件("更新生命UI");
-  auto& z = 资源::单例();
+  auto& z = 对局::单例();
   if (v <= 0 && !z.失败) {
     z.失败 = true;
     世界请求::单例().请求失败面板();

@@ -4,7 +4,7 @@
 //
 // Stats are stored raw and read clamped. Writing a stat below zero takes the deficit from
 // life; every stat write fires its gauge event at once ("更新生命UI", ...), and a life write
-// runs the death check, which opens the defeat panel once per death (资源.失败).
+// runs the death check, which opens the defeat panel once per death (对局.失败).
 
 #include <cstdint>
 #include <memory>
@@ -130,8 +130,9 @@ struct 玩家 {
   void 加入据点(std::shared_ptr<据点> j);
 };
 
-// Fills the data layer's hooks that read the current player (fuel for 道具.速度, 后勤 for
-// 计算后载重上限, 研究 for 计算后升级材料) from 资源.玩家(). Idempotent; 玩家() calls it too.
+// Fills 玩家读数 (data/player_readings.h), the hooks that read the current player (fuel for
+// 道具.速度, 后勤 for 计算后载重上限, 研究 for 计算后升级材料), from 对局.玩家(). Idempotent;
+// 玩家() calls it too.
 void 安装资源钩子();
 
 template <>

@@ -13,6 +13,7 @@
 #include "world/barter.h"
 #include "world/character.h"
 #include "world/explore.h"
+#include "world/game_in_play.h"
 #include "world/new_game.h"
 #include "world/party.h"
 #include "world/travel.h"
@@ -71,8 +72,7 @@ void 模拟人生::记(const char* 做了) const {
 }
 
 void 模拟人生::一步() {
-  auto& z = 资源::单例();
-  if (z.失败) {
+  if (对局::单例().失败) {
     // The defeat panel's revival after its advert.
     行动::满血复活(p_);
     ++复活_;

@@ -9,6 +9,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "save/store.h"
+#include "world/game_in_play.h"
 #include "world/player.h"
 
 void 主页据点父::初始化(const std::shared_ptr<据点>& 据点) {
@@ -51,7 +52,7 @@ void 主页据点父::设背景(const std::string& 图片) {
 }
 
 bool 主页据点父::仍在图上() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (p && r) {
     auto it = p->据点列表.find(r->索引);
     if (it != p->据点列表.end() && it->second == r) return true;

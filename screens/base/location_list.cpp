@@ -8,6 +8,7 @@
 #include "core/format.h"
 #include "core/sound.h"
 #include "core/toolkit.h"
+#include "core/ui.h"
 #include "core/widgets.h"
 #include "data/context.h"
 #include "platform/ui/button.h"
@@ -19,6 +20,7 @@
 #include "screens/base/horde_card.h"
 #include "screens/base/vehicle_card.h"
 #include "world/explore.h"
+#include "world/game_in_play.h"
 #include "world/player.h"
 #include "world/travel.h"
 
@@ -73,7 +75,7 @@ void 主页据点::onStart() {
 
 plat::Task 主页据点::更新据点卡牌列表() {
   更新探索度文本();
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!p) co_return;
   // Cards of locations that left the map some other way (a battle, a gift) go first: their
   // buttons would act on records that are gone.
@@ -125,7 +127,7 @@ void 主页据点::更新据点UI(const std::shared_ptr<据点>& r, const plat::
   介绍->rect().setOffsetMin({0, 有路程 ? 60.0f : -8.0f});
   if (auto* t = 介绍->get<plat::Text>()) t->lineSpacing = 有路程 ? 1.0f : 0.88f;
   if (有路程) {
-    auto p = 资源::单例().玩家();
+    auto p = 对局::单例().玩家();
     设文本(*卡, "背景/介绍/路程/划掉小时", 划掉小时文本(r->路程));
     设文本(*卡, "背景/介绍/路程/当前小时", 当前小时文本(p ? 行动::行程小时(*p, r->路程) : r->路程));
   }
@@ -151,7 +153,7 @@ void 主页据点::更新据点UI(const std::shared_ptr<据点>& r, const plat::
 // ---- exploring ----
 
 void 主页据点::更新探索度文本() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (p && p->所在地图) {
     const auto& m = *p->所在地图;
     // A map that can produce nothing at all counts as fully explored, not as 0/0.
@@ -172,7 +174,7 @@ void 主页据点::设按钮(const char* 名称, bool 可用) {
 }
 
 void 主页据点::更新探索按钮() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   // An empty map says so instead of leaving a blank list.
   获取对象("空据点提示").setActive(p && p->据点列表.empty());
   const bool 可以 = p && 行动::可以探索(*p);
@@ -182,7 +184,7 @@ void 主页据点::更新探索按钮() {
 
 void 主页据点::点击(const std::string& 名称) {
   音效::单例().播放音效("按钮音效/按钮");
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (p) {
     if (名称 == "休息1小时") {
       行动::休息(*p, 1);
@@ -219,7 +221,7 @@ plat::Node* 主页据点::创建移动道具(plat::Node& 父级, const 道具& d
   auto& r = icon->rect();
   r.anchoredPosition = {0, 0};
   r.localScale = {1, 1};
-  if (plat::Node* 背包 = 资源::单例().背包父级.get()) {
+  if (plat::Node* 背包 = UI::单例().背包父级.get()) {
     icon->setParent(背包, true);
     r.localScale = {1, 1};
   }

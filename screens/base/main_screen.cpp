@@ -6,6 +6,7 @@
 #include "core/panel_registry.h"
 #include "core/sound.h"
 #include "core/toolkit.h"
+#include "core/ui.h"
 #include "core/widgets.h"
 #include "data/context.h"
 #include "data/fixed.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "save/store.h"
+#include "world/game_in_play.h"
 #include "world/player.h"
 #include "world/travel.h"
 
@@ -29,7 +31,7 @@ void 设文本(面板& p, const char* 名称, const std::string& s) {
 
 void 游戏主页::初始化(int32_t v) {
   发布上下文();
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   // An expedition saved half-way shows the road whatever the map state says.
   const bool 远行中 = p && p->远行中;
   更新生存时间UI();
@@ -39,7 +41,7 @@ void 游戏主页::初始化(int32_t v) {
   更新水分UI();
   更新载具UI();
   初始化场景元素(远行中 ? 1 : v);
-  auto& z = 资源::单例();
+  auto& z = 对局::单例();
   if (p && p->生命() <= 0 && !z.失败) {
     z.失败 = true;
     战斗失败::打开死亡面板(上层());
@@ -55,7 +57,7 @@ void 游戏主页::初始化场景元素(int32_t v) {
     return;
   }
   if (v != 0) return;
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   加载场景(p && p->主页类型 != 0 ? 据点内模板 : 据点列表模板);
 }
 
@@ -75,8 +77,8 @@ void 游戏主页::清空场景() { 获取对象("场景").destroyChildren(); }
 }
 
 void 游戏主页::发布上下文() {
-  auto& z = 资源::单例();
-  z.z = this;
+  auto& z = UI::单例();
+  z.主页 = this;
   z.战斗父级 = 获取对象("战斗").ref();
   z.背包父级 = 获取对象("背包").ref();
   z.场景父级 = 获取对象("场景").ref();
@@ -120,7 +122,7 @@ void 游戏主页::点击(const std::string& 名称) {
   } else if (名称 == "地图") {
     打开地图();
   } else if (名称 == "修理按钮") {
-    if (auto p = 资源::单例().玩家()) 行动::修理载具(*p);
+    if (auto p = 对局::单例().玩家()) 行动::修理载具(*p);
   }
   存档::单例().保存存档();
 }
@@ -134,7 +136,7 @@ void 游戏主页::打开地图() { 面板注册表::打开("预制体/地图/�
 // ---- HUD ----
 
 void 游戏主页::更新生存时间UI() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   设文本(*this, "生存时间", "生存时间\n\n" + (p ? p->时间文本() : std::string()));
 }
 
@@ -145,20 +147,20 @@ void 游戏主页::显示属性(const char* 条, const char* 文本, const char*
 }
 
 void 游戏主页::更新生命UI() {
-  if (auto p = 资源::单例().玩家()) 显示属性("生命条", "生命文本", "生命：{0}/{1}", p->生命(), p->生命上限);
+  if (auto p = 对局::单例().玩家()) 显示属性("生命条", "生命文本", "生命：{0}/{1}", p->生命(), p->生命上限);
 }
 void 游戏主页::更新疲劳UI() {
-  if (auto p = 资源::单例().玩家()) 显示属性("疲劳条", "疲劳文本", "疲劳：{0}/{1}", p->疲劳(), p->疲劳上限);
+  if (auto p = 对局::单例().玩家()) 显示属性("疲劳条", "疲劳文本", "疲劳：{0}/{1}", p->疲劳(), p->疲劳上限);
 }
 void 游戏主页::更新饥饿UI() {
-  if (auto p = 资源::单例().玩家()) 显示属性("饥饿条", "饥饿文本", "饥饿：{0}/{1}", p->饥饿(), p->饥饿上限);
+  if (auto p = 对局::单例().玩家()) 显示属性("饥饿条", "饥饿文本", "饥饿：{0}/{1}", p->饥饿(), p->饥饿上限);
 }
 void 游戏主页::更新水分UI() {
-  if (auto p = 资源::单例().玩家()) 显示属性("水分条", "水分文本", "水分：{0}/{1}", p->水分(), p->水分上限);
+  if (auto p = 对局::单例().玩家()) 显示属性("水分条", "水分文本", "水分：{0}/{1}", p->水分(), p->水分上限);
 }
 
 void 游戏主页::更新载具UI() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   auto& 修理 = 获取对象("修理按钮");
   // Without a vehicle the box says so, and there is nothing to repair.
   const bool 有车 = p && p->载具;
@@ -183,7 +185,7 @@ void 游戏主页::更新载具UI() {
 // ---- vehicle swap and flying icons ----
 
 void 游戏主页::更换载具(const std::shared_ptr<道具>& d, const std::shared_ptr<据点>& r) {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!p || !d) return;
   // No location given: the vehicle comes from outside the map.
   行动::更换载具(*p, d, r ? *r : 据点());

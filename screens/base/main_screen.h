@@ -6,7 +6,7 @@
 //
 // It holds no game state: every number it shows is read from the current player when an event
 // says it changed, and every button calls a world operation. While it is open it publishes
-// itself and its attachment points in 资源 (z, 战斗父级, 背包父级, 场景父级, 顶级父级).
+// itself and its attachment points in UI (主页, 战斗父级, 背包父级, 场景父级, 顶级父级).
 //
 // Events it listens to (from the first frame until it is destroyed):
 //   "更新时间UI" "更新生命UI" "更新疲劳UI" "更新饥饿UI" "更新水分UI" "更新载具UI"  ()

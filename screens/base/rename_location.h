@@ -3,7 +3,7 @@
 // name; any button closes the dialog.
 //
 // Opened through the registry (the interior cannot see this type), it renames
-// 资源.操作据点 and then fires "据点已改名" () so the opener can redraw, and saves.
+// 对局.操作据点 and then fires "据点已改名" () so the opener can redraw, and saves.
 
 #include <functional>
 #include <memory>

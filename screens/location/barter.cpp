@@ -13,6 +13,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "world/game_in_play.h"
 #include "world/survivor.h"
 
 namespace {
@@ -65,7 +66,7 @@ void 交易::送礼初始化(std::shared_ptr<npc> n, std::function<void(int32_t)
 }
 
 void 交易::初始化交易数据() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!交易对象 || !p) throw std::logic_error("交易: opened without a survivor or a current player");
   获取组件<plat::Text>("标题")->setText(交易类型 == 1 ? "赠送礼物" : "交易");
   增加好感 = 0;
@@ -264,7 +265,7 @@ void 交易::取回(int32_t 哪方, int32_t 键, int32_t n) {
 }
 
 void 交易::判断交易结果() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!p) return;
   const auto r = 行动::判断交易结果(*p, *交易对象, 框内容(npc交易道具), 框内容(玩家交易道具));
   npc道具价值 = r.价值.npc道具价值;
@@ -291,7 +292,7 @@ void 交易::点击(const std::string& 名称) {
 }
 
 void 交易::成交() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!p || !交易对象) return;
   // The goods, the affection and the toast are the world's; it saves the deal at once.
   const auto 它给 = 框内容(npc交易道具);

@@ -11,6 +11,7 @@
 #include "core/events.h"
 #include "core/format.h"
 #include "core/panel_registry.h"
+#include "core/ui.h"
 #include "core/widgets.h"
 #include "core/sound.h"
 #include "core/toolkit.h"
@@ -22,13 +23,14 @@
 #include "save/store.h"
 #include "world/barter.h"
 #include "world/explore.h"
+#include "world/game_in_play.h"
 #include "world/interior.h"
 #include "world/player.h"
 #include "world/workshop.h"
 
 namespace {
 
-std::shared_ptr<玩家> 当前玩家() { return 资源::单例().玩家(); }
+std::shared_ptr<玩家> 当前玩家() { return 对局::单例().玩家(); }
 
 void 设文本(plat::Node& 卡, const char* 路径, const std::string& s) {
   plat::Node* n = 卡.find(路径);
@@ -168,12 +170,11 @@ void 据点内页面::换上列表() {
 }
 
 void 据点内页面::改名() {
-  auto& z = 资源::单例();
-  plat::Node* 上层 = z.顶级父级.get();
+  plat::Node* 上层 = UI::单例().顶级父级.get();
   if (!上层) 上层 = node().parent();
   if (!上层 || !j) return;
-  // The dialog renames 资源.操作据点 and answers with "据点已改名", which redraws the title.
-  z.操作据点 = j;
+  // The dialog renames 对局.操作据点 and answers with "据点已改名", which redraws the title.
+  对局::单例().操作据点 = j;
   面板注册表::打开(改名模板, *上层);
 }
 
@@ -337,7 +338,7 @@ void 据点内页面::发起攻击(int32_t 类型, const std::shared_ptr<据点2
   音效::单例().播放音效("按钮音效/按钮");
   auto p = 当前玩家();
   if (!p || !在当前层(r)) return;
-  资源::单例().操作对象 = o;
+  UI::单例().操作对象 = o;
   p->遭遇丧尸 = r;
   开始战斗(类型);
 }
@@ -376,13 +377,12 @@ void 据点内页面::更新道具牌(const std::shared_ptr<据点2>& r) {
 
 void 据点内页面::打开交易(const std::shared_ptr<据点2>& r, const plat::NodeRef& o) {
   音效::单例().播放音效("按钮音效/按钮");
-  auto& z = 资源::单例();
-  plat::Node* 上层 = z.顶级父级.get();
+  plat::Node* 上层 = UI::单例().顶级父级.get();
   if (!上层) 上层 = node().parent();
   if (!上层 || !在当前层(r) || !r->npc) return;
   // The card being traded with, for whoever asks while the barter panel is up.
-  z.操作据点2 = r;
-  z.操作对象 = o;
+  对局::单例().操作卡牌 = r;
+  UI::单例().操作对象 = o;
   面板注册表::打开(交易模板, *上层, [self = plat::ComponentRef<据点内页面>(this), r, o](面板* 面) {
     auto* 页 = self.get();
     if (!面 || !页 || !页->活着()) return;
@@ -447,7 +447,7 @@ plat::Node* 据点内页面::创建移动道具(const 道具& d, plat::Node& obj
   auto& r = icon->rect();
   r.anchoredPosition = {0, 0};
   r.localScale = {1, 1};
-  if (plat::Node* 背包 = 资源::单例().背包父级.get()) {
+  if (plat::Node* 背包 = UI::单例().背包父级.get()) {
     icon->setParent(背包, true);
     r.localScale = {1, 1};
   }

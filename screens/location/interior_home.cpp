@@ -15,13 +15,14 @@
 #include "platform/ui/text.h"
 #include "save/store.h"
 #include "screens/location/interior.h"
+#include "world/game_in_play.h"
 #include "world/kitchen.h"
 #include "world/player.h"
 #include "world/workshop.h"
 
 namespace {
 
-std::shared_ptr<玩家> 当前玩家() { return 资源::单例().玩家(); }
+std::shared_ptr<玩家> 当前玩家() { return 对局::单例().玩家(); }
 
 // The label of an action button (and the name scripts press it by).
 void 设按钮文字(plat::Node& b, const std::string& s) {

@@ -12,6 +12,7 @@
 #include "platform/ui/text.h"
 #include "save/store.h"
 #include "screens/location/barter.h"
+#include "world/game_in_play.h"
 #include "world/party.h"
 #include "world/survivor.h"
 
@@ -44,14 +45,14 @@ void 玩家弹窗::初始化npc列表() {
   方法::单例().清理(列表, 0);
   创建玩家角色();
   npc列表.clear();
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (p)
     for (int32_t k : 行动::好友顺序(*p)) 创建角色卡牌({k, p->npc列表.at(k)});
   获取对象("空列表提示").setActive(!p || p->npc列表.empty());
 }
 
 void 玩家弹窗::创建玩家角色() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   auto& o = 创建对象("角色卡牌", 获取对象("角色列表"));
   o.setName("玩家");
   o.rect().sizeDelta.y = 300;  // three lines and one button: a shorter card than a friend's
@@ -104,7 +105,7 @@ void 玩家弹窗::更新角色卡牌(const 好友& r, plat::Node& o) {
 }
 
 void 玩家弹窗::更新npc介绍(int32_t key) {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   auto 卡 = npc列表.find(key);
   if (!p || 卡 == npc列表.end() || !卡->second.get()) return;
   auto f = p->npc列表.find(key);
@@ -163,7 +164,7 @@ void 玩家弹窗::送礼(const 好友& r, plat::NodeRef 卡) {
 }
 
 void 玩家弹窗::邀请(const 好友& r, plat::NodeRef 卡) {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!p) return;
   // The price, the hundred hours, the toast when short and the save are the world's.
   if (行动::邀请参战(*p, r.first) != 行动::邀请结果::已入队) return;
@@ -176,7 +177,7 @@ void 玩家弹窗::点击(const std::string& 名称) {
     关闭();
   } else if (名称 == "好感增加广告") {
     Ads::PlayAd([self = plat::ComponentRef<玩家弹窗>(this)] {
-      auto p = 资源::单例().玩家();
+      auto p = 对局::单例().玩家();
       if (!p) return;
       // The reward is kept (and saved) even when the roster has closed meanwhile.
       行动::广告增加好感(*p);

@@ -12,6 +12,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/toggle.h"
 #include "world/backpack_ops.h"
+#include "world/game_in_play.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ void 背包::onStart() {
 }
 
 void 背包::初始化丢弃按钮() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   获取对象("丢弃").setActive(true);
   获取组件<plat::Text>("丢弃文本")->setText(p && p->主页类型 != 0 ? "放置" : "丢弃");
   获取组件<plat::Text>("使用文本")->setText("使用");
@@ -97,7 +98,7 @@ void 背包::重建列表(F 留下) {
   列表.rect().anchoredPosition = {0, 0};  // a new tab starts at its top
 
   std::vector<std::shared_ptr<道具>> 列;
-  if (auto p = 资源::单例().玩家())
+  if (auto p = 对局::单例().玩家())
     for (const auto& [k, d] : p->背包)
       if (d && d->数量 > 0 && 留下(*d)) 列.push_back(d);
   std::stable_sort(列.begin(), 列.end(), [](const auto& a, const auto& b) { return a->价值 > b->价值; });
@@ -120,7 +121,7 @@ void 背包::更新道具对象(const std::shared_ptr<道具>& d, plat::Node& o)
   auto& 数量 = 子组件<plat::Text>(o, "数量");
   数量.setText(格式化("{0}", d->数量));
   子组件<plat::Text>(o, "已装备文本").setText("");
-  if (auto p = 资源::单例().玩家()) {
+  if (auto p = 对局::单例().玩家()) {
     if (d->索引 == p->武器) 更新已装备(已装备武器文本, &o);
     if (d->索引 == p->防具) 更新已装备(已装备防具文本, &o);
   }
@@ -197,7 +198,7 @@ void 背包::更新道具介绍() {
 }
 
 void 背包::更新载重文本() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!p) return;
   const int32_t 上限 = p->载具 ? p->载具->计算后载重上限() : 0;
   获取组件<plat::Text>("载重")->setText(格式化("载重：{0}/{1}", p->当前载重(), 上限));
@@ -231,7 +232,7 @@ void 背包::打开数量面板(void (背包::*动作)(int32_t)) {
 }
 
 void 背包::使用道具(int32_t n) {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!p || !默认选中道具 || 默认选中道具->数量 < n) return;
   const auto d = 默认选中道具;
   const auto r = 行动::使用道具(*p, d->索引, n);
@@ -251,7 +252,7 @@ void 背包::使用道具(int32_t n) {
 }
 
 void 背包::丢弃道具(int32_t n) {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!p || !默认选中道具) return;
   if (行动::丢弃道具(*p, 默认选中道具->索引, n).数量 > 0) 更新选中数量();
   更新载重文本();

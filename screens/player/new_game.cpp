@@ -13,6 +13,7 @@
 #include "platform/system/log.h"
 #include "platform/ui/fade_group.h"
 #include "save/new_game.h"
+#include "world/game_in_play.h"
 #include "world/requests.h"
 
 namespace {
@@ -48,9 +49,9 @@ plat::NodePtr 造行(const char* 模板) {
 std::string 新建游戏::属性介绍(const std::string& 技能) { return 技能介绍(技能); }
 
 void 新建游戏::初始化() {
-  auto& z = 资源::单例();
-  if (!z.cd) z.初始化资源();  // opened before the front page read the save (tools, tests)
-  cd = z.cd;
+  auto& z = 对局::单例();
+  if (!z.存档) z.读取();  // opened before the front page read the save (tools, tests)
+  cd = z.存档;
   // No slot is current while a new one is being made.
   cd->存档索引 = std::string();
   世界请求::单例().请求保存();

@@ -10,11 +10,12 @@
 #include "platform/system/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
-#include "save/save_data.h"
+#include "world/game_in_play.h"
 #include "world/player.h"
+#include "world/save_data.h"
 
 void 选择存档::初始化() {
-  cd = 资源::单例().cd;
+  cd = 对局::单例().存档;
   隐藏删档面板();
   初始化存档UI();
 }

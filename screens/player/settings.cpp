@@ -13,6 +13,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "save/store.h"
+#include "world/game_in_play.h"
 #include "world/gifts.h"
 
 namespace {
@@ -40,7 +41,7 @@ void 设置::初始化() {
   更新音乐();
   更新音效();
   进入设置页面 = true;
-  if (auto p = 资源::单例().玩家()) 更新礼包按钮("新手礼包", p->新手礼包);
+  if (auto p = 对局::单例().玩家()) 更新礼包按钮("新手礼包", p->新手礼包);
   更新倒计时();
 }
 
@@ -87,7 +88,7 @@ void 设置::调音效(int 步) {
 }
 
 void 设置::领取新手礼包() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!p) return;
   行动::领取新手礼包(*p);
   更新礼包按钮("新手礼包", p->新手礼包);
@@ -104,8 +105,8 @@ void 设置::更新礼包按钮(const char* 按钮, bool 可领取) {
 }
 
 void 设置::领取每日礼包() {
-  auto p = 资源::单例().玩家();
-  auto cd = 资源::单例().cd;
+  auto p = 对局::单例().玩家();
+  auto cd = 对局::单例().存档;
   if (!p || !cd) return;
   if (行动::领取每日礼包(*p, 每日礼包字段{*cd}.状态(), plat::Clock::now()))
     cd->下次可领取每日礼包时间.类型 = 日期时间::本地;  // a moment of the local clock, as the file expects
@@ -115,7 +116,7 @@ void 设置::领取每日礼包() {
 void 设置::领取礼包码() {
   auto* field = 获取组件<plat::InputField>("礼包码输入框");
   const std::string 码 = field ? field->text() : std::string();
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!p) return;
   const auto 表 = 礼包码表::读取();
   for (const auto& why : 表.问题) plat::Log::warn("gift codes: " + why);
@@ -137,7 +138,7 @@ void 设置::领取礼包码() {
 }
 
 plat::TimeSpan 设置::计算距离下次免费领取每日礼包时间() const {
-  auto cd = 资源::单例().cd;
+  auto cd = 对局::单例().存档;
   if (!cd) return {};
   return plat::Clock::between(plat::Clock::now(), cd->下次可领取每日礼包时间.时刻);
 }
@@ -147,7 +148,7 @@ void 设置::onUpdate(float) {
 }
 
 void 设置::更新倒计时() {
-  auto cd = 资源::单例().cd;
+  auto cd = 对局::单例().存档;
   if (!cd) return;
   auto left = 行动::每日礼包倒计时(每日礼包字段{*cd}.状态(), plat::Clock::now());
   更新礼包按钮("每日礼包", !left);

@@ -10,8 +10,9 @@
 #include "core/deep_copy.h"
 #include "data/context.h"
 #include "platform/system/settings.h"
-#include "save/save_data.h"
+#include "world/game_in_play.h"
 #include "world/player.h"
+#include "world/save_data.h"
 
 namespace 测试 {
 
@@ -24,7 +25,7 @@ class 存档测试 : public 游戏测试基<启动游戏场景> {
   void SetUp() override {
     auto& z = 资源::单例();
     if (z.道具字典.empty()) z.初始化资源();
-    z.失败 = false;
+    对局::单例().失败 = false;
     plat::Settings::setInt("tvqexjd", 1);  // rewards at once, no video
     cd = std::make_shared<存档数据>();
     p = std::make_shared<玩家>();
@@ -41,12 +42,12 @@ class 存档测试 : public 游戏测试基<启动游戏场景> {
     p->_时间 = 50;
     cd->存档字典.insert(槽名, p);
     cd->存档索引 = 槽名;
-    z.cd = cd;
+    对局::单例().存档 = cd;
   }
   void TearDown() override {
     游戏测试基<启动游戏场景>::TearDown();
-    资源::单例().失败 = false;
-    资源::单例().cd = nullptr;  // no survivor left behind for the next suite
+    对局::单例().失败 = false;
+    对局::单例().存档 = nullptr;  // no survivor left behind for the next suite
   }
 
   std::shared_ptr<存档数据> cd;

@@ -14,6 +14,7 @@
 #include "core/events.h"
 #include "core/panel_registry.h"
 #include "core/random.h"
+#include "core/ui.h"
 #include "data/fixed.h"
 #include "platform/system/input.h"
 #include "platform/ui/fade_group.h"
@@ -83,7 +84,7 @@ class 战斗测试 : public 存档测试 {
     return n;
   }
   战斗& 开战(int 类型) {
-    b = 打开面板<战斗>(战斗::模板, *资源::单例().战斗父级.get());
+    b = 打开面板<战斗>(战斗::模板, *UI::单例().战斗父级.get());
     b->初始化(类型);
     return *b;
   }
@@ -405,7 +406,7 @@ TEST_F(战斗测试, 逃跑清理幸存者并打开逃跑的失败面板) {
   EXPECT_EQ(清理, 1);
   EXPECT_FALSE(战场.alive()) << "the battle is gone";
   战斗失败* f = nullptr;
-  for (auto& c : 资源::单例().战斗父级.get()->children())
+  for (auto& c : UI::单例().战斗父级.get()->children())
     if (auto* x = c->get<战斗失败>()) f = x;
   ASSERT_NE(f, nullptr) << "beside where the battle was";
   EXPECT_EQ(f->失败类型, 1);

@@ -15,6 +15,7 @@
 #include "core/random.h"
 #include "core/panel_registry.h"
 #include "core/placeholder.h"
+#include "core/ui.h"
 #include "data/fixed.h"
 #include "platform/ui/button.h"
 #include "platform/ui/fade_group.h"
@@ -26,6 +27,7 @@
 #include "slot_fixture.h"
 #include "world/backpack_ops.h"
 #include "world/explore.h"
+#include "world/game_in_play.h"
 #include "world/ids.h"
 #include "world/workshop.h"
 
@@ -134,7 +136,7 @@ class 据点内测试 : public 存档测试 {
   // Icons in flight: the backpack button's own children that carry a count.
   int 飞行图标() {
     int n = 0;
-    for (const auto& c : 资源::单例().背包父级->children()) n += c->name() == "图标" && c->find("数量文本");
+    for (const auto& c : UI::单例().背包父级->children()) n += c->name() == "图标" && c->find("数量文本");
     return n;
   }
   // The stand-in panel opened under 父级 for a screen not built yet, or "".
@@ -263,7 +265,7 @@ TEST_F(据点内测试, 改名对话改好标题) {
   驱动.frames(2);
   plat::Node* 对话 = UI::单例().层级(0).findDeep("据点改名");
   ASSERT_NE(对话, nullptr);
-  EXPECT_EQ(资源::单例().操作据点, 楼);
+  EXPECT_EQ(对局::单例().操作据点, 楼);
   楼->名称 = "老仓库";
   事件::单例().触发事件("据点已改名");
   EXPECT_EQ(标题(), "老仓库(第1层/共3层)");
@@ -310,7 +312,7 @@ TEST_F(据点内测试, 柜子的搜索) {
     }
     EXPECT_EQ(当前弹条(), e.超重 ? std::vector<std::string>{"负重已满"} : std::vector<std::string>{});
     驱动.frames(2);
-    EXPECT_EQ(开战类型(资源::单例().战斗父级.get()), e.应开战 ? 1 : -1);
+    EXPECT_EQ(开战类型(UI::单例().战斗父级.get()), e.应开战 ? 1 : -1);
     if (e.超重) p->背包.at(302)->数量 = 0;
     TearDown();
     SetUp();
@@ -340,7 +342,7 @@ TEST_F(据点内测试, 第四次搜索惊动丧尸) {
   EXPECT_EQ(p->时间() - 时, 6);
   EXPECT_EQ(飞行图标(), 3);
   驱动.frames(2);
-  EXPECT_EQ(开战类型(资源::单例().战斗父级.get()), 1) << "the alerted zombies attack";
+  EXPECT_EQ(开战类型(UI::单例().战斗父级.get()), 1) << "the alerted zombies attack";
   EXPECT_EQ(介绍(c->索引), "搜索：2h\n数量：7");
 }
 
@@ -415,26 +417,26 @@ TEST_F(据点内测试, 僵尸与幸存者卡牌开战或交易) {
 
   按(z1->索引, "发起攻击");
   EXPECT_EQ(p->遭遇丧尸, z1);
-  EXPECT_EQ(资源::单例().操作对象.get(), 卡(z1->索引));
+  EXPECT_EQ(UI::单例().操作对象.get(), 卡(z1->索引));
   驱动.frames(2);
-  EXPECT_EQ(开战类型(资源::单例().战斗父级.get()), 1);
-  资源::单例().战斗父级->destroyChildren();
+  EXPECT_EQ(开战类型(UI::单例().战斗父级.get()), 1);
+  UI::单例().战斗父级->destroyChildren();
 
   按(人->索引, "\"交\"流");
   EXPECT_EQ(p->遭遇丧尸, 人);
   驱动.frames(2);
-  EXPECT_EQ(开战类型(资源::单例().战斗父级.get()), 2);
+  EXPECT_EQ(开战类型(UI::单例().战斗父级.get()), 2);
 
   按(人->索引, "交易");
   驱动.frames(2);
   交易* 谈 = nullptr;
-  for (auto& c : 资源::单例().顶级父级.get()->children())
+  for (auto& c : UI::单例().顶级父级.get()->children())
     if (auto* t = c->get<交易>()) 谈 = t;
   ASSERT_NE(谈, nullptr) << "the barter panel, full-size on the top layer";
   EXPECT_EQ(谈->交易对象, 人->npc);
   EXPECT_EQ(谈->交易类型, 0);
   谈->关闭();
-  EXPECT_EQ(资源::单例().操作据点2, 人);
+  EXPECT_EQ(对局::单例().操作卡牌, 人);
 
   // The barter's callbacks: a changed affection shows, a new friend leaves the floor.
   auto [移除npc, 更新好感] = 页()->交易回调(人, 卡(人->索引)->ref());

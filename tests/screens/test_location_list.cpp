@@ -8,6 +8,7 @@
 #include "core/events.h"
 #include "core/panel_registry.h"
 #include "core/placeholder.h"
+#include "core/ui.h"
 #include "data/fixed.h"
 #include "platform/ui/button.h"
 #include "platform/ui/fade_group.h"
@@ -23,6 +24,7 @@
 #include "screens/base/vehicle_card.h"
 #include "screens/location/interior.h"
 #include "slot_fixture.h"
+#include "world/game_in_play.h"
 #include "world/travel.h"
 
 namespace 测试 {
@@ -306,8 +308,8 @@ TEST_F(据点列表测试, 尸潮卡前往消灭与绕过) {
 
   按(*c, "前往消灭");
   驱动.frames(1);
-  EXPECT_EQ(资源::单例().操作据点, h);
-  EXPECT_EQ(资源::单例().操作对象.get(), c);
+  EXPECT_EQ(对局::单例().操作据点, h);
+  EXPECT_EQ(UI::单例().操作对象.get(), c);
   auto* 遭遇 = 驱动.tryFind("遭遇尸潮");
   ASSERT_NE(遭遇, nullptr);
   ASSERT_NE(遭遇->get<遭遇尸潮>(), nullptr);
@@ -397,7 +399,7 @@ TEST_F(据点列表测试, 载具卡替换与拆卸) {
 // Opened through the registry as the interior will open it: an empty entry keeps the name.
 TEST_F(据点列表测试, 据点改名) {
   auto j = 加建筑("仓库", 3);
-  资源::单例().操作据点 = j;
+  对局::单例().操作据点 = j;
   int 改名次数 = 0;
   事件::单例().添加监听事件("据点已改名", 监听键{this, "据点已改名"}, std::function<void()>([&] { ++改名次数; }));
   auto 开 = [&] {
@@ -425,7 +427,7 @@ TEST_F(据点列表测试, 据点改名) {
   EXPECT_EQ(改名次数, 1);
   EXPECT_GT(保存次数(), 存前);
   事件::单例().移除监听事件<>("据点已改名", 监听键{this, "据点已改名"});
-  资源::单例().操作据点 = nullptr;
+  对局::单例().操作据点 = nullptr;
 }
 
 TEST_F(据点列表测试, 关闭后监听全部撤回) {

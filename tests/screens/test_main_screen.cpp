@@ -11,6 +11,7 @@
 #include "core/format.h"
 #include "core/panel_registry.h"
 #include "core/placeholder.h"
+#include "core/ui.h"
 #include "data/fixed.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -20,6 +21,7 @@
 #include "screens/base/main_screen.h"
 #include "screens/location/interior.h"
 #include "slot_fixture.h"
+#include "world/game_in_play.h"
 
 namespace 测试 {
 namespace {
@@ -80,9 +82,9 @@ TEST_F(主页测试, 顶栏与载具框读出存档里的幸存者) {
   EXPECT_EQ(内容[0]->rect().offsetMax(), 游戏主页::场景右上);
   EXPECT_NE(内容[0]->get<主页据点>(), nullptr) << "the location list";
 
-  // The shared context points at this screen and its layers.
-  auto& ctx = 资源::单例();
-  EXPECT_EQ(ctx.z.get(), z);
+  // The UI's anchors point at this screen and its layers.
+  auto& ctx = UI::单例();
+  EXPECT_EQ(ctx.主页.get(), z);
   EXPECT_EQ(ctx.战斗父级.get(), &z->获取对象("战斗"));
   EXPECT_EQ(ctx.背包父级.get(), &z->获取对象("背包"));
   EXPECT_EQ(ctx.场景父级.get(), &z->获取对象("场景"));
@@ -220,15 +222,15 @@ TEST_F(主页测试, 关闭后监听全部撤回) {
   EXPECT_NO_THROW(事件::单例().触发事件("更换载具", 深拷贝(资源::单例().道具字典.at(801)), std::make_shared<据点>()));
   EXPECT_EQ(p->载具->名字, "小轿车") << "nobody listens for the swap any more";
   EXPECT_EQ(事件::单例().监听数量("更新生命UI"), 前);
-  EXPECT_FALSE(资源::单例().z);
-  EXPECT_FALSE(资源::单例().战斗父级);
+  EXPECT_FALSE(UI::单例().主页);
+  EXPECT_FALSE(UI::单例().战斗父级);
 }
 
 TEST_F(主页测试, 读到已死的幸存者只开一个失败面板) {
   p->_生命 = 0;
   auto* z = 打开主页();
   ASSERT_NE(z, nullptr);
-  EXPECT_TRUE(资源::单例().失败);
+  EXPECT_TRUE(对局::单例().失败);
   auto& 层 = UI::单例().层级(0);
   EXPECT_EQ(数节点(层, "战斗失败"), 1);
   EXPECT_EQ(标题(), "游戏失败");

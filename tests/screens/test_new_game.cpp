@@ -24,6 +24,7 @@
 #include "save/new_game.h"
 #include "save/store.h"
 #include "screens/player/new_game.h"
+#include "world/game_in_play.h"
 #include "world/requests.h"
 
 namespace {
@@ -34,13 +35,13 @@ class 新建游戏测试 : public 游戏测试基<启动游戏场景> {
  protected:
   static void SetUpTestSuite() {
     游戏测试基<启动游戏场景>::SetUpTestSuite();
-    资源::单例().初始化资源();
+    对局::单例().读取();
   }
   void SetUp() override {
     // A fresh offer per test, as a first start makes it.
     auto cd = std::make_shared<存档数据>();
     cd->初始化开局数据();
-    资源::单例().cd = cd;
+    对局::单例().存档 = cd;
     plat::Settings::setInt("tvqexjd", 1);
     世界请求::单例().清零();
   }
@@ -49,7 +50,7 @@ class 新建游戏测试 : public 游戏测试基<启动游戏场景> {
     游戏测试基<启动游戏场景>::TearDown();
   }
 
-  存档数据& cd() { return *资源::单例().cd; }
+  存档数据& cd() { return *对局::单例().存档; }
 
   新建游戏* 打开() {
     auto* p = dynamic_cast<新建游戏*>(面板注册表::打开(新建游戏::模板, UI::单例().层级(0)));
@@ -88,7 +89,7 @@ class 新建游戏测试 : public 游戏测试基<启动游戏场景> {
 
   std::vector<int32_t> 属性值() const {
     std::vector<int32_t> v;
-    for (const auto& [名, 值] : 资源::单例().cd->开局属性) v.push_back(值);
+    for (const auto& [名, 值] : 对局::单例().存档->开局属性) v.push_back(值);
     return v;
   }
   // The ten values a roll in [lo, hi] draws from a source seeded with 种子.

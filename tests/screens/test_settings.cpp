@@ -22,10 +22,11 @@
 #include "platform/system/settings.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
-#include "save/save_data.h"
 #include "screens/player/settings.h"
+#include "world/game_in_play.h"
 #include "world/gifts.h"
 #include "world/location.h"
+#include "world/save_data.h"
 
 namespace {
 
@@ -41,12 +42,12 @@ class 设置页 : public 基 {
     // The scripts' test configuration in front of the shipped resources: its gift codes are known.
     plat::Resources::setRoots({std::filesystem::path(HF_TEST_SOURCE_DIR) / "resources", HF_SOURCE_RESOURCES,
                                HF_GENERATED_RESOURCES});
-    资源::单例().初始化资源();
+    对局::单例().读取();
   }
 
   void SetUp() override {
     plat::Clock::fix(开始);
-    资源::单例().cd = std::make_shared<存档数据>();
+    对局::单例().存档 = std::make_shared<存档数据>();
     p = 新存档("甲");
     plat::Settings::setInt("全地图解锁", 0);
     plat::Settings::setInt("tvqexjd", 0);
@@ -64,7 +65,7 @@ class 设置页 : public 基 {
     q->初始化();
     q->开档时间 = 键;
     q->载具 = std::make_shared<道具>(*资源::单例().道具字典.at(801));
-    auto& cd = *资源::单例().cd;
+    auto& cd = *对局::单例().存档;
     cd.存档字典.insert(键, q);
     cd.存档索引 = 键;
     return q;
@@ -154,7 +155,7 @@ TEST_F(设置页, 两个礼包各领一次_第二次只有提示) {
 TEST_F(设置页, 每日倒计时走完二十四小时) {
   auto* page = 打开();
   ASSERT_TRUE(驱动.press("每日礼包"));
-  auto& cd = *资源::单例().cd;
+  auto& cd = *对局::单例().存档;
   EXPECT_FALSE(cd.每日礼包可领取);
   EXPECT_EQ(cd.下次可领取每日礼包时间.时刻, 开始 + 行动::每日礼包间隔);
   EXPECT_EQ(cd.下次可领取每日礼包时间.类型, 日期时间::本地);

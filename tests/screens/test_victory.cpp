@@ -11,6 +11,7 @@
 #include "battle/victory.h"
 #include "core/events.h"
 #include "core/panel_registry.h"
+#include "core/ui.h"
 #include "platform/ads/scripted_ads.h"
 #include "platform/system/settings.h"
 #include "platform/ui/button.h"
@@ -21,6 +22,7 @@
 #include "screens/base/location_list.h"
 #include "screens/base/main_screen.h"
 #include "slot_fixture.h"
+#include "world/game_in_play.h"
 #include "world/ram.h"
 
 namespace 测试 {
@@ -60,7 +62,7 @@ class 尸潮胜利测试 : public 存档测试 {
   }
   // The encounter as the horde card opens it, straight through the registry.
   遭遇尸潮* 遭遇(const std::shared_ptr<据点>& h) {
-    资源::单例().操作据点 = h;
+    对局::单例().操作据点 = h;
     return dynamic_cast<遭遇尸潮*>(面板注册表::打开(遭遇尸潮::模板, UI::单例().层级(2)));
   }
   // The main screen with its list, and the horde card's "前往消灭" pressed.
@@ -176,7 +178,7 @@ TEST_F(尸潮胜利测试, 撞过去领取收获) {
   }
   EXPECT_EQ(当前弹条(), 弹条);
   EXPECT_FALSE(p->据点列表.contains(h->索引));
-  EXPECT_EQ(资源::单例().操作对象.get(), nullptr) << "the horde card is gone";
+  EXPECT_EQ(UI::单例().操作对象.get(), nullptr) << "the horde card is gone";
   EXPECT_EQ(胜利面板(), nullptr);
   // The vehicle box redraws after the durability and again once the spoils weigh in the load.
   const std::vector<std::string> 顺序{"隐藏战斗面板", "更新载具UI", "更新载具UI", "更新探索按钮"};
@@ -191,7 +193,7 @@ TEST_F(尸潮胜利测试, 撞过去领取收获) {
 TEST_F(尸潮胜利测试, 下车战斗开战并关闭) {
   auto h = 加尸潮();
   ASSERT_NE(从卡牌遭遇(h), nullptr);
-  plat::Node* 战场 = 资源::单例().战斗父级.get();
+  plat::Node* 战场 = UI::单例().战斗父级.get();
   ASSERT_NE(战场, nullptr);
   const auto 原有 = 战场->childCount();
   ASSERT_TRUE(驱动.press("下车战斗"));
@@ -211,7 +213,7 @@ TEST_F(尸潮胜利测试, 双倍领取看完与中途关闭) {
     SCOPED_TRACE(看完 ? "watched" : "closed early");
     auto h = 加尸潮();
     p->载具->耐久 = 300;
-    资源::单例().操作据点 = h;
+    对局::单例().操作据点 = h;
     行动::遭遇尸潮(*p, h);
     auto* v = dynamic_cast<战斗胜利*>(面板注册表::打开(战斗胜利::模板, UI::单例().层级(2)));
     ASSERT_NE(v, nullptr);
@@ -297,7 +299,7 @@ TEST_F(尸潮胜利测试, 战斗胜利按代码触发事件) {
 TEST_F(尸潮胜利测试, 战斗收获双倍领取) {
   auto 楼 = std::make_shared<据点>(资源::单例().家, 据点类型::建筑);
   p->据点列表.insert(楼->索引, 楼);
-  资源::单例().操作据点 = 楼;
+  对局::单例().操作据点 = 楼;
   p->主页类型 = 1;
   p->战斗收获 = {{201, 2}, {202, 0}};
   p->背包.at(201)->数量 = 2;

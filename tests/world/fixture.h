@@ -13,6 +13,7 @@
 #include "core/events.h"
 #include "core/random.h"
 #include "data/context.h"
+#include "world/game_in_play.h"
 #include "world/ids.h"
 #include "world/player.h"
 #include "world/requests.h"
@@ -185,7 +186,7 @@ inline void 小型数据表() {
   z.地图字典.clear();
   z.地图字典.insert(0, m);
 
-  z.失败 = false;
+  对局::单例().失败 = false;
 }
 
 // Records the names of the world's events in firing order; the save request shows as "保存".
@@ -243,10 +244,10 @@ class 世界测试 : public ::testing::Test {
     世界请求::单例().保存存档 = nullptr;
     世界请求::单例().打开失败面板 = nullptr;
     p = std::make_shared<玩家>();
-    资源::单例().当前玩家 = [this] { return p; };
+    对局::单例().当前玩家 = [this] { return p; };
   }
   void TearDown() override {
-    资源::单例().当前玩家 = nullptr;
+    对局::单例().当前玩家 = nullptr;
     事件::单例().清空事件中心();
   }
 

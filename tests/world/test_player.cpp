@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "world/game_in_play.h"
 
 namespace 测试 {
 namespace {
@@ -37,7 +38,7 @@ TEST_F(玩家测试, 属性写入表) {
     p->生命上限 = p->饥饿上限 = p->水分上限 = p->疲劳上限 = 100;
     p->_生命 = c.原生命;
     事件记录 记录;
-    资源::单例().失败 = true;  // keep the death check out of this table
+    对局::单例().失败 = true;  // keep the death check out of this table
     (p.get()->*c.写)(c.写入);
     EXPECT_EQ((*p).*c.存储, c.期望存储);
     EXPECT_EQ(p->生命(), c.期望生命);
@@ -66,7 +67,7 @@ TEST_F(玩家测试, 死亡检查只打开一次失败面板) {
   世界请求::单例().打开失败面板 = [&] {
     ++打开;
     // The panel reads the flag as already set when it opens.
-    EXPECT_TRUE(资源::单例().失败);
+    EXPECT_TRUE(对局::单例().失败);
   };
   p->生命(10);
   EXPECT_EQ(打开, 0);
@@ -78,7 +79,7 @@ TEST_F(玩家测试, 死亡检查只打开一次失败面板) {
   EXPECT_EQ(打开, 1);
   EXPECT_EQ(世界请求::单例().失败面板请求数, 1);
   // The revival clears the flag; the next death opens a new panel.
-  资源::单例().失败 = false;
+  对局::单例().失败 = false;
   p->生命(100);
   p->生命(0);
   EXPECT_EQ(打开, 2);
@@ -87,7 +88,7 @@ TEST_F(玩家测试, 死亡检查只打开一次失败面板) {
 TEST_F(玩家测试, 未接钩子时记录失败请求) {
   p->生命上限 = 100;
   p->生命(0);
-  EXPECT_TRUE(资源::单例().失败);
+  EXPECT_TRUE(对局::单例().失败);
   EXPECT_EQ(世界请求::单例().失败面板请求数, 1);
 }
 
