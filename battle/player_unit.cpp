@@ -11,6 +11,7 @@
 #include "platform/ui/ui_events.h"
 #include "world/combat.h"
 #include "world/game_in_play.h"
+#include "world/notices.h"
 #include "world/player.h"
 
 void 玩家单位::初始化(战斗& b, int32_t 阵营) {
@@ -20,10 +21,10 @@ void 玩家单位::初始化(战斗& b, int32_t 阵营) {
 }
 
 void 玩家单位::onStart() {
-  事件::单例().添加监听事件("更新玩家装备", this, &玩家单位::更新玩家装备);
+  记录事件::装备已变.监听(this, &玩家单位::更新玩家装备);
 }
 
-void 玩家单位::onDestroy() { 事件::单例().移除监听事件("更新玩家装备", this, &玩家单位::更新玩家装备); }
+void 玩家单位::onDestroy() { 记录事件::装备已变.移除(this, &玩家单位::更新玩家装备); }
 
 void 玩家单位::更新玩家装备() {
   auto p = 对局::单例().玩家();
@@ -80,6 +81,6 @@ void 玩家单位::被攻击(int32_t n) {
   掉血动画(d);
   if (std::clamp(p->生命(), 0, p->生命上限) <= 0) {
     倒下();
-    事件::单例().触发事件("战斗结束", int32_t{行动::战斗结果::阵亡});
+    z->战斗结束(行动::战斗结果::阵亡);
   }
 }

@@ -106,6 +106,11 @@ class 面板 : public plat::Behaviour {
     事件::单例().添加监听事件(名称, 接收者, 操作);
     撤回_.push_back([名 = std::string(名称), 接收者, 操作] { 事件::单例().移除监听事件(名, 接收者, 操作); });
   }
+  template <class R, class F, class... A>
+  void 监听(const 类型事件<A...>& e, R* 接收者, F 操作) {
+    static_assert(类型事件<A...>::template 接得住<F>, "the listener takes other arguments than the event carries");
+    监听(e.名称, 接收者, 操作);
+  }
 
  protected:
   // After the screen's own destroy step: its listeners go with it.

@@ -70,10 +70,8 @@ bool 每存档一次(礼包种类 k);
 // from 解析礼包奖励.
 bool 兑换礼包码(玩家& p, const std::string& 码, const 礼包奖励& 奖励);
 
-// The vehicle of a gift: "更换载具" (vehicle, empty location) asks the main screen to swap it in.
-// When the player still drives the old vehicle afterwards (no main screen listening), the swap
-// is made here, so the gift is never lost and the old vehicle stays behind as a location under
-// a new key.
+// The vehicle of a gift, swapped in by 更换载具 (world/travel.h) from no location: the old
+// vehicle stays behind as a location under a new key.
 void 送出载具(玩家& p, std::shared_ptr<道具> 载具);
 
 }  // namespace 行动

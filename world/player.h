@@ -3,8 +3,13 @@
 // 消耗时间 is the one way hours pass.
 //
 // Stats are stored raw and read clamped. Writing a stat below zero takes the deficit from
-// life; every stat write fires its gauge event at once ("更新生命UI", ...), and a life write
-// runs the death check, which opens the defeat panel once per death (对局.失败).
+// life; every stat write fires its record event at once (记录事件::生命已变, ... in
+// world/notices.h), and a life write runs the death check, which opens the defeat panel once
+// per death (对局.失败).
+//
+// The members are defined in three files: player.cpp (stats, levels, the map's locations),
+// setup.cpp (初始化 and the map's refresh, 更新地图据点数据 and the 判断…牌) and clock.cpp
+// (消耗时间, 检测工作台生长). The last two have no header of their own: this one declares them.
 
 #include <cstdint>
 #include <memory>
@@ -21,6 +26,9 @@
 #include "world/card.h"
 #include "world/location.h"
 #include "world/survivor.h"
+
+template <class... A>
+struct 类型事件;  // core/events.h
 
 struct 玩家 {
   using 生长位置 = std::pair<int32_t, int32_t>;  // (floor, location 索引)
@@ -125,8 +133,8 @@ struct 玩家 {
   void 判断尸潮牌();
 
  private:
-  // Stores v; a negative v first goes to life, then the stat stores 0. Fires 事件名 last.
-  void 写属性(int32_t& 存储, int32_t v, const char* 事件名);
+  // Stores v; a negative v first goes to life, then the stat stores 0. Fires 已变 last.
+  void 写属性(int32_t& 存储, int32_t v, const 类型事件<>& 已变);
   void 加入据点(std::shared_ptr<据点> j);
 };
 

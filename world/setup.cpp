@@ -1,3 +1,4 @@
+// Members of 玩家 (world/player.h): a new survivor and the refresh of the map's locations.
 #include "world/player.h"
 
 #include <stdexcept>

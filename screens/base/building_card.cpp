@@ -4,12 +4,12 @@
 #include "core/panel_registry.h"
 #include "core/ui.h"
 #include "data/context.h"
-#include "save/store.h"
 #include "screens/base/delete_location.h"
 #include "screens/base/main_screen.h"
 #include "world/explore.h"
 #include "world/game_in_play.h"
 #include "world/player.h"
+#include "world/requests.h"
 
 void 建筑据点::初始化(const std::shared_ptr<据点>& 据点) {
   主页据点父::初始化(据点);
@@ -36,7 +36,7 @@ void 建筑据点::前往探索() {
     内->rect().setOffsetMin(游戏主页::场景左下);
     内->rect().setOffsetMax(游戏主页::场景右上);
   }
-  存档::单例().保存存档();
+  世界请求::单例().请求保存();
   事件::单例().触发事件("关闭主页据点");
 }
 
@@ -51,7 +51,7 @@ void 建筑据点::询问删除() {
     // The card may have gone while the dialog was up (its location taken by a battle).
     if (!c || !c->仍在图上()) return;
     if (auto p = 对局::单例().玩家()) 行动::删除据点(*p, c->r->索引);
-    存档::单例().保存存档();
+    世界请求::单例().请求保存();
     c->关闭();
   });
 }

@@ -10,11 +10,12 @@
 #include "platform/ui/button.h"
 #include "platform/ui/fade_group.h"
 #include "platform/ui/text.h"
-#include "save/store.h"
 #include "screens/base/main_screen.h"
 #include "world/explore.h"
 #include "world/game_in_play.h"
+#include "world/notices.h"
 #include "world/player.h"
+#include "world/requests.h"
 #include "world/travel.h"
 
 namespace {
@@ -61,7 +62,10 @@ void 远行页面::刷新载具() {
   判断玩家油量();
 }
 
-void 远行页面::onStart() { 监听("更新载具UI", this, &远行页面::刷新载具); }
+void 远行页面::onStart() {
+  监听(记录事件::载具已变, this, &远行页面::刷新载具);
+  监听(记录事件::背包已变, this, &远行页面::刷新载具);
+}
 
 // Drives and adverts click twice, as the rest of the game's big actions do.
 void 远行页面::点击(const std::string& 名称) {
@@ -85,7 +89,7 @@ void 远行页面::点击(const std::string& 名称) {
     点击音();
     飞过去();
   }
-  存档::单例().保存存档();
+  世界请求::单例().请求保存();
 }
 
 void 远行页面::前进(int32_t 小时) {

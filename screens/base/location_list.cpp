@@ -15,13 +15,14 @@
 #include "platform/ui/fade_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "save/store.h"
 #include "screens/base/building_card.h"
 #include "screens/base/horde_card.h"
 #include "screens/base/vehicle_card.h"
 #include "world/explore.h"
 #include "world/game_in_play.h"
+#include "world/notices.h"
 #include "world/player.h"
+#include "world/requests.h"
 #include "world/travel.h"
 
 namespace {
@@ -60,15 +61,15 @@ void 主页据点::开始填卡() {
 
 template <class F>
 void 主页据点::各监听(F&& f) {
-  f("更新探索按钮", &主页据点::更新探索按钮);
+  f(记录事件::探索条件已变, &主页据点::更新探索按钮);
   f("关闭主页据点", &主页据点::关闭列表);
-  f("更新据点列表", &主页据点::更新据点列表);
+  f(记录事件::据点列表已变, &主页据点::更新据点列表);
   f("更新据点UI", &主页据点::更新据点UI);
   f("移动道具携程", &主页据点::移动道具携程);
 }
 
 void 主页据点::onStart() {
-  各监听([this](const char* 名, auto 函) { 监听(名, this, 函); });
+  各监听([this](const auto& 名, auto 函) { 监听(名, this, 函); });
 }
 
 // ---- the cards ----
@@ -196,7 +197,7 @@ void 主页据点::点击(const std::string& 名称) {
       更新探索按钮();
     }
   }
-  存档::单例().保存存档();
+  世界请求::单例().请求保存();
 }
 
 // ---- the flying icon ----

@@ -14,9 +14,10 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "save/store.h"
 #include "world/game_in_play.h"
+#include "world/notices.h"
 #include "world/player.h"
+#include "world/requests.h"
 #include "world/travel.h"
 
 namespace {
@@ -94,19 +95,20 @@ plat::Node& 游戏主页::上层() {
 
 template <class F>
 void 游戏主页::各监听(F&& f) {
-  f("更新时间UI", &游戏主页::更新生存时间UI);
-  f("更新生命UI", &游戏主页::更新生命UI);
-  f("更新疲劳UI", &游戏主页::更新疲劳UI);
-  f("更新饥饿UI", &游戏主页::更新饥饿UI);
-  f("更新水分UI", &游戏主页::更新水分UI);
-  f("更新载具UI", &游戏主页::更新载具UI);
-  f("更换载具", &游戏主页::更换载具);
+  f(记录事件::时间已变, &游戏主页::更新生存时间UI);
+  f(记录事件::生命已变, &游戏主页::更新生命UI);
+  f(记录事件::疲劳已变, &游戏主页::更新疲劳UI);
+  f(记录事件::饥饿已变, &游戏主页::更新饥饿UI);
+  f(记录事件::水分已变, &游戏主页::更新水分UI);
+  // The vehicle box shows the load, and the repair the parts in the backpack.
+  f(记录事件::载具已变, &游戏主页::更新载具UI);
+  f(记录事件::背包已变, &游戏主页::更新载具UI);
   f("生成道具图标", &游戏主页::创建道具);
 }
 
 void 游戏主页::onStart() {
   发布上下文();
-  各监听([this](const char* 名, auto 函) { 监听(名, this, 函); });
+  各监听([this](const auto& 名, auto 函) { 监听(名, this, 函); });
 }
 
 // ---- buttons ----
@@ -124,7 +126,7 @@ void 游戏主页::点击(const std::string& 名称) {
   } else if (名称 == "修理按钮") {
     if (auto p = 对局::单例().玩家()) 行动::修理载具(*p);
   }
-  存档::单例().保存存档();
+  世界请求::单例().请求保存();
 }
 
 // Each opens full-screen over this screen; the registered initialiser does the set-up.
@@ -183,13 +185,6 @@ void 游戏主页::更新载具UI() {
 }
 
 // ---- vehicle swap and flying icons ----
-
-void 游戏主页::更换载具(const std::shared_ptr<道具>& d, const std::shared_ptr<据点>& r) {
-  auto p = 对局::单例().玩家();
-  if (!p || !d) return;
-  // No location given: the vehicle comes from outside the map.
-  行动::更换载具(*p, d, r ? *r : 据点());
-}
 
 void 游戏主页::创建道具(const std::shared_ptr<道具>& d, const plat::NodeRef& ot, const int& v) {
   if (!d) return;

@@ -9,8 +9,7 @@
 // itself and its attachment points in UI (主页, 战斗父级, 背包父级, 场景父级, 顶级父级).
 //
 // Events it listens to (from the first frame until it is destroyed):
-//   "更新时间UI" "更新生命UI" "更新疲劳UI" "更新饥饿UI" "更新水分UI" "更新载具UI"  ()
-//   "更换载具"      (std::shared_ptr<道具> 车, std::shared_ptr<据点> 来源)
+//   记录事件 (world/notices.h) 时间已变 生命已变 疲劳已变 饥饿已变 水分已变 载具已变 背包已变
 //   "生成道具图标"  (std::shared_ptr<道具> 道具, plat::NodeRef 起点, int 显示数量)
 
 #include <cstdint>
@@ -76,7 +75,6 @@ class 游戏主页 : public 面板 {
   void 更新饥饿UI();
   void 更新水分UI();
   void 更新载具UI();
-  void 更换载具(const std::shared_ptr<道具>& d, const std::shared_ptr<据点>& r);
   void 创建道具(const std::shared_ptr<道具>& d, const plat::NodeRef& ot, const int& v);
 
   void onStart() override;

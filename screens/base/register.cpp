@@ -3,7 +3,6 @@
 #include "core/events.h"
 #include "core/panel_registry.h"
 #include "data/context.h"
-#include "save/store.h"
 #include "screens/base/delete_location.h"
 #include "screens/base/expedition.h"
 #include "screens/base/horde_encounter.h"
@@ -13,6 +12,7 @@
 #include "screens/base/world_map.h"
 #include "world/game_in_play.h"
 #include "world/player.h"
+#include "world/requests.h"
 
 void 注册基地界面() {
   面板注册表::登记<游戏主页>(游戏主页::模板, [](游戏主页& p) {
@@ -27,7 +27,7 @@ void 注册基地界面() {
   面板注册表::登记<据点改名>(据点改名::模板, [](据点改名& p) {
     p.初始化(对局::单例().操作据点, [] {
       事件::单例().触发事件("据点已改名");
-      存档::单例().保存存档();
+      世界请求::单例().请求保存();
     });
   });
   面板注册表::登记<地图脚本>(地图脚本::模板, [](地图脚本& p) { p.初始化(); });

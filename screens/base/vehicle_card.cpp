@@ -43,8 +43,6 @@ void 载具据点::拆卸() {
   const int32_t n = 行动::拆卸载具(*p, r->索引);
   auto 零件 = 深拷贝(资源::单例().道具字典.at(固定道具::载具零件));
   零件->数量 = n;
-  // The parts weigh something: the vehicle box's load line changes.
-  事件::单例().触发事件("更新载具UI");
   // A vehicle worth less than a hundred gives no parts: no part flies to the backpack either.
   if (n > 0) 事件::单例().触发事件("移动道具携程", node().ref(), 零件);
   关闭();

@@ -11,9 +11,9 @@
 #include "platform/system/settings.h"
 #include "platform/ui/fade_group.h"
 #include "platform/ui/text.h"
-#include "save/store.h"
 #include "world/game_in_play.h"
 #include "world/player.h"
+#include "world/requests.h"
 #include "world/travel.h"
 
 namespace {
@@ -104,6 +104,6 @@ void 地图脚本::出发() {
   // The scene area holds one content panel: whatever did not close itself goes too.
   for (auto& 旁 : 场景->children())
     if (旁.get() != &页->node()) 旁->destroy();
-  存档::单例().保存存档();
+  世界请求::单例().请求保存();
   关闭();
 }

@@ -20,12 +20,13 @@
 #include "platform/ui/fade_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "save/store.h"
 #include "world/barter.h"
 #include "world/explore.h"
 #include "world/game_in_play.h"
 #include "world/interior.h"
+#include "world/notices.h"
 #include "world/player.h"
+#include "world/requests.h"
 #include "world/workshop.h"
 
 namespace {
@@ -83,8 +84,8 @@ void 据点内页面::初始化() {
 }
 
 void 据点内页面::onStart() {
-  监听("检测时间消耗", this, &据点内页面::更新据点按钮列表);
-  监听("更新道具牌", this, &据点内页面::更新道具牌);
+  监听(记录事件::小时已过, this, &据点内页面::更新据点按钮列表);
+  监听(记录事件::卡牌已变, this, &据点内页面::更新道具牌);
   监听("更新层数按钮", this, &据点内页面::更新层数按钮事件);
   监听("移除当前层全部npc", this, &据点内页面::移除当前层全部npc);
   监听("清理npc", this, &据点内页面::清理npc);
@@ -118,7 +119,7 @@ void 据点内页面::点击(const std::string& 名称) {
   } else if (名称 == "改名") {
     改名();
   }
-  存档::单例().保存存档();
+  世界请求::单例().请求保存();
 }
 
 // Back closes the kitchen first; from the ground floor it leaves, higher up it does nothing.
@@ -165,7 +166,7 @@ void 据点内页面::换上列表() {
     r.setOffsetMax(场景右上);
     r.localScale = {1, 1};
   }
-  存档::单例().保存存档();
+  世界请求::单例().请求保存();
   关闭();
 }
 
@@ -309,7 +310,7 @@ plat::Node& 据点内页面::生成交互按钮(plat::Node& 父级, const std::s
   button->onClick([self = plat::ComponentRef<据点内页面>(this), 按钮 = b->ref(), 事件2 = std::move(事件2)] {
     if (!self.get() || !self->活着() || !按钮) return;
     if (事件2) 事件2(*按钮);
-    存档::单例().保存存档();
+    世界请求::单例().请求保存();
   });
   return *b;
 }
@@ -401,7 +402,7 @@ std::pair<std::function<void()>, std::function<void()>> 据点内页面::交易�
     // The deal may already have made the friend (and taken the card off); otherwise it is done here.
     if (页->在当前层(r)) 行动::结为好友(*p, *r);
     页->移除卡牌(r->索引);
-    存档::单例().保存存档();
+    世界请求::单例().请求保存();
   };
   auto 更新npc好感 = [self, r, o] {
     auto* 页 = self.get();

@@ -13,8 +13,8 @@
 // friend), and their widgets go with them.
 //
 // Events it listens to (from the first frame until it is destroyed):
-//   "检测时间消耗" (int)                      redraws the countdown buttons of this floor
-//   "更新道具牌"   (std::shared_ptr<据点2>)   a pile the backpack dropped something onto
+//   记录事件::小时已过 (int32_t)                redraws the countdown buttons of this floor
+//   记录事件::卡牌已变 (std::shared_ptr<据点2>) a pile the backpack dropped something onto
 //   "更新层数按钮" "移除当前层全部npc" "清理npc" "移除丧尸卡牌"   after a battle
 //   "据点已改名"   ()                         the rename dialog is done
 //   "关闭页面"     ()                         setting out for another map: the page closes

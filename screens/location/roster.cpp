@@ -10,10 +10,10 @@
 #include "data/context.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
-#include "save/store.h"
 #include "screens/location/barter.h"
 #include "world/game_in_play.h"
 #include "world/party.h"
+#include "world/requests.h"
 #include "world/survivor.h"
 
 namespace {
@@ -154,7 +154,7 @@ plat::Node& 玩家弹窗::生成按钮(const std::string& v, plat::Node& tp, std
 void 玩家弹窗::送礼(const 好友& r, plat::NodeRef 卡) {
   临时r = r;
   临时o = 卡;
-  存档::单例().保存存档();
+  世界请求::单例().请求保存();
   打开面板<交易>(交易::模板, 上层(), [self = plat::ComponentRef<玩家弹窗>(this), n = r.second](交易* t) {
     if (!t) return;
     t->送礼初始化(n, [self](int32_t v) {

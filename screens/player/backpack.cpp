@@ -239,7 +239,7 @@ void 背包::使用道具(int32_t n) {
   if (r == 行动::使用结果::已使用) {
     更新选中数量();
   } else if (r == 行动::使用结果::已装备) {
-    // The world told the battle ("更新装备", "更新玩家装备"); from a battle one switch is all.
+    // The world told the battle (记录事件::装备已变); from a battle one switch is all.
     if (显示 == 3) {
       关闭();
       return;

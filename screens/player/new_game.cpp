@@ -12,8 +12,8 @@
 #include "data/context.h"
 #include "platform/system/log.h"
 #include "platform/ui/fade_group.h"
-#include "save/new_game.h"
 #include "world/game_in_play.h"
+#include "world/new_game_offer.h"
 #include "world/requests.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
-#include "save/store.h"
 #include "world/game_in_play.h"
 #include "world/gifts.h"
+#include "world/requests.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ void 设置::点击(const std::string& 名称) {
   } else if (名称 == "返回主页面") {
     返回主页面();
   }
-  存档::单例().保存存档();
+  世界请求::单例().请求保存();
 }
 
 void 设置::调音乐(int 步) {
@@ -165,7 +165,7 @@ void 设置::更新倒计时() {
 
 void 设置::返回主页面() {
   进入设置页面 = false;
-  存档::单例().保存存档();
+  世界请求::单例().请求保存();
   事件::单例().触发事件("回首页");
   关闭();
 }

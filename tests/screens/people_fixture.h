@@ -79,15 +79,15 @@ class 事件簿 {
   explicit 事件簿(std::vector<std::string> 名称) : 名称_(std::move(名称)) {
     for (const auto& 名 : 名称_)
       事件::单例().添加监听事件(名, 监听键{this, 名}, std::function<void()>([this, 名] { 记下.push_back(名); }));
-    事件::单例().添加监听事件<std::shared_ptr<据点2>>("更新道具牌", 监听键{this, "更新道具牌"},
+    事件::单例().添加监听事件<std::shared_ptr<据点2>>("卡牌已变", 监听键{this, "卡牌已变"},
                                                     [this](const std::shared_ptr<据点2>& c) {
-                                                      记下.emplace_back("更新道具牌");
+                                                      记下.emplace_back("卡牌已变");
                                                       道具牌.push_back(c);
                                                     });
   }
   ~事件簿() {
     for (const auto& 名 : 名称_) 事件::单例().移除监听事件(名, 监听键{this, 名});
-    事件::单例().移除监听事件<std::shared_ptr<据点2>>("更新道具牌", 监听键{this, "更新道具牌"});
+    事件::单例().移除监听事件<std::shared_ptr<据点2>>("卡牌已变", 监听键{this, "卡牌已变"});
   }
   事件簿(const 事件簿&) = delete;
   事件簿& operator=(const 事件簿&) = delete;

@@ -26,12 +26,12 @@ class 失败面板测试 : public 存档测试 {
     存档测试::SetUp();
     驱动.setDt(0.25f);  // whole seconds in exact frames
     事件::单例().添加监听事件("回首页", 监听键{this, "回首页"}, std::function<void()>([this] { ++回首页次数; }));
-    事件::单例().添加监听事件("更新探索按钮", 监听键{this, "更新探索按钮"},
+    事件::单例().添加监听事件("探索条件已变", 监听键{this, "探索条件已变"},
                              std::function<void()>([this] { ++探索按钮次数; }));
   }
   void TearDown() override {
     事件::单例().移除监听事件<>("回首页", 监听键{this, "回首页"});
-    事件::单例().移除监听事件<>("更新探索按钮", 监听键{this, "更新探索按钮"});
+    事件::单例().移除监听事件<>("探索条件已变", 监听键{this, "探索条件已变"});
     存档测试::TearDown();
   }
   // Life runs out with no main screen open: the panel goes on the top layer.

@@ -18,6 +18,7 @@
 #include "screens/base/location_list.h"
 #include "screens/base/main_screen.h"
 #include "slot_fixture.h"
+#include "world/notices.h"
 
 namespace 测试 {
 namespace {
@@ -161,10 +162,10 @@ TEST_F(远行测试, 油桶空投和别处来的油都让车能开) {
   EXPECT_EQ(驱动.text("燃油"), "燃油：500　油耗：3/h");
 
   p->背包.at(固定道具::燃油)->数量 = 0;
-  事件::单例().触发事件("更新载具UI");
+  记录事件::背包已变.触发();
   EXPECT_FALSE(能开(*page));
   p->背包.at(固定道具::燃油)->数量 = 7;
-  事件::单例().触发事件("更新载具UI");
+  记录事件::背包已变.触发();
   EXPECT_TRUE(能开(*page));
 }
 

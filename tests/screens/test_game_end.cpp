@@ -11,6 +11,7 @@
 #include "save/store.h"
 #include "save/save_file.h"
 #include "world/game_in_play.h"
+#include "world/requests.h"
 #include "world/save_data.h"
 
 namespace {
@@ -21,7 +22,7 @@ using 结束 = 游戏测试基<启动游戏场景>;
 TEST_F(结束, 结束游戏把最后的改动写进存档) {
   对局::单例().读取();
   auto& cd = *对局::单例().存档;
-  存档::单例().保存存档();  // a save this frame already
+  世界请求::单例().请求保存();  // a save this frame already
   cd.通用点 = 4321;         // changed after it, in the same frame, then the game ends
   结束游戏();
   const auto 文件 = std::filesystem::path(存档::单例().获取存档路径());

@@ -124,7 +124,7 @@ TEST_F(据点列表测试, 卡牌按地图顺序每帧一张且只添加) {
   // Asking again adds only what is new; a location gone some other way takes its card along.
   auto 新 = 加建筑("医院", 3);
   p->据点列表.erase(楼->索引);
-  事件::单例().触发事件("更新据点列表");
+  事件::单例().触发事件("据点列表已变");
   驱动.frames(8);
   EXPECT_EQ(容器.childCount(), 5);
   EXPECT_EQ(卡(*l, 楼->索引), nullptr);
@@ -207,16 +207,16 @@ TEST_F(据点列表测试, 探索按钮与休息) {
   // Room again, but a horde stands on the map: still blocked until it is gone.
   图.当前探索度 = 0;
   auto h = 加尸潮(false);
-  事件::单例().触发事件("更新探索按钮");
+  事件::单例().触发事件("探索条件已变");
   EXPECT_EQ(状态("探索1小时"), std::pair(false, 主页据点::禁用透明度));
   p->据点列表.erase(h->索引);
-  事件::单例().触发事件("更新探索按钮");
+  事件::单例().触发事件("探索条件已变");
   EXPECT_EQ(状态("探索1小时"), std::pair(true, 1.0f));
 
   // A map that can produce nothing reads as fully explored, not as a broken figure.
   图.探索度 = 0;
   图.当前探索度 = 0;
-  事件::单例().触发事件("更新据点列表");
+  事件::单例().触发事件("据点列表已变");
   驱动.frames(1);
   EXPECT_EQ(l->获取组件<plat::Text>("探索度")->text, "青石镇探索度：100%");
   EXPECT_EQ(状态("探索1小时").first, false);
@@ -431,7 +431,7 @@ TEST_F(据点列表测试, 据点改名) {
 }
 
 TEST_F(据点列表测试, 关闭后监听全部撤回) {
-  const char* 名称[] = {"更新探索按钮", "关闭主页据点", "更新据点列表", "更新据点UI", "移动道具携程"};
+  const char* 名称[] = {"探索条件已变", "关闭主页据点", "据点列表已变", "更新据点UI", "移动道具携程"};
   std::vector<std::size_t> 前;
   for (const char* 名 : 名称) 前.push_back(事件::单例().监听数量(名));
   auto* l = 打开列表();

@@ -21,10 +21,10 @@
 #include "platform/ui/button.h"
 #include "platform/ui/fade_group.h"
 #include "platform/ui/text.h"
-#include "save/new_game.h"
 #include "save/store.h"
 #include "screens/player/new_game.h"
 #include "world/game_in_play.h"
+#include "world/new_game_offer.h"
 #include "world/requests.h"
 
 namespace {

@@ -267,9 +267,8 @@ TEST_F(设置页, 每种礼包码奖励) {
   EXPECT_EQ(p->礼包列表.size(), std::size(物品码) + 1) << "the device-wide switches are not claimed per slot";
 }
 
-// The vehicle goes to the main screen through "更换载具"; with no main screen open the gift
-// makes the swap itself and the bicycle stays on the map.
-TEST_F(设置页, 载具礼包经更换载具事件_无人接手也不丢车) {
+// The gift's vehicle is swapped in and the bicycle stays on the map; once per slot.
+TEST_F(设置页, 载具礼包换车_旧车留在地图上) {
   auto* page = 打开();
   ASSERT_NE(page, nullptr);
   const auto 单车 = p->载具;
@@ -279,21 +278,13 @@ TEST_F(设置页, 载具礼包经更换载具事件_无人接手也不丢车) {
   ASSERT_FALSE(p->据点列表.empty());
   EXPECT_EQ(p->据点列表.back().second->d, 单车);
 
-  p = 新存档("乙");
-  std::vector<std::pair<std::shared_ptr<道具>, std::shared_ptr<据点>>> 收到;
-  const 监听键 键{this, "更换载具"};
-  事件::单例().添加监听事件<std::shared_ptr<道具>, std::shared_ptr<据点>>(
-      "更换载具", 键, [&](const std::shared_ptr<道具>& d, const std::shared_ptr<据点>& r) {
-        收到.emplace_back(d, r);
-        p->载具 = d;
-      });
-  EXPECT_EQ(兑换(*page, "TESTCAR"), std::vector<std::string>{"获得末日战车×1"});
-  事件::单例().移除监听事件<std::shared_ptr<道具>, std::shared_ptr<据点>>("更换载具", 键);
-  ASSERT_EQ(收到.size(), 1u);
-  EXPECT_EQ(收到[0].first->索引, 820);
-  EXPECT_TRUE(收到[0].second->空据点);
-  EXPECT_EQ(p->载具, 收到[0].first);
+  const auto 地点数 = p->据点列表.size();
   EXPECT_EQ(兑换(*page, "TESTCAR"), std::vector<std::string>{"当前存档已领取过该礼包"});
+  EXPECT_EQ(p->据点列表.size(), 地点数) << "a refused code leaves nothing behind";
+
+  p = 新存档("乙");
+  EXPECT_EQ(兑换(*page, "TESTCAR"), std::vector<std::string>{"获得末日战车×1"}) << "another slot may take it";
+  EXPECT_EQ(p->载具->索引, 820);
 }
 
 TEST_F(设置页, 返回主页面触发回首页并关闭) {

@@ -34,11 +34,11 @@ class 尸潮胜利测试 : public 存档测试 {
     存档测试::SetUp();
     p->据点列表.clear();
     p->手工 = 0;
-    for (const char* 名 : {"移除丧尸卡牌", "更新层数按钮", "移除当前层全部npc", "隐藏战斗面板", "更新载具UI", "更新探索按钮"})
+    for (const char* 名 : {"移除丧尸卡牌", "更新层数按钮", "移除当前层全部npc", "隐藏战斗面板", "载具已变", "背包已变", "探索条件已变"})
       事件::单例().添加监听事件(名, 监听键{this, 名}, std::function<void()>([this, 名] { 事件.emplace_back(名); }));
   }
   void TearDown() override {
-    for (const char* 名 : {"移除丧尸卡牌", "更新层数按钮", "移除当前层全部npc", "隐藏战斗面板", "更新载具UI", "更新探索按钮"})
+    for (const char* 名 : {"移除丧尸卡牌", "更新层数按钮", "移除当前层全部npc", "隐藏战斗面板", "载具已变", "背包已变", "探索条件已变"})
       事件::单例().移除监听事件<>(名, 监听键{this, 名});
     替身().setNext(plat::ScriptedAdService::Outcome::Reward);
     存档测试::TearDown();
@@ -153,7 +153,7 @@ TEST_F(尸潮胜利测试, 撞过去领取收获) {
   auto* v = 胜利面板();
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->node().parent(), 父级) << "beside the encounter";
-  EXPECT_EQ(事件, std::vector<std::string>{"更新载具UI"});
+  EXPECT_TRUE(事件.empty()) << "nothing changed yet: the ram costs the vehicle when the spoils are taken";
   驱动.frames(1);
   EXPECT_EQ(驱动.tryFind("遭遇尸潮"), nullptr);
   EXPECT_EQ(v->胜利类型, 0);
@@ -181,7 +181,7 @@ TEST_F(尸潮胜利测试, 撞过去领取收获) {
   EXPECT_EQ(UI::单例().操作对象.get(), nullptr) << "the horde card is gone";
   EXPECT_EQ(胜利面板(), nullptr);
   // The vehicle box redraws after the durability and again once the spoils weigh in the load.
-  const std::vector<std::string> 顺序{"隐藏战斗面板", "更新载具UI", "更新载具UI", "更新探索按钮"};
+  const std::vector<std::string> 顺序{"隐藏战斗面板", "载具已变", "背包已变", "探索条件已变"};
   EXPECT_EQ(事件, 顺序);
   EXPECT_GT(保存次数(), 存前);
   EXPECT_EQ(z->获取对象("场景").children()[0]->get<主页据点>()->获取组件<plat::Button>("探索1小时")->interactable, true)

@@ -43,7 +43,7 @@ TEST_F(角色测试, 上限加一不动数值_只重画表盘) {
   EXPECT_TRUE(分配强化点(*p, "生命上限"));
   EXPECT_EQ(p->生命上限, 上限 + 1);
   EXPECT_EQ(p->生命(), 50);
-  EXPECT_TRUE(记录.有("更新生命UI"));
+  EXPECT_TRUE(记录.有("生命已变"));
 }
 
 TEST_F(角色测试, 表外的字段被拒绝) {
@@ -70,7 +70,7 @@ TEST_F(角色测试, 复活补满生命_下次死亡再开失败面板) {
   满血复活(*p);
   EXPECT_EQ(p->生命(), p->生命上限);
   EXPECT_FALSE(对局::单例().失败);
-  EXPECT_TRUE(记录.有("更新探索按钮"));
+  EXPECT_TRUE(记录.有("探索条件已变"));
   EXPECT_TRUE(记录.有("保存"));
   p->生命(0);
   EXPECT_EQ(面板, 2);

@@ -174,7 +174,7 @@ TEST_F(探索测试, 搜索十次搜空柜子只付完成的次数) {
   for (const auto& d : r.找到) (d->索引 == 1 ? 面包 : 水) += d->数量;
   EXPECT_EQ(持有(1), 面包);
   EXPECT_EQ(持有(0), 水);
-  EXPECT_TRUE(记录.有("更新载具UI"));
+  EXPECT_TRUE(记录.有("背包已变"));
   EXPECT_EQ(记录.名称.back(), "保存");
 }
 

@@ -168,7 +168,7 @@ TEST_F(撞击测试, 双倍领取撞击收获只扣一次耐久) {
   EXPECT_FALSE(p->据点列表.contains(h->索引));
   EXPECT_TRUE(p->据点列表.contains(楼->索引));
   // The vehicle box redraws after the durability and again once the spoils weigh in the load.
-  const std::vector<std::string> 顺序{"更新载具UI", "弹条", "更新载具UI", "更新探索按钮", "保存"};
+  const std::vector<std::string> 顺序{"载具已变", "弹条", "背包已变", "探索条件已变", "保存"};
   EXPECT_EQ(记录.名称, 顺序);
 
   // Inside a location nothing leaves the list; durability may go below 0.
@@ -179,7 +179,7 @@ TEST_F(撞击测试, 双倍领取撞击收获只扣一次耐久) {
   EXPECT_EQ(p->载具->耐久, -10);
   EXPECT_EQ(持有(203), 3);
   EXPECT_TRUE(p->据点列表.contains(h2->索引));
-  EXPECT_FALSE(记录.有("更新探索按钮"));
+  EXPECT_FALSE(记录.有("探索条件已变"));
   EXPECT_EQ(记录.名称.back(), "保存");
 }
 
@@ -195,7 +195,7 @@ TEST_F(撞击测试, 战斗收获双倍只多给一份) {
   行动::领取胜利奖励(*p, r, 1, nullptr);
   EXPECT_EQ(持有(201), 2);
   EXPECT_TRUE(记录.弹条.empty());
-  EXPECT_EQ(记录.名称, (std::vector<std::string>{"更新载具UI", "保存"}));
+  EXPECT_EQ(记录.名称, (std::vector<std::string>{"背包已变", "保存"}));
 
   行动::领取胜利奖励(*p, r, 2, nullptr);
   EXPECT_EQ(持有(201), 4);

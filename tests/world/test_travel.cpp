@@ -56,7 +56,7 @@ TEST_F(旅行测试, 开车先花时间再扣油再掉耐久) {
   EXPECT_EQ(p->背包.at(固定道具::燃油)->数量, 0) << "30 wanted, the 20 held taken";
   EXPECT_EQ(记录.弹条, std::vector<std::string>{"油-20"});
   EXPECT_EQ(p->载具->耐久, 40);
-  const std::vector<std::string> 尾{"保存", "弹条", "更新载具UI", "更新载具UI"};
+  const std::vector<std::string> 尾{"保存", "弹条", "背包已变", "载具已变"};
   ASSERT_GE(记录.名称.size(), 尾.size());
   EXPECT_EQ(std::vector<std::string>(记录.名称.end() - 4, 记录.名称.end()), 尾);
 
@@ -84,7 +84,7 @@ TEST_F(旅行测试, 绕过领主尸潮让领主回到名单) {
   EXPECT_TRUE(p->所在地图->已出现领主.empty());
   EXPECT_EQ(p->时间(), 2) << "detour 5 at speed 2.5";
   EXPECT_EQ(p->载具->耐久, 48);
-  EXPECT_TRUE(记录.有("更新探索按钮"));
+  EXPECT_TRUE(记录.有("探索条件已变"));
   EXPECT_EQ(记录.名称.back(), "保存") << "the horde's leaving is saved, not only the trip";
 }
 
@@ -126,7 +126,7 @@ TEST_F(旅行测试, 替换载具把旧车留在原处) {
   EXPECT_EQ(留下->d, 旧车);
   EXPECT_EQ(留下->索引, r->索引);
   EXPECT_EQ(p->据点列表.size(), 1u);
-  EXPECT_TRUE(记录.有("更新载具UI"));
+  EXPECT_TRUE(记录.有("载具已变"));
 }
 
 // A vehicle taken from anywhere never costs the one driven: it stays at the key the new one
@@ -169,8 +169,8 @@ TEST_F(旅行测试, 更换载具从不丢车) {
     } else {
       EXPECT_TRUE(p->据点列表.empty()) << "the taken car left the list and nothing was made up";
     }
-    EXPECT_TRUE(记录.有("更新载具UI"));
-    EXPECT_EQ(记录.有("更新据点列表"), e.主页类型 == 0);
+    EXPECT_TRUE(记录.有("载具已变"));
+    EXPECT_EQ(记录.有("据点列表已变"), e.主页类型 == 0);
     EXPECT_EQ(记录.名称.back(), "保存");
   }
 
