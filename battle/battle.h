@@ -68,7 +68,7 @@ class 战斗 : public 面板 {
   float 僵尸刷新倒计时 = 0;
   int32_t 上阵敌人数量 = 0;
   int32_t 待命敌人数量 = 0;
-  int32_t 暂停 = 0;
+  bool 已暂停 = false;  // by the player; 游戏开始 is false meanwhile, and also once the battle is over
 
   // Prepares the queues and both sides and starts the battle; the first wave enters on the
   // next frame.

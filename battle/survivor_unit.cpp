@@ -87,7 +87,7 @@ void 队友单位::友方行动(float dt) {
 }
 
 void 队友单位::被攻击(int32_t n) {
-  if (已倒下() || !z) return;
+  if (已倒下() || !所在战斗) return;
   int32_t d = 行动::受到伤害(n, 防御);
   npc->血量 -= d;
   更新血条();
@@ -96,7 +96,7 @@ void 队友单位::被攻击(int32_t n) {
   倒下();
   if (所属阵营 == 0) {
     if (auto p = 对局::单例().玩家()) 爆出道具(行动::幸存者掉落(*p, *npc), true);
-    if (z->敌人倒下(行动::战斗结果::幸存者全灭)) return;
+    if (所在战斗->敌人倒下(行动::战斗结果::幸存者全灭)) return;
   }
   // A fallen ally drops nothing; its record keeps its wounds and it leaves the party at the end.
   移除();

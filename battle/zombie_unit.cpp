@@ -41,7 +41,7 @@ void 僵尸单位::onUpdate(float dt) {
 
 void 僵尸单位::被攻击(int32_t n) {
   // A zombie that already fell takes no second death (and drops nothing twice).
-  if (已倒下() || !z) return;
+  if (已倒下() || !所在战斗) return;
   音效::单例().播放音效(格式化("僵尸挨打音效/僵尸受攻击{0}", 方法::单例().随机数(1, 7)));  // resource: 僵尸挨打音效/僵尸受攻击{1..7}
   int32_t d = 行动::受到伤害(n, 防御);
   僵尸->血量 -= d;
@@ -54,7 +54,7 @@ void 僵尸单位::被攻击(int32_t n) {
     auto 掉落 = 行动::僵尸掉落(*p, *僵尸);
     if (掉落.second > 0) 爆出道具({掉落}, false);
   }
-  if (z->敌人倒下(行动::战斗结果::僵尸全灭)) return;
+  if (所在战斗->敌人倒下(行动::战斗结果::僵尸全灭)) return;
   移除();
 }
 

@@ -61,7 +61,7 @@ class 面板 : public plat::Behaviour {
   std::unordered_map<std::string, std::vector<组件项>> UI组件;
   std::unordered_map<std::string, plat::NodeRef> UI对象;
 
-  plat::Node* g = nullptr;  // the panel's own node; node() and rect() say the same typed
+  plat::Node* 自身节点 = nullptr;  // the panel's own node; node() and rect() say the same typed
   plat::RectTransform& rect() const { return node().rect(); }
 
   // The node indexed under 名称. Throws 界面名称错误 when not indexed or already destroyed.

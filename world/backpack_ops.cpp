@@ -84,7 +84,7 @@ int32_t 加效果(int32_t 当前, int32_t n, int64_t 每个) {
   丢弃结果 r;
   n = std::min(n, d.数量);
   if (n <= 0) return r;
-  const bool 在据点内 = p.主页类型 == 1;
+  const bool 在据点内 = p.主页类型 == 主页类型::据点内;
   // Inside a location the units go onto its floor; without that floor they would simply vanish.
   if (在据点内 && !p.当前所在据点()) throw std::logic_error("丢弃道具: inside a location that is not on the map");
   d.数量 -= n;

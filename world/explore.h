@@ -37,7 +37,7 @@ bool 据点改名(据点& j, const std::string& 新名);
 // ---- into a location and out ----
 
 // "前往探索" on a building or home card: refused with "负重已满" when overloaded; otherwise
-// the player is inside (主页类型 1, on the ground floor) after the trip there by car.
+// the player is inside (主页类型::据点内, on the ground floor) after the trip there by car.
 bool 前往探索(玩家& p, int32_t 据点键);
 // What the interior page does on opening: the location the player is in, whose ground floor
 // now counts as explored.

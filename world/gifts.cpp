@@ -4,6 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "core/ads.h"
 #include "core/deep_copy.h"
 #include "core/events.h"
 #include "core/format.h"
@@ -147,7 +148,7 @@ bool 兑换礼包码(玩家& p, const std::string& 码, const 礼包奖励& 奖�
       弹条("超级雷达已解锁");
       break;
     case 礼包种类::免广告:
-      plat::Settings::setInt("tvqexjd", 1);
+      plat::Settings::setInt(免广告设置键, 1);
       弹条("免广告功能已开启");
       break;
   }

@@ -51,7 +51,7 @@ enum class 礼包种类 {
   载具,        // vehicle 道具 in place of the current one, which stays behind as a location
   全部物资,    // every backpack entry + 全部物资增加
   全地图解锁,  // stored "全地图解锁" = 1: every city open (device-wide)
-  免广告,      // stored "tvqexjd" = 1: rewards without adverts (device-wide)
+  免广告,      // stored 免广告设置键 = 1: rewards without adverts (device-wide)
 };
 struct 礼包奖励 {
   礼包种类 种类 = 礼包种类::道具;

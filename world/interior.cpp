@@ -34,12 +34,12 @@ std::vector<int32_t> 移除丧尸卡牌(玩家& p) {
 }
 
 std::vector<int32_t> 移除当前层全部npc(玩家& p) {
-  if (p.主页类型 != 1) return {};
+  if (p.主页类型 != 主页类型::据点内) return {};
   return 移除(p, [](const 据点2& c) { return c.类型 == 卡牌类型::幸存者; });
 }
 
 std::vector<int32_t> 清理npc(玩家& p) {
-  if (p.主页类型 != 1) return {};
+  if (p.主页类型 != 主页类型::据点内) return {};
   return 移除(p, [](const 据点2& c) { return c.类型 == 卡牌类型::幸存者 && c.npc && c.npc->血量 <= 0; });
 }
 

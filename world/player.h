@@ -30,6 +30,18 @@
 template <class... A>
 struct 类型事件;  // core/events.h
 
+// What the main screen's scene area shows for the player (玩家.主页类型).
+namespace 主页类型 {
+constexpr int32_t 据点列表 = 0;  // the map's locations
+constexpr int32_t 据点内 = 1;    // inside the current location
+}  // namespace 主页类型
+
+// Where the player's map stands (玩家.地图状态).
+namespace 地图状态 {
+constexpr int32_t 城市 = 0;  // in a city, its locations around
+constexpr int32_t 路上 = 1;  // on an expedition between cities
+}  // namespace 地图状态
+
 struct 玩家 {
   using 生长位置 = std::pair<int32_t, int32_t>;  // (floor, location 索引)
 
@@ -48,7 +60,7 @@ struct 玩家 {
   int32_t 饥饿上限 = 0;
   int32_t _水分 = 0;
   int32_t 水分上限 = 0;
-  int32_t 地图状态 = 0;  // 1 while on an expedition between maps
+  int32_t 地图状态 = 地图状态::城市;
   int32_t 近战 = 0;
   int32_t 探索 = 0;
   int32_t 烹饪 = 0;
@@ -67,7 +79,7 @@ struct 玩家 {
   int32_t 解锁地图数量 = 0;
   std::shared_ptr<地图> 所在地图;  // this survivor's own copy, with its progress
   int32_t 玩家所在据点索引 = 0;
-  int32_t 主页类型 = 0;  // 0 location list, 1 inside the current location
+  int32_t 主页类型 = 主页类型::据点列表;
   bool 初始地图 = true;
   int32_t 医疗物品使用倒计时 = 0;
   有序字典<int32_t, 生长位置> 生长据点;  // growing card 索引 -> where it stands

@@ -129,7 +129,7 @@ bool 领取胜利奖励(玩家& p, const 胜利奖励& 奖励, int32_t 倍数, c
   // the next search or trip refuses with 负重已满.
   记录事件::背包已变.触发();
   bool 移除 = false;
-  if (p.主页类型 == 0 && 战场) {
+  if (p.主页类型 == 主页类型::据点列表 && 战场) {
     移除 = p.据点列表.erase(战场->索引) > 0;
     记录事件::探索条件已变.触发();
   }

@@ -30,7 +30,7 @@ void 设文本(面板& p, const char* 名称, const std::string& s) {
 
 // ---- set-up ----
 
-void 游戏主页::初始化(int32_t v) {
+void 游戏主页::初始化(int32_t 状态) {
   发布上下文();
   auto p = 对局::单例().玩家();
   // An expedition saved half-way shows the road whatever the map state says.
@@ -41,7 +41,7 @@ void 游戏主页::初始化(int32_t v) {
   更新饥饿UI();
   更新水分UI();
   更新载具UI();
-  初始化场景元素(远行中 ? 1 : v);
+  初始化场景元素(远行中 ? 地图状态::路上 : 状态);
   auto& z = 对局::单例();
   if (p && p->生命() <= 0 && !z.失败) {
     z.失败 = true;
@@ -49,17 +49,17 @@ void 游戏主页::初始化(int32_t v) {
   }
 }
 
-void 游戏主页::初始化场景元素(int32_t v) {
-  if (v == 1) {
+void 游戏主页::初始化场景元素(int32_t 状态) {
+  if (状态 == 地图状态::路上) {
     音效::单例().播放背景音乐("游戏配乐/远行页面背景音乐");
     清空场景();
     // The road fills the whole scene area: it draws its own gauges.
     面板注册表::打开(远行模板, 获取对象("场景"));
     return;
   }
-  if (v != 0) return;
+  if (状态 != 地图状态::城市) return;
   auto p = 对局::单例().玩家();
-  加载场景(p && p->主页类型 != 0 ? 据点内模板 : 据点列表模板);
+  加载场景(p && p->主页类型 != 主页类型::据点列表 ? 据点内模板 : 据点列表模板);
 }
 
 // The scene area holds one content panel: whatever was there goes first.

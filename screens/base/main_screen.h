@@ -56,10 +56,11 @@ class 游戏主页 : public 面板 {
 
   int32_t 修理零件需要数量 = 0;
 
-  // v: the player's 地图状态 (0 for a new game). Draws the HUD, fills the scene area and, when
-  // the loaded survivor is already dead, opens the defeat panel once.
-  void 初始化(int32_t v);
-  void 初始化场景元素(int32_t v);
+  // 状态: the player's 地图状态 (地图状态::城市 for a new game). Draws the HUD, fills the scene
+  // area and, when the loaded survivor is already dead, opens the defeat panel once.
+  void 初始化(int32_t 状态);
+  // The road on 地图状态::路上; in a city the location list, or the interior while inside one.
+  void 初始化场景元素(int32_t 状态);
   // Puts the registered panel of 模板 into the scene area with the HUD's margins.
   面板* 加载场景(const std::string& 模板, std::function<void(面板*)> 完成 = {});
 

@@ -71,8 +71,8 @@ void 据点内页面::初始化() {
   // A save that says "inside" about a location no longer on the map: back to the list rather
   // than a page about nothing.
   if (!p->当前所在据点()) {
-    if (p->主页类型 == 1) {
-      p->主页类型 = 0;
+    if (p->主页类型 == 主页类型::据点内) {
+      p->主页类型 = 主页类型::据点列表;
       换上列表();
     }
     return;

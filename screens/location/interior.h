@@ -1,6 +1,6 @@
 #pragma once
 // 据点内页面: the inside of the location the player is in, one floor at a time. The main
-// screen shows it in its scene area while the player is inside (主页类型 1). Each card of the
+// screen shows it in its scene area while the player is inside (主页类型::据点内). Each card of the
 // floor is a widget with the actions of its kind: cabinets, indoor zombies, beds, survivors and
 // dropped-item piles while scavenging; plots, the rain collector, the brewing vat, the three
 // workbenches and the kitchen at home. The kitchen opens an overlay with four cooking tiers.

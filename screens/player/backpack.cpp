@@ -29,7 +29,7 @@ T& 子组件(plat::Node& o, const char* 路径) {
 }  // namespace
 
 void 背包::初始化() {
-  显示 = -1;
+  显示 = 模式::全部;
   显示分类 = 0;
   显示装备文本.clear();
   获取组件<plat::Text>("标题")->setText("背包");
@@ -43,7 +43,7 @@ void 背包::初始化(const std::string& 类别) {
   if (类别 != "武器" && 类别 != "防具")
     throw std::invalid_argument("背包: equipment mode is for 武器 or 防具, not \"" + 类别 + "\"");
   显示装备文本 = 类别;
-  显示 = 3;
+  显示 = 模式::装备;
   显示分类 = 3;
   获取组件<plat::Text>("标题")->setText(类别 == "武器" ? "切换武器" : "切换防具");
   更新载重文本();
@@ -72,7 +72,7 @@ void 背包::onStart() {
 void 背包::初始化丢弃按钮() {
   auto p = 对局::单例().玩家();
   获取对象("丢弃").setActive(true);
-  获取组件<plat::Text>("丢弃文本")->setText(p && p->主页类型 != 0 ? "放置" : "丢弃");
+  获取组件<plat::Text>("丢弃文本")->setText(p && p->主页类型 != 主页类型::据点列表 ? "放置" : "丢弃");
   获取组件<plat::Text>("使用文本")->setText("使用");
 }
 
@@ -94,7 +94,7 @@ void 背包::重建列表(F 留下) {
   已装备防具文本 = {};
   物品字典.clear();
   auto& 列表 = 获取对象("物品列表");
-  方法::单例().清理(列表, 0);
+  方法::单例().清理(列表, 清理范围::子节点);
   列表.rect().anchoredPosition = {0, 0};  // a new tab starts at its top
 
   std::vector<std::shared_ptr<道具>> 列;
@@ -193,7 +193,7 @@ void 背包::更新道具介绍() {
   // An empty tab says so instead of showing a blank grid.
   获取对象("空栏提示").setActive(物品字典.empty());
   if (物品字典.empty())
-    获取组件<plat::Text>("空栏提示")->setText(显示 == 3 ? 格式化("背包里没有{0}", 显示装备文本)
+    获取组件<plat::Text>("空栏提示")->setText(显示 == 模式::装备 ? 格式化("背包里没有{0}", 显示装备文本)
                                                   : "这一栏还没有物品\n搜索据点、打败丧尸都能带回物资");
 }
 
@@ -213,12 +213,12 @@ void 背包::点击(const std::string& 名称) {
   } else if (名称 == "使用") {
     if (默认选中道具) 使用道具(1);
   } else if (名称 == "批量使用") {
-    if (默认选中道具 && 显示 == 3) 使用道具(1);
+    if (默认选中道具 && 显示 == 模式::装备) 使用道具(1);
     else if (默认选中道具) 打开数量面板(&背包::使用道具);
   } else if (名称 == "丢弃") {
-    if (默认选中道具 && 显示 == -1) 丢弃道具(1);
+    if (默认选中道具 && 显示 == 模式::全部) 丢弃道具(1);
   } else if (名称 == "批量丢弃") {
-    if (默认选中道具 && 显示 == -1) 打开数量面板(&背包::丢弃道具);
+    if (默认选中道具 && 显示 == 模式::全部) 打开数量面板(&背包::丢弃道具);
   }
 }
 
@@ -240,7 +240,7 @@ void 背包::使用道具(int32_t n) {
     更新选中数量();
   } else if (r == 行动::使用结果::已装备) {
     // The world told the battle (记录事件::装备已变); from a battle one switch is all.
-    if (显示 == 3) {
+    if (显示 == 模式::装备) {
       关闭();
       return;
     }

@@ -62,7 +62,7 @@ void 玩家属性::更新加号() {
 
 void 玩家属性::初始化属性() {
   auto& 列表 = 获取对象("属性列表");
-  方法::单例().清理(列表, 0);
+  方法::单例().清理(列表, 清理范围::子节点);
   for (size_t i = 0; i < 属性展示名称.size(); ++i) {
     auto 行 = 方法::单例().加载<plat::NodePtr>(属性行模板);
     if (!行) throw std::runtime_error(std::string("template \"") + 属性行模板 + "\" not found");

@@ -96,7 +96,7 @@ void 新建游戏::更新属性UI(const std::string& v, int v1) {
 
 void 新建游戏::更新礼包UI() {
   auto& 列表 = 获取对象("礼包列表");
-  方法::单例().清理(列表, 0);
+  方法::单例().清理(列表, 清理范围::子节点);
   for (const auto& r : cd->开局礼包列表) {
     auto 行 = 造行(礼包行模板);
     行->setName(r->名称);

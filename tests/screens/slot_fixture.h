@@ -7,6 +7,7 @@
 
 #include "../core/game_fixture.h"
 #include "app/game/boot.h"
+#include "core/ads.h"
 #include "core/deep_copy.h"
 #include "data/context.h"
 #include "platform/system/settings.h"
@@ -26,7 +27,7 @@ class 存档测试 : public 游戏测试基<启动游戏场景> {
     auto& z = 资源::单例();
     if (z.道具字典.empty()) z.初始化资源();
     对局::单例().失败 = false;
-    plat::Settings::setInt("tvqexjd", 1);  // rewards at once, no video
+    plat::Settings::setInt(免广告设置键, 1);  // rewards at once, no video
     cd = std::make_shared<存档数据>();
     p = std::make_shared<玩家>();
     p->初始化();

@@ -74,7 +74,7 @@ class 战斗测试 : public 存档测试 {
     j->据点内卡牌.insert(0, 据点::楼层{});
     p->据点列表.insert_or_assign(77, j);
     p->玩家所在据点索引 = 77;
-    p->主页类型 = 1;
+    p->主页类型 = 主页类型::据点内;
     return j->据点内卡牌.at(0);
   }
   static std::shared_ptr<npc> 幸存者(int 血 = 1000) {

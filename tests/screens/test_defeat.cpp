@@ -1,6 +1,6 @@
 // The defeat panel: the world's death check opens its game-over form (main button locked for
 // five seconds, revive by advert, delete the slot and go home) and a battle's escape opens the
-// plain confirm form. Adverts are off here ("tvqexjd" = 1), so a revive's reward runs at once.
+// plain confirm form. Adverts are off here (免广告设置键 = 1), so a revive's reward runs at once.
 
 #include <gtest/gtest.h>
 

@@ -30,7 +30,7 @@ class 远行测试 : public 存档测试 {
     p->所在地图 = 深拷贝(资源::单例().地图字典.at(1));
     p->所在地图->剩余路程 = 剩余;
     p->远行中 = true;
-    p->地图状态 = 1;
+    p->地图状态 = 地图状态::路上;
     p->载具 = 深拷贝(资源::单例().道具字典.at(车));
     p->背包.at(固定道具::燃油)->数量 = 燃油;
   }
@@ -55,7 +55,7 @@ class 远行测试 : public 存档测试 {
   // The new city's location list in the scene area, by the HUD's margins.
   void 期望到了新城() {
     EXPECT_FALSE(p->远行中);
-    EXPECT_EQ(p->地图状态, 0);
+    EXPECT_EQ(p->地图状态, 地图状态::城市);
     auto 内容 = z->获取对象("场景").children();
     ASSERT_EQ(内容.size(), 1u);
     EXPECT_NE(内容[0]->get<主页据点>(), nullptr) << "the new city's location list";

@@ -10,6 +10,7 @@
 
 #include "../core/game_fixture.h"
 #include "app/game/boot.h"
+#include "core/ads.h"
 #include "core/events.h"
 #include "core/panel_registry.h"
 #include "core/placeholder.h"
@@ -98,7 +99,7 @@ TEST_F(首页测试, 首次显示读表读档并补齐全局设置) {
   EXPECT_EQ(plat::Settings::getInt("全地图解锁", -1), 1);
   EXPECT_TRUE(plat::Settings::has("广告播放次数"));
   EXPECT_EQ(plat::Settings::getInt("广告播放次数", -1), 0);
-  EXPECT_EQ(plat::Settings::getInt("tvqexjd", -1), 0);
+  EXPECT_EQ(plat::Settings::getInt(免广告设置键, -1), 0);
   EXPECT_FALSE(plat::AppServices::multiTouch());
   EXPECT_EQ(plat::AppServices::targetFrameRate(), 60);
   ASSERT_NE(音效::单例().播放器, nullptr);

@@ -47,7 +47,7 @@ class 据点内测试 : public 存档测试 {
     楼->据点内卡牌.clear();
     for (int32_t f = 0; f < 3; ++f) 楼->据点内卡牌[f];
     p->据点列表.insert(楼->索引, 楼);
-    p->主页类型 = 1;
+    p->主页类型 = 主页类型::据点内;
     p->玩家所在据点索引 = 楼->索引;
     楼->当前探索层数 = 0;
   }
@@ -231,7 +231,7 @@ TEST_F(据点内测试, 返回据点换上列表且不再收听事件) {
   EXPECT_TRUE(可按("返回据点")) << "zombies never block the ground floor's exit";
   按页("返回据点");
   驱动.frames(3);
-  EXPECT_EQ(p->主页类型, 0);
+  EXPECT_EQ(p->主页类型, 主页类型::据点列表);
   auto 内容 = z->获取对象("场景").children();
   ASSERT_EQ(内容.size(), 1u);
   EXPECT_NE(内容[0]->get<主页据点>(), nullptr);
@@ -253,7 +253,7 @@ TEST_F(据点内测试, 出发去别的地图时关闭且丢失的据点回到�
   p->据点列表.clear();
   z = dynamic_cast<游戏主页*>(面板注册表::打开(游戏主页::模板, UI::单例().层级(0)));
   驱动.frames(2);
-  EXPECT_EQ(p->主页类型, 0);
+  EXPECT_EQ(p->主页类型, 主页类型::据点列表);
   auto 内容 = z->获取对象("场景").children();
   ASSERT_EQ(内容.size(), 1u);
   EXPECT_NE(内容[0]->get<主页据点>(), nullptr);
@@ -458,11 +458,11 @@ TEST_F(据点内测试, 战斗之后清理幸存者) {
   死->npc->血量 = 0;
   活->npc->血量 = 5;
   打开();
-  // Outside a location (主页类型 0) the survivor clean-ups do nothing.
-  p->主页类型 = 0;
+  // Outside a location (主页类型::据点列表) the survivor clean-ups do nothing.
+  p->主页类型 = 主页类型::据点列表;
   事件::单例().触发事件("清理npc");
   EXPECT_TRUE(当前层().contains(死->索引));
-  p->主页类型 = 1;
+  p->主页类型 = 主页类型::据点内;
   事件::单例().触发事件("清理npc");
   EXPECT_FALSE(当前层().contains(死->索引));
   EXPECT_EQ(卡(死->索引), nullptr);
@@ -617,7 +617,7 @@ TEST_F(厨房测试, 卡牌提示与一级厨房的档位) {
   // Back closes the overlay first, then leaves from the ground floor.
   EXPECT_TRUE(按下返回键());
   EXPECT_FALSE(页()->厨房打开());
-  EXPECT_EQ(p->主页类型, 1);
+  EXPECT_EQ(p->主页类型, 主页类型::据点内);
 }
 
 TEST_F(厨房测试, 二十五份食材烹饪十次) {

@@ -242,7 +242,7 @@ TEST_F(据点列表测试, 前往探索开车进去) {
   驱动.frames(1);
   EXPECT_EQ(当前弹条(), std::vector<std::string>{"负重已满"});
   EXPECT_EQ(p->时间(), 时);
-  EXPECT_EQ(p->主页类型, 0);
+  EXPECT_EQ(p->主页类型, 主页类型::据点列表);
   EXPECT_EQ(列表(), l) << "the list stays";
 
   p->背包.at(302)->数量 = 0;
@@ -252,7 +252,7 @@ TEST_F(据点列表测试, 前往探索开车进去) {
   EXPECT_EQ(p->时间(), 时 + 10);
   EXPECT_EQ(持有(固定道具::燃油), 0);
   EXPECT_EQ(p->载具->耐久, 40);
-  EXPECT_EQ(p->主页类型, 1);
+  EXPECT_EQ(p->主页类型, 主页类型::据点内);
   EXPECT_EQ(p->玩家所在据点索引, j->索引);
   EXPECT_EQ(j->当前探索层数, 0);
   auto 内容 = z->获取对象("场景").children();
@@ -264,7 +264,7 @@ TEST_F(据点列表测试, 前往探索开车进去) {
   // The interior's own way out leads back to the list.
   ASSERT_TRUE(驱动.press("返回据点"));
   驱动.frames(3);
-  EXPECT_EQ(p->主页类型, 0);
+  EXPECT_EQ(p->主页类型, 主页类型::据点列表);
   ASSERT_NE(列表(), nullptr);
 }
 

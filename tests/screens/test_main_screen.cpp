@@ -127,7 +127,7 @@ TEST_F(主页测试, 场景区按存档状态放一个内容面板) {
     p->远行中 = e.远行中;
     p->地图状态 = e.地图状态;
     p->主页类型 = e.主页类型;
-    if (e.主页类型 == 1 && !p->据点列表.empty()) p->玩家所在据点索引 = p->据点列表.begin()->first;
+    if (e.主页类型 == 主页类型::据点内 && !p->据点列表.empty()) p->玩家所在据点索引 = p->据点列表.begin()->first;
     auto* z = 打开主页();
     ASSERT_NE(z, nullptr);
     auto 内容 = z->获取对象("场景").children();
@@ -142,7 +142,7 @@ TEST_F(主页测试, 场景区按存档状态放一个内容面板) {
     EXPECT_EQ(界面, e.界面);
     EXPECT_EQ(内容[0]->rect().offsetMin(), e.留边 ? 游戏主页::场景左下 : plat::Vec2{});
     EXPECT_EQ(内容[0]->rect().offsetMax(), e.留边 ? 游戏主页::场景右上 : plat::Vec2{});
-    z->初始化场景元素(0);
+    z->初始化场景元素(地图状态::城市);
     EXPECT_EQ(z->获取对象("场景").children().size(), 1u);
     z->关闭();
     驱动.frames(1);

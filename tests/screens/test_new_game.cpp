@@ -12,6 +12,7 @@
 
 #include "../core/game_fixture.h"
 #include "app/game/boot.h"
+#include "core/ads.h"
 #include "core/panel_registry.h"
 #include "core/placeholder.h"
 #include "core/random.h"
@@ -42,7 +43,7 @@ class 新建游戏测试 : public 游戏测试基<启动游戏场景> {
     auto cd = std::make_shared<存档数据>();
     cd->初始化开局数据();
     对局::单例().存档 = cd;
-    plat::Settings::setInt("tvqexjd", 1);
+    plat::Settings::setInt(免广告设置键, 1);
     世界请求::单例().清零();
   }
   void TearDown() override {
@@ -225,7 +226,7 @@ TEST_F(新建游戏测试, 广告按钮) {
     ~复原() { s.setNext(plat::ScriptedAdService::Outcome::Reward); }
   } 复原{替身};
   替身.setNext(plat::ScriptedAdService::Outcome::Unready);
-  plat::Settings::setInt("tvqexjd", 0);
+  plat::Settings::setInt(免广告设置键, 0);
   ASSERT_NE(打开(), nullptr);
   const auto 属性 = 属性值();
   const int 播放次数 = plat::Settings::getInt("广告播放次数", 0);
@@ -246,7 +247,7 @@ TEST_F(新建游戏测试, 广告按钮) {
   EXPECT_EQ(cd().通用点, 30);
   EXPECT_EQ(plat::Settings::getInt("广告播放次数", 0), 播放次数 + 1);
 
-  plat::Settings::setInt("tvqexjd", 1);
+  plat::Settings::setInt(免广告设置键, 1);
   ASSERT_TRUE(驱动.press("通用加十"));
   EXPECT_EQ(cd().通用点, 40);
   EXPECT_EQ(cd().广告通用点, 20);
@@ -326,7 +327,7 @@ TEST_F(新建游戏测试, 开始游戏) {
   auto q = cd().存档字典.at(键);
   EXPECT_EQ(cd().玩家(), q);
   EXPECT_EQ(q->开档时间, 键);
-  EXPECT_EQ(q->主页类型, 0);
+  EXPECT_EQ(q->主页类型, 主页类型::据点列表);
   EXPECT_EQ(q->通用点, 17) << "unspent points go with the survivor";
   for (const auto& [名, 值] : 选定) EXPECT_EQ(*q->整数字段(名), 值) << 名;
 

@@ -12,6 +12,7 @@
 
 #include "../core/game_fixture.h"
 #include "app/game/boot.h"
+#include "core/ads.h"
 #include "core/events.h"
 #include "core/gift_codes.h"
 #include "core/panel_registry.h"
@@ -50,7 +51,7 @@ class 设置页 : public 基 {
     对局::单例().存档 = std::make_shared<存档数据>();
     p = 新存档("甲");
     plat::Settings::setInt("全地图解锁", 0);
-    plat::Settings::setInt("tvqexjd", 0);
+    plat::Settings::setInt(免广告设置键, 0);
     音效::单例().设置音量(5);
     音效::单例().改变音效音量(5);
   }
@@ -263,7 +264,7 @@ TEST_F(设置页, 每种礼包码奖励) {
     EXPECT_EQ(兑换(*page, "TESTNOAD"), std::vector<std::string>{"免广告功能已开启"});
   }
   EXPECT_EQ(plat::Settings::getInt("全地图解锁"), 1);
-  EXPECT_EQ(plat::Settings::getInt("tvqexjd"), 1);
+  EXPECT_EQ(plat::Settings::getInt(免广告设置键), 1);
   EXPECT_EQ(p->礼包列表.size(), std::size(物品码) + 1) << "the device-wide switches are not claimed per slot";
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/victory.h"
+#include "core/ads.h"
 #include "core/events.h"
 #include "core/panel_registry.h"
 #include "core/ui.h"
@@ -207,7 +208,7 @@ TEST_F(尸潮胜利测试, 下车战斗开战并关闭) {
 // "双倍领取" with adverts on: a watched video doubles the spoils on a later frame and that is
 // saved; a video closed early gives nothing and leaves the panel for the single take.
 TEST_F(尸潮胜利测试, 双倍领取看完与中途关闭) {
-  plat::Settings::setInt("tvqexjd", 0);
+  plat::Settings::setInt(免广告设置键, 0);
   for (auto 结果 : {plat::ScriptedAdService::Outcome::Reward, plat::ScriptedAdService::Outcome::CloseEarly}) {
     const bool 看完 = 结果 == plat::ScriptedAdService::Outcome::Reward;
     SCOPED_TRACE(看完 ? "watched" : "closed early");
@@ -300,7 +301,7 @@ TEST_F(尸潮胜利测试, 战斗收获双倍领取) {
   auto 楼 = std::make_shared<据点>(资源::单例().家, 据点类型::建筑);
   p->据点列表.insert(楼->索引, 楼);
   对局::单例().操作据点 = 楼;
-  p->主页类型 = 1;
+  p->主页类型 = 主页类型::据点内;
   p->战斗收获 = {{201, 2}, {202, 0}};
   p->背包.at(201)->数量 = 2;
   auto* v = dynamic_cast<战斗胜利*>(面板注册表::打开(战斗胜利::模板, UI::单例().层级(2), "1"));

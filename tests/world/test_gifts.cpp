@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "core/ads.h"
 #include "fixture.h"
 #include "platform/system/settings.h"
 #include "world/gifts.h"
@@ -35,7 +36,7 @@ class 礼包测试 : public 世界测试 {
     设置文件 = std::filesystem::temp_directory_path() / ("hf_gifts_" + std::to_string(::getpid()) + ".txt");
     plat::Settings::open(设置文件);
     plat::Settings::setInt("全地图解锁", 0);
-    plat::Settings::setInt("tvqexjd", 0);
+    plat::Settings::setInt(免广告设置键, 0);
   }
   void TearDown() override {
     世界测试::TearDown();
@@ -177,7 +178,7 @@ TEST_F(礼包测试, 设备开关可以重复输入) {
     EXPECT_TRUE(兑换礼包码(*p, "NOAD", 解析礼包奖励("免广告", 0, 0)));
   }
   EXPECT_EQ(plat::Settings::getInt("全地图解锁"), 1);
-  EXPECT_EQ(plat::Settings::getInt("tvqexjd"), 1);
+  EXPECT_EQ(plat::Settings::getInt(免广告设置键), 1);
   EXPECT_EQ(记录.弹条, (std::vector<std::string>{"超级雷达已解锁", "免广告功能已开启", "超级雷达已解锁", "免广告功能已开启"}));
   EXPECT_TRUE(p->礼包列表.empty());
 }
