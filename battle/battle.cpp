@@ -19,6 +19,7 @@
 #include "platform/ui/text.h"
 #include "world/combat.h"
 #include "world/game_in_play.h"
+#include "world/interior.h"
 #include "world/location.h"
 #include "world/notices.h"
 #include "world/player.h"
@@ -290,7 +291,7 @@ void 战斗::逃跑() {
   if (结果已开_) return;
   结果已开_ = true;
   游戏开始 = false;
-  事件::单例().触发事件("清理npc");
+  if (auto p = 对局::单例().玩家()) 行动::清理npc(*p);
   行动::通知::保存();
   plat::Node* 父 = node().parent();
   if (!父) {

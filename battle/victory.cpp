@@ -13,6 +13,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "world/game_in_play.h"
+#include "world/interior.h"
 #include "world/player.h"
 #include "world/requests.h"
 
@@ -52,10 +53,9 @@ void 战斗胜利::初始化2(int32_t 代码) {
   auto p = 对局::单例().玩家();
   if (!p || p->主页类型 != 主页类型::据点内) return;
   if (代码 == 1) {
-    事件::单例().触发事件("移除丧尸卡牌");
-    事件::单例().触发事件("更新层数按钮");
+    行动::移除丧尸卡牌(*p);
   } else {
-    事件::单例().触发事件("移除当前层全部npc");
+    行动::移除当前层全部npc(*p);
   }
 }
 

@@ -23,6 +23,7 @@ std::vector<int32_t> 移除(玩家& p, const std::function<bool(const 据点2&)>
     层.erase(k);
     移除的.push_back(k);
   }
+  for (int32_t k : 移除的) 记录事件::卡牌已移除.触发(k);
   通知::保存();
   return 移除的;
 }

@@ -33,6 +33,9 @@ inline constexpr 类型事件<> 据点列表已变{"据点列表已变"};
 inline constexpr 类型事件<> 探索条件已变{"探索条件已变"};
 // A card on the current floor changed: a pile of dropped items grew or appeared.
 inline constexpr 类型事件<std::shared_ptr<据点2>> 卡牌已变{"卡牌已变"};
+// A card (its 索引) left the current floor without a press on it: beaten zombies, or survivors
+// after a battle. The floor's stairs may have opened with it.
+inline constexpr 类型事件<int32_t> 卡牌已移除{"卡牌已移除"};
 }  // namespace 记录事件
 
 namespace 行动::通知 {

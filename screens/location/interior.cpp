@@ -86,10 +86,7 @@ void 据点内页面::初始化() {
 void 据点内页面::onStart() {
   监听(记录事件::小时已过, this, &据点内页面::更新据点按钮列表);
   监听(记录事件::卡牌已变, this, &据点内页面::更新道具牌);
-  监听("更新层数按钮", this, &据点内页面::更新层数按钮事件);
-  监听("移除当前层全部npc", this, &据点内页面::移除当前层全部npc);
-  监听("清理npc", this, &据点内页面::清理npc);
-  监听("移除丧尸卡牌", this, &据点内页面::移除丧尸卡牌);
+  监听(记录事件::卡牌已移除, this, &据点内页面::卡牌已离开);
   监听("据点已改名", this, &据点内页面::更新据点UI);
   监听("关闭页面", this, &据点内页面::关闭页面);
 }
@@ -415,22 +412,9 @@ std::pair<std::function<void()>, std::function<void()>> 据点内页面::交易�
 // ---- after battles ----
 // The rules take the cards off the floor and ask for the save; only the widgets are left.
 
-void 据点内页面::移除当前层全部npc() {
-  auto p = 当前玩家();
-  if (!p) return;
-  for (int32_t k : 行动::移除当前层全部npc(*p)) 移除卡牌(k);
-}
-
-void 据点内页面::清理npc() {
-  auto p = 当前玩家();
-  if (!p) return;
-  for (int32_t k : 行动::清理npc(*p)) 移除卡牌(k);
-}
-
-void 据点内页面::移除丧尸卡牌() {
-  auto p = 当前玩家();
-  if (!p) return;
-  for (int32_t k : 行动::移除丧尸卡牌(*p)) 移除卡牌(k);
+void 据点内页面::卡牌已离开(const int32_t& 键) {
+  移除卡牌(键);
+  更新层数按钮();
 }
 
 // ---- flying icons ----

@@ -15,7 +15,7 @@
 // Events it listens to (from the first frame until it is destroyed):
 //   记录事件::小时已过 (int32_t)                redraws the countdown buttons of this floor
 //   记录事件::卡牌已变 (std::shared_ptr<据点2>) a pile the backpack dropped something onto
-//   "更新层数按钮" "移除当前层全部npc" "清理npc" "移除丧尸卡牌"   after a battle
+//   记录事件::卡牌已移除 (int32_t)              beaten zombies or survivors after a battle
 //   "据点已改名"   ()                         the rename dialog is done
 //   "关闭页面"     ()                         setting out for another map: the page closes
 
@@ -111,10 +111,8 @@ class 据点内页面 : public 面板 {
                                                                  const plat::NodeRef& o);
 
   // ---- after battles ----
-  void 移除当前层全部npc();
-  void 清理npc();
-  void 移除丧尸卡牌();
-  void 更新层数按钮事件() { 更新层数按钮(); }
+  // A card the world took off this floor: its widget goes and the stairs follow.
+  void 卡牌已离开(const int32_t& 键);
   void 关闭页面() { 关闭(); }
 
   // ---- home fixtures ----

@@ -397,13 +397,19 @@ TEST_F(战斗测试, 逃跑清理幸存者并打开逃跑的失败面板) {
   尸潮(2);
   开战(0);
   驱动.frames(1);
-  int 清理 = 0;
-  事件::单例().添加监听事件("清理npc", 监听键{this, "清理"}, [&] { ++清理; });
+  // Inside a location: a survivor who fell leaves the floor, one standing stays.
+  auto& 层 = 当前楼层();
+  auto 倒下的 = std::make_shared<据点2>(1);
+  auto 站着的 = std::make_shared<据点2>(1);
+  倒下的->npc->血量 = 0;
+  站着的->npc->血量 = 5;
+  层.insert(倒下的->索引, 倒下的);
+  层.insert(站着的->索引, 站着的);
   plat::NodeRef 战场 = b->node().ref();
   ASSERT_TRUE(驱动.press("逃跑按钮"));
   驱动.frames(3);
-  事件::单例().移除监听事件("清理npc", 监听键{this, "清理"});
-  EXPECT_EQ(清理, 1);
+  EXPECT_FALSE(层.contains(倒下的->索引));
+  EXPECT_TRUE(层.contains(站着的->索引));
   EXPECT_FALSE(战场.alive()) << "the battle is gone";
   战斗失败* f = nullptr;
   for (auto& c : UI::单例().战斗父级.get()->children())

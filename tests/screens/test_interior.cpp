@@ -29,6 +29,8 @@
 #include "world/explore.h"
 #include "world/game_in_play.h"
 #include "world/ids.h"
+#include "world/interior.h"
+#include "world/notices.h"
 #include "world/workshop.h"
 
 namespace 测试 {
@@ -194,8 +196,7 @@ TEST_F(据点内测试, 楼层标题与按钮且僵尸锁住楼梯) {
   EXPECT_FALSE(可按("返回据点")) << "only the ground floor has the way out";
 
   // The victory over them: their card goes, the stairs open again.
-  事件::单例().触发事件("移除丧尸卡牌");
-  事件::单例().触发事件("更新层数按钮");
+  行动::移除丧尸卡牌(*p);
   EXPECT_FALSE(楼->据点内卡牌[1].contains(z1->索引));
   EXPECT_EQ(卡(z1->索引), nullptr);
   EXPECT_NE(卡(柜->索引), nullptr);
@@ -236,8 +237,9 @@ TEST_F(据点内测试, 返回据点换上列表且不再收听事件) {
   ASSERT_EQ(内容.size(), 1u);
   EXPECT_NE(内容[0]->get<主页据点>(), nullptr);
   EXPECT_EQ(内容[0]->rect().offsetMin(), (plat::Vec2{50, 660}));
-  // Gone with its listeners: the clean-up finds nobody.
-  事件::单例().触发事件("移除当前层全部npc");
+  // Gone with its listeners: a card leaving the floor now has nobody to tell.
+  EXPECT_EQ(事件::单例().监听数量(记录事件::卡牌已移除.名称), 0u);
+  EXPECT_NO_THROW(记录事件::卡牌已移除.触发(z1->索引));
   EXPECT_TRUE(楼->据点内卡牌[0].contains(z1->索引));
 }
 
@@ -460,14 +462,14 @@ TEST_F(据点内测试, 战斗之后清理幸存者) {
   打开();
   // Outside a location (主页类型::据点列表) the survivor clean-ups do nothing.
   p->主页类型 = 主页类型::据点列表;
-  事件::单例().触发事件("清理npc");
+  行动::清理npc(*p);
   EXPECT_TRUE(当前层().contains(死->索引));
   p->主页类型 = 主页类型::据点内;
-  事件::单例().触发事件("清理npc");
+  行动::清理npc(*p);
   EXPECT_FALSE(当前层().contains(死->索引));
   EXPECT_EQ(卡(死->索引), nullptr);
   EXPECT_NE(卡(活->索引), nullptr);
-  事件::单例().触发事件("移除当前层全部npc");
+  行动::移除当前层全部npc(*p);
   EXPECT_FALSE(当前层().contains(活->索引));
   EXPECT_EQ(卡(活->索引), nullptr);
   EXPECT_NE(卡(柜->索引), nullptr);

@@ -24,6 +24,8 @@
 #include "screens/base/main_screen.h"
 #include "slot_fixture.h"
 #include "world/game_in_play.h"
+#include "world/ids.h"
+#include "world/notices.h"
 #include "world/ram.h"
 
 namespace 测试 {
@@ -35,11 +37,11 @@ class 尸潮胜利测试 : public 存档测试 {
     存档测试::SetUp();
     p->据点列表.clear();
     p->手工 = 0;
-    for (const char* 名 : {"移除丧尸卡牌", "更新层数按钮", "移除当前层全部npc", "隐藏战斗面板", "载具已变", "背包已变", "探索条件已变"})
+    for (const char* 名 : {"隐藏战斗面板", "载具已变", "背包已变", "探索条件已变"})
       事件::单例().添加监听事件(名, 监听键{this, 名}, std::function<void()>([this, 名] { 事件.emplace_back(名); }));
   }
   void TearDown() override {
-    for (const char* 名 : {"移除丧尸卡牌", "更新层数按钮", "移除当前层全部npc", "隐藏战斗面板", "载具已变", "背包已变", "探索条件已变"})
+    for (const char* 名 : {"隐藏战斗面板", "载具已变", "背包已变", "探索条件已变"})
       事件::单例().移除监听事件<>(名, 监听键{this, 名});
     替身().setNext(plat::ScriptedAdService::Outcome::Reward);
     存档测试::TearDown();
@@ -273,22 +275,43 @@ TEST_F(尸潮胜利测试, 撞过去空手而归) {
   EXPECT_EQ(p->载具->耐久, 300 - 21);
 }
 
-// After a battle: inside a location the beaten cards go (zombies: removal before the floor
-// buttons), on the list nothing is fired; an opening without a code fires nothing either.
-TEST_F(尸潮胜利测试, 战斗胜利按代码触发事件) {
+// After a battle inside a location the beaten cards leave the floor (zombies for code 1,
+// survivors for 2) and the page hears of each; on the list, or opened without a code, nothing
+// goes.
+TEST_F(尸潮胜利测试, 战斗胜利按代码移除卡牌) {
+  auto 楼 = std::make_shared<据点>(资源::单例().家, 据点类型::建筑);
+  p->据点列表.insert(楼->索引, 楼);
+  p->玩家所在据点索引 = 楼->索引;
   struct 例 {
     const char* 方式;
     int32_t 主页类型;
-    std::vector<std::string> 事件;
+    bool 僵尸走, 幸存者走;
   };
-  for (const 例& e : {例{"1", 1, {"移除丧尸卡牌", "更新层数按钮"}}, 例{"2", 1, {"移除当前层全部npc"}}, 例{"1", 0, {}},
-                      例{"2", 0, {}}, 例{"", 1, {}}}) {
+  for (const 例& e : {例{"1", 主页类型::据点内, true, false}, 例{"2", 主页类型::据点内, false, true},
+                      例{"1", 主页类型::据点列表, false, false}, 例{"2", 主页类型::据点列表, false, false},
+                      例{"", 主页类型::据点内, false, false}}) {
     SCOPED_TRACE(::testing::Message() << "code \"" << e.方式 << "\", page " << e.主页类型);
+    auto& 层 = 楼->据点内卡牌[楼->当前探索层数];
+    层.clear();
+    auto 尸 = std::make_shared<据点2>();
+    尸->索引 = 索引分配::新索引();
+    尸->类型 = 卡牌类型::室内僵尸;
+    auto 人 = std::make_shared<据点2>(1);
+    层.insert(尸->索引, 尸);
+    层.insert(人->索引, 人);
     p->主页类型 = e.主页类型;
-    事件.clear();
+    std::vector<int32_t> 移走;
+    事件::单例().添加监听事件<int32_t>(记录事件::卡牌已移除.名称, 监听键{this, "移走"},
+                                      [&](const int32_t& k) { 移走.push_back(k); });
     auto* v = dynamic_cast<战斗胜利*>(面板注册表::打开(战斗胜利::模板, UI::单例().层级(2), e.方式));
+    事件::单例().移除监听事件<int32_t>(记录事件::卡牌已移除.名称, 监听键{this, "移走"});
     ASSERT_NE(v, nullptr);
-    EXPECT_EQ(事件, e.事件);
+    EXPECT_EQ(层.contains(尸->索引), !e.僵尸走);
+    EXPECT_EQ(层.contains(人->索引), !e.幸存者走);
+    std::vector<int32_t> 期望;
+    if (e.僵尸走) 期望.push_back(尸->索引);
+    if (e.幸存者走) 期望.push_back(人->索引);
+    EXPECT_EQ(移走, 期望);
     EXPECT_EQ(驱动.text("标题"), "战斗胜利");
     v->关闭();
     驱动.frames(1);
