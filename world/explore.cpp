@@ -79,6 +79,7 @@ bool 据点改名(据点& j, const std::string& 新名) {
   }
   if (空) return false;
   j.名称 = 新名;
+  记录事件::据点已改名.触发();
   保存();
   return true;
 }

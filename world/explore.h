@@ -31,7 +31,7 @@ bool 列表探索(玩家& p, int32_t 小时);
 // grows there stops counting.
 void 删除据点(玩家& p, int32_t 据点键);
 // "据点改名": the new name, unless it is empty or only blanks (then the old one stays and
-// false comes back).
+// false comes back); fires 据点已改名 and saves.
 bool 据点改名(据点& j, const std::string& 新名);
 
 // ---- into a location and out ----

@@ -27,6 +27,8 @@ inline constexpr 类型事件<> 水分已变{"水分已变"};
 inline constexpr 类型事件<> 时间已变{"时间已变"};
 // This many hours have passed and the timed workbenches counted them down.
 inline constexpr 类型事件<int32_t> 小时已过{"小时已过"};
+// A location has a new name.
+inline constexpr 类型事件<> 据点已改名{"据点已改名"};
 // Locations joined or left the map (another vehicle parked, a gift's old car left behind).
 inline constexpr 类型事件<> 据点列表已变{"据点列表已变"};
 // Whether the map can be explored may have changed: a horde left it, or the survivor lives again.

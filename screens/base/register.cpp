@@ -1,6 +1,5 @@
 #include "screens/base/register.h"
 
-#include "core/events.h"
 #include "core/panel_registry.h"
 #include "data/context.h"
 #include "screens/base/delete_location.h"
@@ -12,7 +11,6 @@
 #include "screens/base/world_map.h"
 #include "world/game_in_play.h"
 #include "world/player.h"
-#include "world/requests.h"
 
 void 注册基地界面() {
   面板注册表::登记<游戏主页>(游戏主页::模板, [](游戏主页& p) {
@@ -23,13 +21,8 @@ void 注册基地界面() {
   // The opener (the building card) hands over what "确定" does.
   面板注册表::登记<删除据点>(删除据点::模板);
   // Openers in other libraries name the location through 对局.操作据点 and hear of the new
-  // name through "据点已改名".
-  面板注册表::登记<据点改名>(据点改名::模板, [](据点改名& p) {
-    p.初始化(对局::单例().操作据点, [] {
-      事件::单例().触发事件("据点已改名");
-      世界请求::单例().请求保存();
-    });
-  });
+  // name through 记录事件::据点已改名.
+  面板注册表::登记<据点改名>(据点改名::模板, [](据点改名& p) { p.初始化(对局::单例().操作据点); });
   面板注册表::登记<地图脚本>(地图脚本::模板, [](地图脚本& p) { p.初始化(); });
   // The main screen puts the page into its scene area, on departure or on a load mid-way.
   面板注册表::登记<远行页面>(远行页面::模板, [](远行页面& p) { p.初始化(); });

@@ -87,7 +87,7 @@ void 据点内页面::onStart() {
   监听(记录事件::小时已过, this, &据点内页面::更新据点按钮列表);
   监听(记录事件::卡牌已变, this, &据点内页面::更新道具牌);
   监听(记录事件::卡牌已移除, this, &据点内页面::卡牌已离开);
-  监听("据点已改名", this, &据点内页面::更新据点UI);
+  监听(记录事件::据点已改名, this, &据点内页面::更新据点UI);
   监听("关闭页面", this, &据点内页面::关闭页面);
 }
 
@@ -171,7 +171,7 @@ void 据点内页面::改名() {
   plat::Node* 上层 = UI::单例().顶级父级.get();
   if (!上层) 上层 = node().parent();
   if (!上层 || !j) return;
-  // The dialog renames 对局.操作据点 and answers with "据点已改名", which redraws the title.
+  // The dialog renames 对局.操作据点; 记录事件::据点已改名 redraws the title.
   对局::单例().操作据点 = j;
   面板注册表::打开(改名模板, *上层);
 }

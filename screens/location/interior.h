@@ -16,7 +16,7 @@
 //   记录事件::小时已过 (int32_t)                redraws the countdown buttons of this floor
 //   记录事件::卡牌已变 (std::shared_ptr<据点2>) a pile the backpack dropped something onto
 //   记录事件::卡牌已移除 (int32_t)              beaten zombies or survivors after a battle
-//   "据点已改名"   ()                         the rename dialog is done
+//   记录事件::据点已改名 ()                     the title follows
 //   "关闭页面"     ()                         setting out for another map: the page closes
 
 #include <array>
