@@ -14,7 +14,7 @@
 #include "world/notices.h"
 #include "world/requests.h"
 
-void 安装资源钩子() {
+void 安装玩家读数() {
   auto& z = 玩家读数::单例();
   if (!z.背包持有数量) {
     z.背包持有数量 = [](int32_t 道具索引) -> int32_t {
@@ -38,7 +38,7 @@ void 安装资源钩子() {
   }
 }
 
-玩家::玩家() { 安装资源钩子(); }
+玩家::玩家() { 安装玩家读数(); }
 
 int32_t* 玩家::整数字段(std::string_view 名称) {
   int32_t* 结果 = nullptr;

@@ -153,7 +153,7 @@ struct 玩家 {
 // Fills 玩家读数 (data/player_readings.h), the hooks that read the current player (fuel for
 // 道具.速度, 后勤 for 计算后载重上限, 研究 for 计算后升级材料), from 对局.玩家(). Idempotent;
 // 玩家() calls it too.
-void 安装资源钩子();
+void 安装玩家读数();
 
 template <>
 struct 字段表<玩家> {
