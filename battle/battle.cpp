@@ -19,6 +19,8 @@
 #include "platform/templates/templates.h"
 #include "platform/ui/text.h"
 #include "world/combat.h"
+#include "world/game_in_play.h"
+#include "world/interior.h"
 #include "world/location.h"
 #include "world/notices.h"
 #include "world/player.h"
@@ -78,12 +80,11 @@ const std::vector<plat::ComponentRef<单位>>& 战斗::阵营单位(int32_t 阵�
 void 战斗::登记单位(单位& u) { 阵营_[u.所属阵营 == 0 ? 0 : 1].push_back(&u); }
 
 void 战斗::onStart() {
-  监听("战斗结束", this, &战斗::战斗结束);
-  监听("更新装备", this, &战斗::更新装备);
+  监听(记录事件::装备已变, this, &战斗::更新装备);
 }
 
 void 战斗::初始化(int32_t 类型) {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (p) p->战斗收获 = {};
   战斗类型 = 类型;
   僵尸列表.clear();
@@ -93,7 +94,7 @@ void 战斗::初始化(int32_t 类型) {
     if (类型 == 行动::战斗种类::幸存者) 敌人列表 = 行动::敌人队列(*p);
     else 僵尸列表 = 行动::僵尸队列(*p, 类型);
   }
-  暂停 = 0;
+  已暂停 = false;
   上阵敌人数量 = 0;
   待命敌人数量 = static_cast<int32_t>(类型 == 行动::战斗种类::幸存者 ? 敌人列表.size() : 僵尸列表.size());
   更新装备();
@@ -166,7 +167,7 @@ void 战斗::僵尸单位进入战场() {
 }
 
 bool 战斗::是领主(const std::shared_ptr<僵尸>& z) const {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   return p && p->遭遇尸潮 && p->遭遇尸潮->存在领主 && p->遭遇尸潮->尸潮领主 == z;
 }
 
@@ -187,7 +188,7 @@ void 战斗::敌人单位进入战场() {
 }
 
 void 战斗::玩家队友进入战场() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   for (int n = 0; n < 槽位数; ++n) {
     std::string 名 = 槽名(n);
     auto [at, 新] = 玩家队伍.insert(名, plat::NodeRef{});
@@ -222,12 +223,20 @@ void 战斗::更新敌人数量() {
   设文本(*this, "敌人数量", 格式化("剩余敌人 {0}", std::max(0, 上阵敌人数量 + 待命敌人数量)));
 }
 
+bool 战斗::敌人倒下(int32_t 结果) {
+  上阵敌人数量 -= 1;
+  更新敌人数量();
+  if (上阵敌人数量 != 0 || 待命敌人数量 != 0) return false;
+  战斗结束(结果);
+  return true;
+}
+
 void 战斗::战斗结束(int32_t 代码) {
   if (结果已开_) return;
   结果已开_ = true;
   游戏开始 = false;
   判断npc();
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   行动::通知::保存();
   if (代码 == 行动::战斗结果::阵亡) {
     关闭();
@@ -239,7 +248,7 @@ void 战斗::战斗结束(int32_t 代码) {
 }
 
 void 战斗::判断npc() {
-  if (auto p = 资源::单例().玩家()) 行动::移除阵亡队友(*p);
+  if (auto p = 对局::单例().玩家()) 行动::移除阵亡队友(*p);
 }
 
 void 战斗::打开结果(int32_t 代码) {
@@ -261,13 +270,13 @@ void 战斗::点击(const std::string& 名称) {
   if (名称.empty()) return;
   if (名称 == "逃跑按钮") 逃跑();
   else if (名称 == "暂停按钮") {
-    if (暂停 == 1) {
-      暂停 = 0;
+    if (已暂停) {
+      已暂停 = false;
       游戏开始 = true;
       设文本(*this, "暂停文本", "暂停");
     } else {
       游戏开始 = false;
-      暂停 = 1;
+      已暂停 = true;
       设文本(*this, "暂停文本", "开始");
     }
   } else if (名称 == "武器切换按钮") 打开背包("武器");
@@ -278,7 +287,7 @@ void 战斗::逃跑() {
   if (结果已开_) return;
   结果已开_ = true;
   游戏开始 = false;
-  事件::单例().触发事件("清理npc");
+  if (auto p = 对局::单例().玩家()) 行动::清理npc(*p);
   行动::通知::保存();
   plat::Node* 父 = node().parent();
   if (!父) {
@@ -298,7 +307,7 @@ void 战斗::打开背包(const char* 方式) {
 }
 
 void 战斗::更新装备() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!p) return;
   const 道具& w = 行动::当前武器(*p);
   设文本(*this, "武器名称", w.名字);

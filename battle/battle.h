@@ -68,7 +68,7 @@ class 战斗 : public 面板 {
   float 僵尸刷新倒计时 = 0;
   int32_t 上阵敌人数量 = 0;
   int32_t 待命敌人数量 = 0;
-  int32_t 暂停 = 0;
+  bool 已暂停 = false;  // by the player; 游戏开始 is false meanwhile, and also once the battle is over
 
   // Prepares the queues and both sides and starts the battle; the first wave enters on the
   // next frame.
@@ -86,6 +86,9 @@ class 战斗 : public 面板 {
   // One unit label from "预制体/战斗/<模板名>" at 位置 inside 容器, sized to its text, with its
   // box-shaped hit area.
   plat::Node* 生成对象(const std::string& 模板名, plat::Node& 容器, plat::Vec2 位置, const std::string& 标签);
+  // Units call these. An enemy fell: one fewer on the field, and the last of the field and the
+  // queue ends the battle with 结果 (行动::战斗结果); true when it did.
+  bool 敌人倒下(int32_t 结果);
   void 战斗结束(int32_t 代码);
   void 判断npc();
   void 更新装备();  // the weapon's and the armour's lines

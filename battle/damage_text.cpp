@@ -16,7 +16,7 @@ std::vector<plat::Vec2> 受伤文字::计算路线(plat::Vec2 起点, plat::Vec2
 }
 
 void 受伤文字::初始化(战斗& battle) {
-  z = &battle;
+  所在战斗 = &battle;
   node().setParent(&battle.伤害层(), true);
   ot = node().get<plat::Text>();
   cg = node().get<plat::FadeGroup>();

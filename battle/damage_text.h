@@ -19,7 +19,7 @@ class 受伤文字 : public plat::Component {
  public:
   static constexpr int 步数 = 100;
 
-  战斗* z = nullptr;
+  战斗* 所在战斗 = nullptr;
   float f = 0;
   int n = 0;
   int n1 = 0;

@@ -12,10 +12,11 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "save/save_data.h"
 #include "world/character.h"
+#include "world/game_in_play.h"
 #include "world/player.h"
 #include "world/requests.h"
+#include "world/save_data.h"
 
 namespace {
 
@@ -88,31 +89,31 @@ void 战斗失败::满血复活() {
   if (失败类型 != 0) return;
   // The reward may come frames later, when the panel or the slot may be gone: it revives the
   // survivor who died here, never whoever is current by then.
-  Ads::PlayAd([self = plat::ComponentRef<战斗失败>(this), 死者 = std::weak_ptr<玩家>(资源::单例().玩家())] {
+  Ads::PlayAd([self = plat::ComponentRef<战斗失败>(this), 死者 = std::weak_ptr<玩家>(对局::单例().玩家())] {
     if (auto p = 死者.lock()) {
       行动::满血复活(*p);
     } else {
-      资源::单例().失败 = false;
+      对局::单例().失败 = false;
     }
     if (self) self->关闭();
   });
 }
 
 void 战斗失败::删档重开() {
-  auto& z = 资源::单例();
+  auto& z = 对局::单例();
   z.失败 = false;
   if (失败类型 != 0) {
     关闭();
     return;
   }
-  if (z.cd) z.cd->删除存档();
+  if (z.存档) z.存档->删除存档();
   关闭();
   事件::单例().触发事件("回首页");
 }
 
 void 安装失败面板钩子() {
   世界请求::单例().打开失败面板 = [] {
-    plat::Node* 父级 = 资源::单例().战斗父级.get();
+    plat::Node* 父级 = UI::单例().战斗父级.get();
     if (!父级) 父级 = &UI::单例().层级(3);
     战斗失败::打开死亡面板(*父级);
   };

@@ -4,7 +4,7 @@
 //   the main button "删档重开" deletes the slot and returns to the front page, and stays locked
 //   for the first 锁定秒数 seconds so a stray tap cannot throw a life away.
 // - escape (初始化1(1)): the player fled a battle; the same main button reads "确定" and closes.
-// 资源.失败 is true while a game-over panel is up, so a second death opens no second panel.
+// 对局.失败 is true while a game-over panel is up, so a second death opens no second panel.
 
 #include <cstdint>
 #include <string>
@@ -47,6 +47,6 @@ class 战斗失败 : public 面板 {
   plat::TaskHandle 倒计时_{};
 };
 
-// The world's death check opens the panel through 世界请求::打开失败面板: under 资源.战斗父级,
+// The world's death check opens the panel through 世界请求::打开失败面板: under UI.战斗父级,
 // or on the top layer when no main screen is there to hold it.
 void 安装失败面板钩子();

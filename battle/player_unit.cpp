@@ -10,22 +10,24 @@
 #include "platform/device/input.h"
 #include "platform/ui/ui_events.h"
 #include "world/combat.h"
+#include "world/game_in_play.h"
+#include "world/notices.h"
 #include "world/player.h"
 
 void 玩家单位::初始化(战斗& b, int32_t 阵营) {
-  z = &b;
+  所在战斗 = &b;
   更新玩家装备();
   单位::初始化(b, 阵营);
 }
 
 void 玩家单位::onStart() {
-  事件::单例().添加监听事件("更新玩家装备", this, &玩家单位::更新玩家装备);
+  记录事件::装备已变.监听(this, &玩家单位::更新玩家装备);
 }
 
-void 玩家单位::onDestroy() { 事件::单例().移除监听事件("更新玩家装备", this, &玩家单位::更新玩家装备); }
+void 玩家单位::onDestroy() { 记录事件::装备已变.移除(this, &玩家单位::更新玩家装备); }
 
 void 玩家单位::更新玩家装备() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!p) return;
   const 道具& w = 行动::当前武器(*p);
   const 道具& a = 行动::当前防具(*p);
@@ -35,7 +37,7 @@ void 玩家单位::更新玩家装备() {
 }
 
 float 玩家单位::冷却() const {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   return p ? 行动::当前武器(*p).冷却 : 1.0f;
 }
 
@@ -55,7 +57,7 @@ void 玩家单位::onUpdate(float dt) {
   }
   bool 开火 = 玩家点击屏幕中 && 攻击倒计时 <= 0;
   if (单击) 玩家点击屏幕中 = false;
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!开火 || !p) return;
   攻击倒计时 = 冷却();
   // The shot goes out with the weapon worn after this shot's wear (a broken one is replaced).
@@ -69,8 +71,8 @@ void 玩家单位::onUpdate(float dt) {
 }
 
 void 玩家单位::被攻击(int32_t n) {
-  auto p = 资源::单例().玩家();
-  if (!p || !z || 已倒下()) return;
+  auto p = 对局::单例().玩家();
+  if (!p || !所在战斗 || 已倒下()) return;
   int32_t d = 行动::受到伤害(n, 防御);
   p->生命(std::clamp(p->生命(), 0, p->生命上限) - d);
   行动::防具掉耐久(*p, n, 防御);
@@ -79,6 +81,6 @@ void 玩家单位::被攻击(int32_t n) {
   掉血动画(d);
   if (std::clamp(p->生命(), 0, p->生命上限) <= 0) {
     倒下();
-    事件::单例().触发事件("战斗结束", int32_t{行动::战斗结果::阵亡});
+    所在战斗->战斗结束(行动::战斗结果::阵亡);
   }
 }

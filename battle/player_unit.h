@@ -2,7 +2,7 @@
 // The player in battle: stands in its slot and fires toward the finger while it is held, once
 // per weapon cooldown. A press that starts on a button (pause, escape, the equipment buttons)
 // never fires. Each shot wears the weapon, each hit taken wears the armour; worn-out equipment
-// falls back to the defaults. Its numbers follow the equipment ("更新玩家装备").
+// falls back to the defaults. Its numbers follow the equipment (记录事件::装备已变).
 
 #include "battle/unit.h"
 #include "data/item.h"

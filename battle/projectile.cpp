@@ -6,7 +6,7 @@
 
 void 攻击文本::初始化(战斗& b, int32_t 射手阵营, int32_t 伤害值, float 速度值, float 距离值, plat::Vec2 方向点,
                       plat::Vec2 原点值) {
-  z = &b;
+  所在战斗 = &b;
   阵营 = 射手阵营;
   敌对阵营 = 射手阵营 == 0 ? 1 : 0;
   伤害 = 伤害值;
@@ -23,7 +23,7 @@ void 攻击文本::初始化(战斗& b, int32_t 射手阵营, int32_t 伤害值,
 }
 
 void 攻击文本::onUpdate(float dt) {
-  if (!开始移动 || !z || !z->游戏开始) return;
+  if (!开始移动 || !所在战斗 || !所在战斗->游戏开始) return;
   auto& r = node().rect();
   plat::Vec2 at = r.position();
   if ((at - 原点).length() >= 距离) {
@@ -34,7 +34,7 @@ void 攻击文本::onUpdate(float dt) {
 }
 
 void 攻击文本::命中(plat::Node& 对方) {
-  if (!开始移动 || !z || !z->游戏开始 || node().isGone()) return;
+  if (!开始移动 || !所在战斗 || !所在战斗->游戏开始 || node().isGone()) return;
   if (对方.tag() != 单位::阵营标签(敌对阵营)) return;
   auto* u = 对方.get<单位>();
   if (!u || u->已倒下()) return;

@@ -26,7 +26,7 @@ class 攻击文本 : public plat::Behaviour {
   plat::Vec2 方向;
   float 速度 = 0;
   plat::Vec2 原点;  // where the range counts from, on the canvas
-  战斗* z = nullptr;
+  战斗* 所在战斗 = nullptr;
 
   // 方向点: the canvas point it flies toward from where it starts.
   void 初始化(战斗& b, int32_t 射手阵营, int32_t 伤害值, float 速度值, float 距离值, plat::Vec2 方向点,

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "battle/battle.h"
-#include "core/events.h"
 #include "core/format.h"
 #include "core/sound.h"
 #include "data/context.h"
 #include "world/combat.h"
+#include "world/game_in_play.h"
 #include "world/player.h"
 
 namespace {
@@ -87,7 +87,7 @@ void 队友单位::友方行动(float dt) {
 }
 
 void 队友单位::被攻击(int32_t n) {
-  if (已倒下() || !z) return;
+  if (已倒下() || !所在战斗) return;
   int32_t d = 行动::受到伤害(n, 防御);
   npc->血量 -= d;
   更新血条();
@@ -95,13 +95,8 @@ void 队友单位::被攻击(int32_t n) {
   if (npc->血量 > 0) return;
   倒下();
   if (所属阵营 == 0) {
-    z->上阵敌人数量 -= 1;
-    if (auto p = 资源::单例().玩家()) 爆出道具(行动::幸存者掉落(*p, *npc), true);
-    z->更新敌人数量();
-    if (z->上阵敌人数量 == 0 && z->待命敌人数量 == 0) {
-      事件::单例().触发事件("战斗结束", int32_t{行动::战斗结果::幸存者全灭});
-      return;
-    }
+    if (auto p = 对局::单例().玩家()) 爆出道具(行动::幸存者掉落(*p, *npc), true);
+    if (所在战斗->敌人倒下(行动::战斗结果::幸存者全灭)) return;
   }
   // A fallen ally drops nothing; its record keeps its wounds and it leaves the party at the end.
   移除();

@@ -8,21 +8,23 @@
 #include "battle/projectile.h"
 #include "battle/unit_labels.h"
 #include "core/format.h"
+#include "core/ui.h"
 #include "core/widgets.h"
 #include "data/context.h"
 #include "platform/templates/templates.h"
 #include "platform/ui/text.h"
+#include "world/game_in_play.h"
 #include "world/player.h"
 
 std::string 单位::阵营标签(int32_t 阵营) { return 格式化("单位{0}", 阵营); }
 
 plat::Vec2 单位::位置() const { return node().rect().position(); }
 
-bool 单位::运行中() const { return z && z->游戏开始; }
+bool 单位::运行中() const { return 所在战斗 && 所在战斗->游戏开始; }
 
 void 单位::初始化(战斗& b, int32_t 阵营) {
   所属阵营 = 阵营;
-  z = &b;
+  所在战斗 = &b;
   攻击倒计时 = 0;
   if (auto* n = node().find("冷却条")) 冷却条 = n->get<plat::Image>();
   if (auto* n = node().find("血条")) 血条 = n->get<plat::Image>();
@@ -31,7 +33,7 @@ void 单位::初始化(战斗& b, int32_t 阵营) {
 }
 
 void 单位::更新血条() {
-  if (auto p = 资源::单例().玩家()) 设血条(p->生命(), p->生命上限);
+  if (auto p = 对局::单例().玩家()) 设血条(p->生命(), p->生命上限);
 }
 
 void 单位::设血条(int32_t 血量, int32_t 上限) {
@@ -46,11 +48,11 @@ void 单位::更新冷却条() {
 }
 
 单位* 单位::选择距离最近的敌人(int32_t 阵营) const {
-  if (!z) return nullptr;
+  if (!所在战斗) return nullptr;
   plat::Vec2 at = 位置();
   单位* best = nullptr;
   float bestD = 0;
-  for (const auto& ref : z->阵营单位(阵营)) {
+  for (const auto& ref : 所在战斗->阵营单位(阵营)) {
     单位* u = ref.get();
     if (!u || u == this || u->已倒下() || u->node().isGone()) continue;
     float d = (u->位置() - at).sqrLength();
@@ -79,9 +81,9 @@ void 单位::移向(plat::Vec2 目标, float 步长) {
 
 void 单位::创建攻击文本(int32_t 阵营, int32_t 伤害值, const std::string& 文字, float 速度, float 距离,
                         plat::Vec2 方向点, plat::Vec2 原点) {
-  if (!z) return;
+  if (!所在战斗) return;
   auto shot = plat::Templates::instance().instantiate("预制体/战斗/攻击文本");
-  shot->setParent(&z->射击层());
+  shot->setParent(&所在战斗->射击层());
   auto& r = shot->rect();
   r.localScale = {1, 1};
   // It leaves from the label's edge on the way to its mark, not from over the name.
@@ -91,7 +93,7 @@ void 单位::创建攻击文本(int32_t 阵营, int32_t 伤害值, const std::st
   if (长 > 0) 起点 = 起点 + 向 * (std::min(出手距离, 长) / 长);
   r.setPosition(起点);
   战斗标签::设射击(*shot, 文字, 阵营);
-  shot->add<攻击文本>()->初始化(*z, 阵营, 伤害值, 速度, 距离, 方向点, 原点);
+  shot->add<攻击文本>()->初始化(*所在战斗, 阵营, 伤害值, 速度, 距离, 方向点, 原点);
 }
 
 void 单位::射向敌人(const std::string& 文字, float 速度) {
@@ -104,13 +106,13 @@ void 单位::射向敌人(const std::string& 文字, float 速度) {
 }
 
 void 单位::掉血动画(int32_t d) {
-  if (!z) return;
+  if (!所在战斗) return;
   auto t = plat::Templates::instance().instantiate("预制体/战斗/受伤文本");
   t->setParent(&node());
   t->rect().anchoredPosition = {0, 0};
   t->rect().localScale = {1, 1};
   if (auto* text = t->get<plat::Text>()) text->setText(std::to_string(d));
-  t->add<受伤文字>()->初始化(*z);
+  t->add<受伤文字>()->初始化(*所在战斗);
 }
 
 void 单位::移除() {
@@ -126,7 +128,7 @@ plat::Task 生成道具携程(plat::NodeRef 点引用, std::vector<std::pair<int
     int 个数 = 按种类 ? 1 : 件数;
     for (int i = 0; i < 个数; ++i) {
       plat::Node* at = 点引用.get();
-      plat::Node* 目标 = 资源::单例().背包父级.get();
+      plat::Node* 目标 = UI::单例().背包父级.get();
       if (!at || !目标) co_return;
       auto icon = plat::Templates::instance().instantiate("预制体/战斗/爆出道具");
       icon->setParent(at);
@@ -150,13 +152,13 @@ plat::Task 生成道具携程(plat::NodeRef 点引用, std::vector<std::pair<int
 }  // namespace
 
 void 单位::爆出道具(const std::vector<std::pair<int32_t, int32_t>>& 掉落, bool 按种类) {
-  if (!z || 掉落.empty()) return;
+  if (!所在战斗 || 掉落.empty()) return;
   auto 点 = plat::Templates::instance().instantiate("预制体/战斗/道具生成点");
   点->setParent(&node());
   点->rect().anchoredPosition = {0, 0};
   点->rect().localScale = {1, 1};
-  点->setParent(&z->战场(), true);
+  点->setParent(&所在战斗->战场(), true);
   // The icons are the battle's task, not this unit's: a fallen unit leaves the field at once,
   // and everything it dropped should still be seen flying off.
-  z->startTask(生成道具携程(点->ref(), 掉落, 按种类));
+  所在战斗->startTask(生成道具携程(点->ref(), 掉落, 按种类));
 }

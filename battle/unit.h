@@ -25,7 +25,7 @@ class 单位 : public plat::Behaviour {
   static std::string 阵营标签(int32_t 阵营);
 
   int32_t 所属阵营 = 0;
-  战斗* z = nullptr;
+  战斗* 所在战斗 = nullptr;
   plat::ComponentRef<plat::Image> 冷却条;
   plat::ComponentRef<plat::Image> 血条;
   float 攻击倒计时 = 0;

@@ -8,12 +8,15 @@
 #include "core/format.h"
 #include "core/sound.h"
 #include "core/toolkit.h"
+#include "core/ui.h"
 #include "data/context.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "save/store.h"
+#include "world/game_in_play.h"
+#include "world/interior.h"
 #include "world/player.h"
+#include "world/requests.h"
 
 namespace {
 
@@ -35,13 +38,12 @@ void 战斗胜利::初始化(int32_t 损失耐久) {
 void 战斗胜利::初始化2(int32_t 代码) {
   胜利类型 = 代码;
   初始化奖励();
-  auto p = 资源::单例().玩家();
-  if (!p || p->主页类型 != 1) return;
+  auto p = 对局::单例().玩家();
+  if (!p || p->主页类型 != 主页类型::据点内) return;
   if (代码 == 1) {
-    事件::单例().触发事件("移除丧尸卡牌");
-    事件::单例().触发事件("更新层数按钮");
+    行动::移除丧尸卡牌(*p);
   } else {
-    事件::单例().触发事件("移除当前层全部npc");
+    行动::移除当前层全部npc(*p);
   }
 }
 
@@ -68,7 +70,7 @@ void 战斗胜利::初始化奖励() {
 
 std::string 战斗胜利::计算奖励() {
   if (胜利类型 == 0) {
-    auto p = 资源::单例().玩家();
+    auto p = 对局::单例().玩家();
     道具字典.clear();
     if (p && p->遭遇尸潮) {
       道具字典 = 行动::掷撞击收获(*p, *p->遭遇尸潮);
@@ -82,14 +84,14 @@ std::string 战斗胜利::计算奖励() {
 const 行动::收获表& 战斗胜利::来源() const {
   static const 行动::收获表 无;
   if (胜利类型 == 0) return 道具字典;
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   return p ? p->战斗收获 : 无;
 }
 
 // The tiles show what the line says, picture by picture.
 void 战斗胜利::生成道具图标() {
   auto& 列表 = 获取对象("收获列表");
-  方法::单例().清理(列表, 0);
+  方法::单例().清理(列表, 清理范围::子节点);
   const auto& 表 = 资源::单例().道具字典;
   int 张数 = 0;
   for (const auto& [k, n] : 来源()) {
@@ -117,24 +119,23 @@ void 战斗胜利::点击(const std::string& 名称) {
       if (auto* s = self.get()) s->领取奖励(2);
     });
   }
-  存档::单例().保存存档();
+  世界请求::单例().请求保存();
   音效::单例().播放背景音乐(背景音乐);
 }
 
 void 战斗胜利::领取奖励(int32_t 奖励倍数) {
   if (已领取_) return;
-  auto& z = 资源::单例();
-  auto p = z.玩家();
+  auto p = 对局::单例().玩家();
   if (!p) {
     关闭();
     return;
   }
   已领取_ = true;
   事件::单例().触发事件("隐藏战斗面板");
-  const bool 在列表 = p->主页类型 == 0;
-  行动::领取胜利奖励(*p, {胜利类型, 道具字典, 载具损失耐久}, 奖励倍数, z.操作据点);
+  const bool 在列表 = p->主页类型 == 主页类型::据点列表;
+  行动::领取胜利奖励(*p, {胜利类型, 道具字典, 载具损失耐久}, 奖励倍数, 对局::单例().操作据点);
   if (在列表) {
-    if (auto* 卡 = z.操作对象.get()) 卡->destroy();
+    if (auto* 卡 = UI::单例().操作对象.get()) 卡->destroy();
   }
   关闭();
 }

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "battle/battle.h"
-#include "core/events.h"
 #include "core/format.h"
 #include "core/sound.h"
 #include "core/toolkit.h"
 #include "data/context.h"
 #include "world/combat.h"
+#include "world/game_in_play.h"
 #include "world/player.h"
 
 void 僵尸单位::初始化(战斗& b, int32_t 阵营, std::shared_ptr<::僵尸> 记录) {
@@ -41,7 +41,7 @@ void 僵尸单位::onUpdate(float dt) {
 
 void 僵尸单位::被攻击(int32_t n) {
   // A zombie that already fell takes no second death (and drops nothing twice).
-  if (已倒下() || !z) return;
+  if (已倒下() || !所在战斗) return;
   音效::单例().播放音效(格式化("僵尸挨打音效/僵尸受攻击{0}", 方法::单例().随机数(1, 7)));  // resource: 僵尸挨打音效/僵尸受攻击{1..7}
   int32_t d = 行动::受到伤害(n, 防御);
   僵尸->血量 -= d;
@@ -50,16 +50,11 @@ void 僵尸单位::被攻击(int32_t n) {
   if (僵尸->血量 > 0) return;
   音效::单例().播放音效(格式化("僵尸死亡音效/僵尸死亡{0}", 方法::单例().随机数(1, 6)));  // resource: 僵尸死亡音效/僵尸死亡{1..6}
   倒下();
-  z->上阵敌人数量 -= 1;
-  if (auto p = 资源::单例().玩家()) {
+  if (auto p = 对局::单例().玩家()) {
     auto 掉落 = 行动::僵尸掉落(*p, *僵尸);
     if (掉落.second > 0) 爆出道具({掉落}, false);
   }
-  z->更新敌人数量();
-  if (z->上阵敌人数量 == 0 && z->待命敌人数量 == 0) {
-    事件::单例().触发事件("战斗结束", int32_t{行动::战斗结果::僵尸全灭});
-    return;
-  }
+  if (所在战斗->敌人倒下(行动::战斗结果::僵尸全灭)) return;
   移除();
 }
 

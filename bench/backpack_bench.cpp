@@ -17,9 +17,9 @@
 #include "platform/scene/node.h"
 #include "platform/app/app.h"
 #include "platform/ui/layout.h"
-#include "save/save_data.h"
 #include "screens/player/backpack.h"
 #include "world/player.h"
+#include "world/save_data.h"
 
 namespace {
 

@@ -22,9 +22,9 @@
 #include "data/context.h"
 #include "platform/scene/node.h"
 #include "platform/app/app.h"
-#include "save/save_data.h"
 #include "screens/base/main_screen.h"
 #include "world/player.h"
+#include "world/save_data.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "battle/unit_labels.h"
 #include "battle/zombie_unit.h"
 #include "core/random.h"
+#include "core/ui.h"
 #include "data/context.h"
 #include "platform/templates/templates.h"
 #include "world/location.h"
@@ -23,7 +24,7 @@ inline void 散开(战斗& b, 随机源& rng) {
     for (auto& c : b.入口(n).children()) c->rect().setPosition({rng.实数(60, 1020), rng.实数(700, 2100)});
 }
 
-// A battle under 资源.战斗父级 with this many zombies on the field (and the player), none waiting.
+// A battle under UI.战斗父级 with this many zombies on the field (and the player), none waiting.
 inline 战斗* 开战(玩家& p, int 僵尸数, 随机源& rng) {
   auto h = std::make_shared<据点>();
   for (int i = 0; i < 僵尸数; ++i) {
@@ -38,7 +39,7 @@ inline 战斗* 开战(玩家& p, int 僵尸数, 随机源& rng) {
     h->僵尸列表.push_back(r);
   }
   p.遭遇尸潮 = h;
-  auto* b = 打开面板<战斗>(战斗::模板, *资源::单例().战斗父级.get());
+  auto* b = 打开面板<战斗>(战斗::模板, *UI::单例().战斗父级.get());
   b->初始化(0);
   while (!b->僵尸列表.empty()) b->僵尸单位进入战场();
   散开(*b, rng);

@@ -19,9 +19,10 @@
 #include "platform/device/graphics.h"
 #include "platform/render/render.h"
 #include "platform/scene/node.h"
-#include "save/save_data.h"
 #include "screens/base/main_screen.h"
+#include "world/game_in_play.h"
 #include "world/player.h"
+#include "world/save_data.h"
 
 struct 基准游戏 {
   std::filesystem::path 目录;
@@ -54,7 +55,7 @@ struct 基准游戏 {
     auto cd = std::make_shared<存档数据>();
     cd->存档字典.insert("基准", p);
     cd->存档索引 = "基准";
-    资源::单例().cd = cd;
+    对局::单例().存档 = cd;
   }
 
   // The main screen opened on the bottom layer, then 帧数 frames: a list brings one card a frame,

@@ -15,11 +15,11 @@
 #include "platform/scene/node.h"
 #include "platform/app/app.h"
 #include "platform/ui/layout.h"
-#include "save/save_data.h"
 #include "screens/base/main_screen.h"
 #include "screens/location/interior.h"
 #include "world/ids.h"
 #include "world/player.h"
+#include "world/save_data.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ struct 环境 {
       j->据点内卡牌[0].insert(c->索引, c);
     }
     p->据点列表.insert(j->索引, j);
-    p->主页类型 = 1;
+    p->主页类型 = 主页类型::据点内;
     p->玩家所在据点索引 = j->索引;
     g.入档();
     z = g.打开主页(卡数 + 5);

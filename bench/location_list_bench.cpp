@@ -15,10 +15,10 @@
 #include "platform/scene/node.h"
 #include "platform/app/app.h"
 #include "platform/ui/layout.h"
-#include "save/save_data.h"
 #include "screens/base/location_list.h"
 #include "screens/base/main_screen.h"
 #include "world/player.h"
+#include "world/save_data.h"
 
 namespace {
 

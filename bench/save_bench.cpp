@@ -42,13 +42,14 @@
 #include "save/codec.h"
 #include "save/save_file.h"
 #include "save/store.h"
+#include "world/game_in_play.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 std::shared_ptr<存档数据> 模拟存档(uint64_t 种子, int32_t 小时) {
-  auto& z = 资源::单例();
+  auto& z = 对局::单例();
   随机源::全局().设种子(种子);
   auto p = std::make_shared<玩家>();
   p->开档时间 = "2000-01-01 12:00:00";
@@ -117,11 +118,11 @@ void 走帧() {
 // The time is the main thread's (the call that asks for the save); total_ms runs on until the
 // file is on disk. A big graph forks, a small one is serialised in the call.
 void BM_StoreSave(benchmark::State& s, std::string 名) {
-  // The store works on 资源.cd; give it a copy of its own to stamp weights on.
+  // The store works on 对局.存档; give it a copy of its own to stamp weights on.
   plat::Files::setDataDir(临时目录() / "store");
   工具::写文件(临时目录() / "store" / 存档::存档文件名, 工具::读文件(文件(名)));
   auto& 存 = 存档::单例();
-  资源::单例().cd = 存.读取存档();  // as at start-up: the store learns the file's size
+  对局::单例().存档 = 存.读取存档();  // as at start-up: the store learns the file's size
   using 钟 = std::chrono::steady_clock;
   double 主 = 0, 总 = 0;
   for (auto _ : s) {
@@ -139,7 +140,7 @@ void BM_StoreSave(benchmark::State& s, std::string 名) {
   s.counters["main_ms"] = benchmark::Counter(主 * 1000, benchmark::Counter::kAvgIterations);
   s.counters["total_ms"] = benchmark::Counter(总 * 1000, benchmark::Counter::kAvgIterations);
   s.counters["forks"] = 存.统计数据().保存次数 > 0 && 存.统计数据().上次字节数 >= 存.分叉字节数 ? 1 : 0;
-  资源::单例().cd = nullptr;
+  对局::单例().存档 = nullptr;
   计数(s, 名);
 }
 
@@ -150,8 +151,8 @@ void BM_ChangeAllItems(benchmark::State& s, std::string 名, bool 保存中) {
   plat::Files::setDataDir(临时目录() / "store");
   工具::写文件(临时目录() / "store" / 存档::存档文件名, 工具::读文件(文件(名)));
   auto& 存 = 存档::单例();
-  资源::单例().cd = 存.读取存档();
-  auto& d = *资源::单例().cd;
+  对局::单例().存档 = 存.读取存档();
+  auto& d = *对局::单例().存档;
   using 钟 = std::chrono::steady_clock;
   int64_t 项 = 0;
   for (auto _ : s) {
@@ -172,7 +173,7 @@ void BM_ChangeAllItems(benchmark::State& s, std::string 名, bool 保存中) {
     走帧();
   }
   s.counters["items"] = double(项);
-  资源::单例().cd = nullptr;
+  对局::单例().存档 = nullptr;
 }
 
 void BM_SaveToDisk(benchmark::State& s, std::string 名) {

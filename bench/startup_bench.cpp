@@ -32,6 +32,7 @@
 #include "platform/ui/ui_events.h"
 #include "save/codec.h"
 #include "save/store.h"
+#include "world/game_in_play.h"
 
 namespace fs = std::filesystem;
 
@@ -76,7 +77,7 @@ int 测量(const std::string& 目录, int64_t 起) {
   启动游戏();
   const int64_t 启动 = 纳秒();
   // The save is read inside the front page's first showing, right after the tables.
-  auto& z = 资源::单例();
+  auto& z = 对局::单例();
   int64_t 读档起 = 0, 读档止 = 0;
   auto 原 = z.读取存档;
   z.读取存档 = [&, 原] {
@@ -99,7 +100,7 @@ int 测量(const std::string& 目录, int64_t 起) {
     if (读档止 && 可以点()) break;
   }
   const int64_t 可交互 = 纳秒();
-  const std::size_t 槽 = z.cd ? z.cd->存档字典.size() : 0;
+  const std::size_t 槽 = z.存档 ? z.存档->存档字典.size() : 0;
   std::printf(
       "startup_ms=%.1f exec_to_main_ms=%.1f platform_ms=%.1f boot_ms=%.1f tables_ms=%.1f save_load_ms=%.1f "
       "page_start_ms=%.1f first_layout_render_ms=%.1f later_frames_ms=%.1f frames=%d slots=%zu\n",

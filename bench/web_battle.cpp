@@ -20,9 +20,10 @@
 #include "platform/scene/node.h"
 #include "platform/app/app.h"
 #include "platform/base/resources.h"
-#include "save/save_data.h"
 #include "screens/base/main_screen.h"
+#include "world/game_in_play.h"
 #include "world/player.h"
+#include "world/save_data.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ int main() {
   p->_生命 = p->生命上限;
   cd->存档字典.insert("基准", p);
   cd->存档索引 = "基准";
-  ctx.cd = cd;
+  对局::单例().存档 = cd;
   面板注册表::打开(游戏主页::模板, UI::单例().层级(0));
   plat::App::instance().runFrame(帧);
 

@@ -26,7 +26,7 @@ std::string 标识(const char* 键, const std::regex& 形式, const char* 说明
 }  // namespace
 
 void Ads::PlayAd(Action success, Action, Action, Action) {
-  if (plat::Settings::getInt("tvqexjd", 0) == 1) {
+  if (plat::Settings::getInt(免广告设置键, 0) == 1) {
     if (success) success();
     return;
   }

@@ -4,7 +4,7 @@
 //
 //   Ads::PlayAd([this] { 领取(2); });
 //
-// With adverts switched off (stored "tvqexjd" = 1) the reward runs inside the call. Otherwise,
+// With adverts switched off (the setting 免广告设置键 = 1) the reward runs inside the call. Otherwise,
 // when a video is ready, it is shown; the reward runs on a later frame of the main loop, once
 // the video reached its reward and was closed, and the stored "广告播放次数" rises by one.
 // Closing early, or no video ready, gives nothing (the screen stays as it was).
@@ -19,6 +19,9 @@
 namespace plat {
 class AdService;
 }
+
+// The stored setting that, at 1, switches adverts off on this device (a gift code sets it).
+inline constexpr const char* 免广告设置键 = "tvqexjd";
 
 class Ads : public 继承单例<Ads> {
  public:

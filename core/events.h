@@ -2,8 +2,8 @@
 // The event center: screens and records notify each other by event name without holding
 // references to each other.
 //
-//   事件::单例().添加监听事件("更新生命UI", this, &游戏主页::更新生命UI);
-//   事件::单例().移除监听事件("更新生命UI", this, &游戏主页::更新生命UI);
+//   事件::单例().添加监听事件("生命已变", this, &游戏主页::更新生命UI);
+//   事件::单例().移除监听事件("生命已变", this, &游戏主页::更新生命UI);
 //   事件::单例().触发事件("弹条", std::string("负重已满"));
 //
 // A name is bound to the argument signature of its first listener (0 to 3 arguments, compared
@@ -34,6 +34,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
@@ -243,5 +244,42 @@ class 事件 : public 普通单例<事件> {
   template <class... A, class R, class F>
   static std::function<void(const A&...)> 绑定(R* r, F f) {
     return [r, f](const A&... a) { (r->*f)(a...); };
+  }
+};
+
+// The argument list a member operation takes, as the center compares it.
+template <class F>
+struct 成员参数;
+template <class R, class Rr, class... P>
+struct 成员参数<Rr (R::*)(P...)> {
+  using type = std::tuple<事件参数_t<P>...>;
+};
+template <class R, class Rr, class... P>
+struct 成员参数<Rr (R::*)(P...) const> {
+  using type = std::tuple<事件参数_t<P>...>;
+};
+
+// An event whose arguments come with its name, so whoever fires it and whoever listens agree
+// at compile time (the center alone finds out when the second one arrives):
+//   inline constexpr 类型事件<int32_t> 小时已过{"小时已过"};
+//   小时已过.触发(3);
+//   小时已过.监听(this, &据点内页面::更新据点按钮列表);
+template <class... A>
+struct 类型事件 {
+  std::string_view 名称;
+
+  template <class F>
+  static constexpr bool 接得住 = std::is_same_v<typename 成员参数<F>::type, std::tuple<A...>>;
+
+  void 触发(const A&... a) const { 事件::单例().触发事件(名称, a...); }
+  template <class R, class F>
+  void 监听(R* 接收者, F 操作) const {
+    static_assert(接得住<F>, "the listener takes other arguments than the event carries");
+    事件::单例().添加监听事件(名称, 接收者, 操作);
+  }
+  template <class R, class F>
+  void 移除(R* 接收者, F 操作) const {
+    static_assert(接得住<F>, "the listener takes other arguments than the event carries");
+    事件::单例().移除监听事件(名称, 接收者, 操作);
   }
 };

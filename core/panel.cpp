@@ -4,7 +4,7 @@
 #include "platform/ui/button.h"
 
 void 面板::onCreate() {
-  g = &node();
+  自身节点 = &node();
   分类子元素组件(node());
   分类子元素对象(node());
 }
@@ -32,7 +32,7 @@ void 面板::分类子元素对象(plat::Node& n) {
 const std::vector<面板::组件项>& 面板::组件列表(const std::string& 名称) const {
   auto it = UI组件.find(名称);
   if (it == UI组件.end())
-    throw 界面名称错误("面板 \"" + (g ? g->name() : std::string("?")) + "\": no widget named \"" + 名称 + "\"");
+    throw 界面名称错误("面板 \"" + (自身节点 ? 自身节点->name() : std::string("?")) + "\": no widget named \"" + 名称 + "\"");
   return it->second;
 }
 
@@ -52,14 +52,14 @@ void 面板::查声明(std::string_view 名称) const {
   if (!已声明_) return;
   for (const auto& d : 声明_)
     if (名称 == d.名称) return;
-  throw std::logic_error("面板 \"" + (g ? g->name() : std::string("?")) + "\" looks up \"" + std::string(名称) +
+  throw std::logic_error("面板 \"" + (自身节点 ? 自身节点->name() : std::string("?")) + "\" looks up \"" + std::string(名称) +
                          "\", which is not in its 界面名称表");
 }
 
 plat::Node& 面板::获取对象(const std::string& 名称) const {
   查声明(名称);
   auto it = UI对象.find(名称);
-  const std::string panel = g ? g->name() : std::string("?");
+  const std::string panel = 自身节点 ? 自身节点->name() : std::string("?");
   if (it == UI对象.end()) throw 界面名称错误("面板 \"" + panel + "\": no object named \"" + 名称 + "\"");
   plat::Node* n = it->second.get();
   if (!n) throw 界面名称错误("面板 \"" + panel + "\": object \"" + 名称 + "\" was destroyed");

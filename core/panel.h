@@ -61,7 +61,7 @@ class 面板 : public plat::Behaviour {
   std::unordered_map<std::string, std::vector<组件项>> UI组件;
   std::unordered_map<std::string, plat::NodeRef> UI对象;
 
-  plat::Node* g = nullptr;  // the panel's own node; node() and rect() say the same typed
+  plat::Node* 自身节点 = nullptr;  // the panel's own node; node() and rect() say the same typed
   plat::RectTransform& rect() const { return node().rect(); }
 
   // The node indexed under 名称. Throws 界面名称错误 when not indexed or already destroyed.
@@ -105,6 +105,11 @@ class 面板 : public plat::Behaviour {
   void 监听(std::string_view 名称, R* 接收者, F 操作) {
     事件::单例().添加监听事件(名称, 接收者, 操作);
     撤回_.push_back([名 = std::string(名称), 接收者, 操作] { 事件::单例().移除监听事件(名, 接收者, 操作); });
+  }
+  template <class R, class F, class... A>
+  void 监听(const 类型事件<A...>& e, R* 接收者, F 操作) {
+    static_assert(类型事件<A...>::template 接得住<F>, "the listener takes other arguments than the event carries");
+    监听(e.名称, 接收者, 操作);
   }
 
  protected:

@@ -92,9 +92,9 @@ std::string 方法::随机名字() {
   return r.实数(0, 1) <= 0.5f ? 两字 : 一字;
 }
 
-void 方法::清理(plat::Node& t, int v) {
+void 方法::清理(plat::Node& t, 清理范围 范围) {
   for (auto& child : t.children()) {
-    if (v == 0) child->destroy();
+    if (范围 == 清理范围::子节点) child->destroy();
     else child->destroyChildren();
   }
 }

@@ -44,6 +44,9 @@ struct 资源加载<plat::AudioClipPtr> {
   static void 异步(方法& m, const std::string& 名称, std::function<void(plat::AudioClipPtr)> 事件);
 };
 
+// What 方法::清理 removes.
+enum class 清理范围 { 子节点, 孙节点 };
+
 class 方法 : public 继承单例<方法> {
  public:
   // ---- random draws (all from 随机源::全局()) ----
@@ -63,8 +66,8 @@ class 方法 : public 继承单例<方法> {
   std::string 随机名字();                   // six draws per call
 
   // ---- widgets and tables ----
-  // v == 0: removes every child of t; otherwise removes every grandchild and keeps the children.
-  void 清理(plat::Node& t, int v);
+  // Removes every child of t, or every grandchild and keeps the children.
+  void 清理(plat::Node& t, 清理范围 范围);
   // Every child element of the root "数据" of "XML/<p>" ("道具" or "道具.xml"), in order.
   void 读取xml(const std::string& p, const std::function<void(const pugi::xml_node&)>& 事件);
   void 读取xml(const std::string& p, const std::function<void(const pugi::xml_node&, const xml位置&)>& 事件);

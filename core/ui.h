@@ -1,7 +1,8 @@
 #pragma once
 // UI: the panel manager. Owns the canvas (template "预制体/画布") and its five layers, later
 // ones drawn above earlier ones. The game only uses it for the version label on "弹层";
-// screens open each other by the convention of core/panel.h.
+// screens open each other by the convention of core/panel.h. It also keeps the nodes the main
+// screen offers as parents, so screens and battles below it know where to attach.
 
 #include <array>
 #include <functional>
@@ -51,6 +52,15 @@ class UI : public 普通单例<UI> {
   void 关闭所有();
 
   std::size_t 打开数量() const;
+
+  // ---- Anchors the main screen (游戏主页) publishes while it is open; empty otherwise ----
+  plat::ComponentRef<面板> 主页;
+  plat::NodeRef 战斗父级;  // over the whole screen: battles and their outcome panels
+  plat::NodeRef 背包父级;  // the backpack button, where flying item icons land
+  plat::NodeRef 场景父级;  // the scene area that holds the one content panel
+  plat::NodeRef 顶级父级;  // the main screen's parent, for full-screen dialogs
+  // The card a dialog was opened from, so the dialog can close it (a horde card once beaten).
+  plat::NodeRef 操作对象;
 
  private:
   面板* 查找(const std::string& 名称);

@@ -43,13 +43,13 @@ void 弹条::创建弹条(const std::string& str) {
   plat::Node* label = toast->find("文本");
   if (!label) label = toast->findDeep("文本");
   if (auto* text = label ? label->get<plat::Text>() : nullptr) text->setText(str);
-  toast->add<弹条脚本>()->b = true;
+  toast->add<弹条脚本>()->计时中 = true;
 }
 
 void 弹条脚本::onUpdate(float dt) {
-  if (!b) return;
-  if (f <= 2.5f) {
-    f += dt;
+  if (!计时中) return;
+  if (已显示秒数 <= 2.5f) {
+    已显示秒数 += dt;
     return;
   }
   node().destroy();

@@ -26,9 +26,9 @@ class 弹条 : public 面板 {
 // Removes its toast once it has been shown for 2.5 s.
 class 弹条脚本 : public plat::Behaviour {
  public:
-  bool b = false;  // counting
-  float f = 0;     // seconds shown
-  void 初始化() { b = true; }
+  bool 计时中 = false;
+  float 已显示秒数 = 0;
+  void 初始化() { 计时中 = true; }
   void onUpdate(float dt) override;
 };
 

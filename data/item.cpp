@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "data/context.h"
 #include "data/fixed.h"
+#include "data/player_readings.h"
 
 const std::shared_ptr<const 道具::属性表>& 道具::空属性表() {
   static const auto 空 = std::make_shared<const 属性表>();
@@ -26,7 +26,7 @@ int32_t 道具::类别索引() const {
 }
 
 float 道具::速度() const {
-  if (油耗 > 0) return 资源::单例().持有数量(固定道具::燃油) <= 0 ? 1.0f : _速度;
+  if (油耗 > 0) return 玩家读数::单例().持有数量(固定道具::燃油) <= 0 ? 1.0f : _速度;
   return 耐久 <= 0 ? 1.0f : _速度;
 }
 
@@ -41,6 +41,6 @@ int64_t 道具::拆卸() const {
 }
 
 int32_t 道具::计算后载重上限() const {
-  float l = static_cast<float>(资源::单例().后勤());
+  float l = static_cast<float>(玩家读数::单例().后勤());
   return static_cast<int32_t>(std::floor((l / (l + 100.0f) + 1.0f) * static_cast<float>(载重)));
 }

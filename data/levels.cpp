@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "data/context.h"
+#include "data/player_readings.h"
 
-int32_t 工作台等级::计算后升级材料() const { return 计算后升级材料(资源::单例().研究()); }
+int32_t 工作台等级::计算后升级材料() const { return 计算后升级材料(玩家读数::单例().研究()); }
 
 int32_t 工作台等级::计算后升级材料(int32_t 研究) const {
   const float r = static_cast<float>(研究);

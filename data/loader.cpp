@@ -203,7 +203,6 @@ void 资源::初始化资源() {
     for (const auto& p : 问题) 全部 += (全部.empty() ? "" : "\n") + p;
     throw 表错误(全部);
   }
-  if (读取存档) cd = 读取存档();
 }
 
 std::string 资源::位置(const void* 行) const {

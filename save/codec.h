@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "save/nrbf/error.h"
-#include "save/save_data.h"
+#include "world/save_data.h"
 
 // The library name the file's class records point at. Readers accept any.
 inline constexpr std::string_view 存档程序集 = "hourfall";

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <type_traits>
 
-#include "save/save_data.h"
+#include "world/save_data.h"
 
 using 存档记录表 = std::tuple<存档数据, 玩家, 主角等级, 道具, 地图, 地图据点刷新规则, 地图据点内卡牌刷新规则, 僵尸,
                               工作台等级, 开局礼包, 据点, 据点2, npc>;

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/base/files.h"
-#include "save/save_data.h"
+#include "world/save_data.h"
 
 // The graph in a save file. Throws nrbf::Error (a malformed file) or std::runtime_error (one
 // that cannot be read) with the reason.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "save/save_data.h"
+#include "world/save_data.h"
 
 // One line per entry, sorted by byte order: "C=N" for each record class C with the number of
 // distinct objects of C in the graph, and "C.f=S" for each int, long or bool field f of C with

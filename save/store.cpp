@@ -8,12 +8,12 @@
 #include <system_error>
 
 #include "core/format.h"
-#include "data/context.h"
 #include "platform/base/files.h"
 #include "platform/base/log.h"
 #include "platform/base/resources.h"
 #include "platform/base/threads.h"
 #include "save/save_file.h"
+#include "world/game_in_play.h"
 #include "world/requests.h"
 
 namespace {
@@ -118,8 +118,8 @@ void 存档::立即保存() {
 }
 
 存档::写出 存档::开始写出(bool 可分叉) {
-  auto& z = 资源::单例();
-  if (!z.cd) {
+  auto& z = 对局::单例();
+  if (!z.存档) {
     plat::Log::error("保存存档失败：没有存档数据");
     return 写出::失败;
   }
@@ -127,9 +127,9 @@ void 存档::立即保存() {
   可分叉 = 可分叉 && plat::threads::canFork() && 预计字节_ >= 分叉字节数;
   // One child at a time, so each file lands after the one of the state before it.
   if (可分叉 && !写入器_->空闲()) return 写出::稍后;
-  z.cd->更新存档权重();
+  z.存档->更新存档权重();
   if (可分叉) {
-    const std::shared_ptr<存档数据> 根 = z.cd;
+    const std::shared_ptr<存档数据> 根 = z.存档;
     // Runs in the child, on its copy of memory: neither the graph nor the encoder changes
     // under it.
     auto 编码 = [this, 根, 预计 = 预计字节_](std::vector<uint8_t>& b) {
@@ -145,7 +145,7 @@ void 存档::立即保存() {
   }
   std::vector<uint8_t> 字节 = 写入器_->取回缓冲();
   try {
-    编码器_.编码(*z.cd, 字节);
+    编码器_.编码(*z.存档, 字节);
   } catch (const std::exception& e) {
     plat::Log::error(std::string("保存存档失败：") + e.what());
     return 写出::失败;
@@ -211,11 +211,6 @@ void 存档::清理残留() {
 }
 
 void 安装存档钩子() {
-  auto& z = 资源::单例();
-  z.读取存档 = [] { return 存档::单例().读取存档(); };
-  z.当前玩家 = []() -> std::shared_ptr<玩家> {
-    const auto& cd = 资源::单例().cd;
-    return cd ? cd->玩家() : nullptr;
-  };
+  对局::单例().读取存档 = [] { return 存档::单例().读取存档(); };
   世界请求::单例().保存存档 = [] { 存档::单例().保存存档(); };
 }

@@ -1,6 +1,6 @@
 #pragma once
 // 存档: the save store. Reads the save file once at start-up (main file, then the temporary
-// file, then fresh save data) and writes the whole graph 资源.cd whenever a screen asks, at
+// file, then fresh save data) and writes the whole graph 对局.存档 whenever the world asks, at
 // most once per frame.
 //
 // A save takes the graph in the state it has at the request. A small graph is serialised on
@@ -23,7 +23,7 @@
 #include "platform/scene/task.h"
 #include "save/codec.h"
 #include "save/disk_writer.h"
-#include "save/save_data.h"
+#include "world/save_data.h"
 
 class 存档 : public 继承单例<存档> {
  public:
@@ -85,6 +85,6 @@ class 存档 : public 继承单例<存档> {
   统计 统计_;
 };
 
-// Fills the hooks that reach the store from below: 资源.读取存档, 资源.当前玩家 (the slot of
-// 资源.cd) and the world's save request. Call once at start-up, before 资源.初始化资源.
+// Fills the hooks that reach the store from below: 对局.读取存档 and the world's save request.
+// Call once at start-up, before 对局.读取.
 void 安装存档钩子();

@@ -61,8 +61,7 @@ int32_t 加效果(int32_t 当前, int32_t n, int64_t 每个) {
     // The skill requirements are only shown, never enforced.
     (d.类别 == "武器" ? p.武器 : p.防具) = d.索引;
     弹条("装备成功");
-    触发("更新玩家装备");
-    触发("更新装备");
+    记录事件::装备已变.触发();
     return 使用结果::已装备;
   }
   return 使用结果::无效果;
@@ -75,7 +74,7 @@ int32_t 加效果(int32_t 当前, int32_t n, int64_t 每个) {
   // A count of 0 would start the medical lock without healing.
   if (n <= 0 || d.数量 < n) return 使用结果::数量不足;
   const auto r = 按类别使用(p, d, n);
-  触发("更新载具UI");
+  记录事件::背包已变.触发();
   保存();
   return r;
 }
@@ -85,7 +84,7 @@ int32_t 加效果(int32_t 当前, int32_t n, int64_t 每个) {
   丢弃结果 r;
   n = std::min(n, d.数量);
   if (n <= 0) return r;
-  const bool 在据点内 = p.主页类型 == 1;
+  const bool 在据点内 = p.主页类型 == 主页类型::据点内;
   // Inside a location the units go onto its floor; without that floor they would simply vanish.
   if (在据点内 && !p.当前所在据点()) throw std::logic_error("丢弃道具: inside a location that is not on the map");
   d.数量 -= n;
@@ -106,9 +105,9 @@ int32_t 加效果(int32_t 当前, int32_t n, int64_t 每个) {
       r.道具牌 = std::make_shared<据点2>(堆);
       层.insert(r.道具牌->索引, r.道具牌);
     }
-    事件::单例().触发事件("更新道具牌", r.道具牌);
+    记录事件::卡牌已变.触发(r.道具牌);
   }
-  触发("更新载具UI");
+  记录事件::背包已变.触发();
   保存();
   return r;
 }

@@ -74,6 +74,9 @@ struct 据点2 {
   bool 可以使用() const;
 };
 
+// The save file names the record 据点2; code that is not about the file may say what it is.
+using 据点卡牌 = 据点2;
+
 template <>
 struct 字段表<据点2> {
   using R = 据点2;

@@ -6,17 +6,19 @@
 
 #include "core/events.h"
 #include "data/context.h"
+#include "world/game_in_play.h"
+#include "world/notices.h"
 #include "world/requests.h"
 
 namespace 行动 {
 namespace {
 
-// A raised maximum moves its gauge, so the main screen redraws it at once.
-const char* 上限事件(std::string_view 字段) {
-  if (字段 == "生命上限") return "更新生命UI";
-  if (字段 == "疲劳上限") return "更新疲劳UI";
-  if (字段 == "饥饿上限") return "更新饥饿UI";
-  if (字段 == "水分上限") return "更新水分UI";
+// A raised maximum is a change of its stat.
+const 类型事件<>* 上限事件(std::string_view 字段) {
+  if (字段 == "生命上限") return &记录事件::生命已变;
+  if (字段 == "疲劳上限") return &记录事件::疲劳已变;
+  if (字段 == "饥饿上限") return &记录事件::饥饿已变;
+  if (字段 == "水分上限") return &记录事件::水分已变;
   return nullptr;
 }
 
@@ -29,7 +31,7 @@ bool 分配强化点(玩家& p, std::string_view 字段) {
   if (p.可用强化点() <= 0) return false;
   p.可用强化点(p.可用强化点() - 1);
   *p.整数字段(字段) += 1;
-  if (const char* e = 上限事件(字段)) 事件::单例().触发事件(e);
+  if (const auto* e = 上限事件(字段)) e->触发();
   // Saved at once: a point spent is never lost to a quit before the next timed action.
   世界请求::单例().请求保存();
   return true;
@@ -42,8 +44,8 @@ void 广告加点(玩家& p) {
 
 void 满血复活(玩家& p) {
   p.生命(p.生命上限);
-  事件::单例().触发事件("更新探索按钮");
-  资源::单例().失败 = false;
+记录事件::探索条件已变.触发();
+  对局::单例().失败 = false;
   世界请求::单例().请求保存();
 }
 

@@ -1,9 +1,11 @@
+// Members of 玩家 (world/player.h): the passing of hours, 消耗时间 and the timed workbenches.
 #include "world/player.h"
 
 #include <vector>
 
 #include "core/events.h"
 #include "data/fixed.h"
+#include "world/notices.h"
 #include "world/requests.h"
 
 namespace {
@@ -87,5 +89,5 @@ void 玩家::检测工作台生长(int32_t 小时) {
     c->生长倒计时 -= 小时;
     if (c->生长倒计时 <= 0) c->据点状态 = 2;
   }
-  事件::单例().触发事件("检测时间消耗", 小时);
+  记录事件::小时已过.触发(小时);
 }

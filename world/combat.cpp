@@ -47,7 +47,7 @@ void 加入收获(玩家& p, int32_t 键, int32_t 件数) {
   at->second += 件数;
   // The load grows with every drop, and a battle may end in flight with no victory panel to
   // refresh the vehicle box: keep it true as the spoils come in.
-  通知::触发("更新载具UI");
+  记录事件::背包已变.触发();
 }
 
 }  // namespace
@@ -96,7 +96,7 @@ bool 防具掉耐久(玩家& p, int32_t n, int32_t 防御) {
   道具& d = 当前防具(p);
   d.耐久 -= std::min(防御, n);
   bool 坏了 = 用坏一件(d, p.防具, 固定道具::默认防具);
-  通知::触发("更新装备");
+  记录事件::装备已变.触发();
   return 坏了;
 }
 
@@ -104,7 +104,7 @@ bool 武器掉耐久(玩家& p) {
   道具& d = 当前武器(p);
   d.耐久 -= 1;
   bool 坏了 = 用坏一件(d, p.武器, 固定道具::默认武器);
-  通知::触发("更新装备");
+  记录事件::装备已变.触发();
   return 坏了;
 }
 

@@ -46,7 +46,7 @@ int32_t 受到伤害(int32_t n, int32_t 防御);
 
 // The player's armour after a hit of n (before defence), 防御 being the player's derived
 // defence: loses min(防御, n) durability; at 0 one piece is used up and the next starts whole;
-// with none left the default armour is worn. Fires "更新装备". True when a piece broke.
+// with none left the default armour is worn. Fires 装备已变. True when a piece broke.
 bool 防具掉耐久(玩家& p, int32_t n, int32_t 防御);
 // The weapon after one shot: 1 durability, same break rule, the default weapon last.
 bool 武器掉耐久(玩家& p);

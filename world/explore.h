@@ -31,13 +31,13 @@ bool 列表探索(玩家& p, int32_t 小时);
 // grows there stops counting.
 void 删除据点(玩家& p, int32_t 据点键);
 // "据点改名": the new name, unless it is empty or only blanks (then the old one stays and
-// false comes back).
+// false comes back); fires 据点已改名 and saves.
 bool 据点改名(据点& j, const std::string& 新名);
 
 // ---- into a location and out ----
 
 // "前往探索" on a building or home card: refused with "负重已满" when overloaded; otherwise
-// the player is inside (主页类型 1, on the ground floor) after the trip there by car.
+// the player is inside (主页类型::据点内, on the ground floor) after the trip there by car.
 bool 前往探索(玩家& p, int32_t 据点键);
 // What the interior page does on opening: the location the player is in, whose ground floor
 // now counts as explored.

@@ -4,19 +4,20 @@
 #include <limits>
 #include <stdexcept>
 
+#include "core/ads.h"
 #include "core/deep_copy.h"
 #include "core/events.h"
 #include "core/format.h"
 #include "data/context.h"
 #include "platform/base/settings.h"
 #include "world/notices.h"
+#include "world/travel.h"
 
 namespace 行动 {
 namespace {
 
 using 通知::保存;
 using 通知::弹条;
-using 通知::触发;
 
 int32_t 饱和加(int32_t a, int32_t b) {
   const int64_t s = static_cast<int64_t>(a) + b;
@@ -39,8 +40,7 @@ std::shared_ptr<道具> 放入背包(玩家& p, int32_t k, int32_t n) {
 
 void 获得提示(int32_t k, int32_t n) { 弹条(格式化("获得{0}×{1}", 资源::单例().道具字典.at(k)->名字, n)); }
 
-// New goods change the load and may be vehicle parts: the vehicle box shows both.
-void 背包已变() { 事件::单例().触发事件("更新载具UI"); }
+void 背包已变() { 记录事件::背包已变.触发(); }
 
 template <std::size_t N>
 void 发放(玩家& p, const 礼包物品 (&内容)[N]) {
@@ -148,7 +148,7 @@ bool 兑换礼包码(玩家& p, const std::string& 码, const 礼包奖励& 奖�
       弹条("超级雷达已解锁");
       break;
     case 礼包种类::免广告:
-      plat::Settings::setInt("tvqexjd", 1);
+      plat::Settings::setInt(免广告设置键, 1);
       弹条("免广告功能已开启");
       break;
   }
@@ -157,21 +157,7 @@ bool 兑换礼包码(玩家& p, const std::string& 码, const 礼包奖励& 奖�
   return true;
 }
 
-void 送出载具(玩家& p, std::shared_ptr<道具> 载具) {
-  const auto 原车 = p.载具;
-  事件::单例().触发事件("更换载具", 载具, std::make_shared<据点>());
-  // Still the old vehicle: no main screen took the gift (none open, or one closing). Swapped
-  // here instead, as the screen would, so the gift is never lost.
-  if (p.载具 == 原车) {
-    if (原车) {
-      auto q = std::make_shared<据点>(原车);
-      p.据点列表.insert(q->索引, q);
-    }
-    p.载具 = std::move(载具);
-    触发("更新载具UI");
-    if (p.主页类型 == 0) 触发("更新据点列表");
-  }
-  保存();
-}
+// The gift comes from outside the map: no location gives it, the old car is left behind on one.
+void 送出载具(玩家& p, std::shared_ptr<道具> 载具) { 更换载具(p, std::move(载具), 据点()); }
 
 }  // namespace 行动

@@ -51,7 +51,7 @@ enum class 礼包种类 {
   载具,        // vehicle 道具 in place of the current one, which stays behind as a location
   全部物资,    // every backpack entry + 全部物资增加
   全地图解锁,  // stored "全地图解锁" = 1: every city open (device-wide)
-  免广告,      // stored "tvqexjd" = 1: rewards without adverts (device-wide)
+  免广告,      // stored 免广告设置键 = 1: rewards without adverts (device-wide)
 };
 struct 礼包奖励 {
   礼包种类 种类 = 礼包种类::道具;
@@ -70,10 +70,8 @@ bool 每存档一次(礼包种类 k);
 // from 解析礼包奖励.
 bool 兑换礼包码(玩家& p, const std::string& 码, const 礼包奖励& 奖励);
 
-// The vehicle of a gift: "更换载具" (vehicle, empty location) asks the main screen to swap it in.
-// When the player still drives the old vehicle afterwards (no main screen listening), the swap
-// is made here, so the gift is never lost and the old vehicle stays behind as a location under
-// a new key.
+// The vehicle of a gift, swapped in by 更换载具 (world/travel.h) from no location: the old
+// vehicle stays behind as a location under a new key.
 void 送出载具(玩家& p, std::shared_ptr<道具> 载具);
 
 }  // namespace 行动

@@ -23,6 +23,7 @@ std::vector<int32_t> 移除(玩家& p, const std::function<bool(const 据点2&)>
     层.erase(k);
     移除的.push_back(k);
   }
+  for (int32_t k : 移除的) 记录事件::卡牌已移除.触发(k);
   通知::保存();
   return 移除的;
 }
@@ -34,12 +35,12 @@ std::vector<int32_t> 移除丧尸卡牌(玩家& p) {
 }
 
 std::vector<int32_t> 移除当前层全部npc(玩家& p) {
-  if (p.主页类型 != 1) return {};
+  if (p.主页类型 != 主页类型::据点内) return {};
   return 移除(p, [](const 据点2& c) { return c.类型 == 卡牌类型::幸存者; });
 }
 
 std::vector<int32_t> 清理npc(玩家& p) {
-  if (p.主页类型 != 1) return {};
+  if (p.主页类型 != 主页类型::据点内) return {};
   return 移除(p, [](const 据点2& c) { return c.类型 == 卡牌类型::幸存者 && c.npc && c.npc->血量 <= 0; });
 }
 

@@ -10,6 +10,7 @@
 
 namespace 行动 {
 
+// Each fires 记录事件::卡牌已移除 for every card it takes and saves.
 // Every indoor zombie card of the current floor, inside a location or not.
 std::vector<int32_t> 移除丧尸卡牌(玩家& p);
 // Every survivor card of the current floor; nothing (and no save) unless the player is inside.

@@ -30,7 +30,7 @@ void 开始新游戏(玩家& p, int32_t 通用点, const 有序字典<std::strin
       if (!z.道具字典.contains(k))
         throw std::invalid_argument("开始新游戏: 礼包 \"" + r->名称 + "\" 的道具 " + std::to_string(k) + " 不在道具表里");
 
-  p.主页类型 = 0;
+  p.主页类型 = 主页类型::据点列表;
   p.初始化();
   p.通用点 = 通用点;
   for (const auto& [名, 值] : 开局属性) *p.整数字段(名) = 值;

@@ -1,7 +1,7 @@
 #pragma once
 // The new-game screen's "开始" as far as the world goes: the set-up of a fresh survivor, the
 // points and skills chosen on the screen, and the items of the packs that are open. Making the
-// slot and resetting the screen's own numbers belong to the save layer and the screen.
+// slot and resetting the screen's own numbers are in world/new_game_offer.h.
 
 #include <cstdint>
 #include <memory>

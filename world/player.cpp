@@ -9,13 +9,16 @@
 #include "core/events.h"
 #include "core/format.h"
 #include "data/context.h"
+#include "data/player_readings.h"
+#include "world/game_in_play.h"
+#include "world/notices.h"
 #include "world/requests.h"
 
-void 安装资源钩子() {
-  auto& z = 资源::单例();
+void 安装玩家读数() {
+  auto& z = 玩家读数::单例();
   if (!z.背包持有数量) {
     z.背包持有数量 = [](int32_t 道具索引) -> int32_t {
-      auto p = 资源::单例().玩家();
+      auto p = 对局::单例().玩家();
       if (!p) return 0;
       auto it = p->背包.find(道具索引);
       return it == p->背包.end() || !it->second ? 0 : it->second->数量;
@@ -23,19 +26,19 @@ void 安装资源钩子() {
   }
   if (!z.后勤技能) {
     z.后勤技能 = []() -> int32_t {
-      auto p = 资源::单例().玩家();
+      auto p = 对局::单例().玩家();
       return p ? p->后勤 : 0;
     };
   }
   if (!z.研究技能) {
     z.研究技能 = []() -> int32_t {
-      auto p = 资源::单例().玩家();
+      auto p = 对局::单例().玩家();
       return p ? p->研究 : 0;
     };
   }
 }
 
-玩家::玩家() { 安装资源钩子(); }
+玩家::玩家() { 安装玩家读数(); }
 
 int32_t* 玩家::整数字段(std::string_view 名称) {
   int32_t* 结果 = nullptr;
@@ -62,7 +65,7 @@ void 玩家::可用强化点(int64_t) {
 
 void 玩家::时间(int32_t v) {
   _时间 = v;
-  事件::单例().触发事件("更新时间UI");
+  记录事件::时间已变.触发();
 }
 
 int32_t 玩家::生命() const { return std::clamp(_生命, 0, std::max(0, 生命上限)); }
@@ -72,26 +75,26 @@ int32_t 玩家::水分() const { return std::clamp(_水分, 0, std::max(0, 水�
 
 void 玩家::生命(int32_t v) {
   _生命 = v;
-  事件::单例().触发事件("更新生命UI");
-  auto& z = 资源::单例();
+  记录事件::生命已变.触发();
+  auto& z = 对局::单例();
   if (v <= 0 && !z.失败) {
     z.失败 = true;
     世界请求::单例().请求失败面板();
   }
 }
 
-void 玩家::写属性(int32_t& 存储, int32_t v, const char* 事件名) {
+void 玩家::写属性(int32_t& 存储, int32_t v, const 类型事件<>& 已变) {
   存储 = v;
   if (v < 0) {
     生命(v + 生命());
     存储 = 0;
   }
-  事件::单例().触发事件(事件名);
+  已变.触发();
 }
 
-void 玩家::疲劳(int32_t v) { 写属性(_疲劳, v, "更新疲劳UI"); }
-void 玩家::饥饿(int32_t v) { 写属性(_饥饿, v, "更新饥饿UI"); }
-void 玩家::水分(int32_t v) { 写属性(_水分, v, "更新水分UI"); }
+void 玩家::疲劳(int32_t v) { 写属性(_疲劳, v, 记录事件::疲劳已变); }
+void 玩家::饥饿(int32_t v) { 写属性(_饥饿, v, 记录事件::饥饿已变); }
+void 玩家::水分(int32_t v) { 写属性(_水分, v, 记录事件::水分已变); }
 
 bool 玩家::存在尸潮据点() const {
   return std::any_of(据点列表.begin(), 据点列表.end(), [](const auto& kv) {

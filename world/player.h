@@ -3,8 +3,13 @@
 // 消耗时间 is the one way hours pass.
 //
 // Stats are stored raw and read clamped. Writing a stat below zero takes the deficit from
-// life; every stat write fires its gauge event at once ("更新生命UI", ...), and a life write
-// runs the death check, which opens the defeat panel once per death (资源.失败).
+// life; every stat write fires its record event at once (记录事件::生命已变, ... in
+// world/notices.h), and a life write runs the death check, which opens the defeat panel once
+// per death (对局.失败).
+//
+// The members are defined in three files: player.cpp (stats, levels, the map's locations),
+// setup.cpp (初始化 and the map's refresh, 更新地图据点数据 and the 判断…牌) and clock.cpp
+// (消耗时间, 检测工作台生长). The last two have no header of their own: this one declares them.
 
 #include <cstdint>
 #include <memory>
@@ -21,6 +26,21 @@
 #include "world/card.h"
 #include "world/location.h"
 #include "world/survivor.h"
+
+template <class... A>
+struct 类型事件;  // core/events.h
+
+// What the main screen's scene area shows for the player (玩家.主页类型).
+namespace 主页类型 {
+constexpr int32_t 据点列表 = 0;  // the map's locations
+constexpr int32_t 据点内 = 1;    // inside the current location
+}  // namespace 主页类型
+
+// Where the player's map stands (玩家.地图状态).
+namespace 地图状态 {
+constexpr int32_t 城市 = 0;  // in a city, its locations around
+constexpr int32_t 路上 = 1;  // on an expedition between cities
+}  // namespace 地图状态
 
 struct 玩家 {
   using 生长位置 = std::pair<int32_t, int32_t>;  // (floor, location 索引)
@@ -40,7 +60,7 @@ struct 玩家 {
   int32_t 饥饿上限 = 0;
   int32_t _水分 = 0;
   int32_t 水分上限 = 0;
-  int32_t 地图状态 = 0;  // 1 while on an expedition between maps
+  int32_t 地图状态 = 地图状态::城市;
   int32_t 近战 = 0;
   int32_t 探索 = 0;
   int32_t 烹饪 = 0;
@@ -59,7 +79,7 @@ struct 玩家 {
   int32_t 解锁地图数量 = 0;
   std::shared_ptr<地图> 所在地图;  // this survivor's own copy, with its progress
   int32_t 玩家所在据点索引 = 0;
-  int32_t 主页类型 = 0;  // 0 location list, 1 inside the current location
+  int32_t 主页类型 = 主页类型::据点列表;
   bool 初始地图 = true;
   int32_t 医疗物品使用倒计时 = 0;
   有序字典<int32_t, 生长位置> 生长据点;  // growing card 索引 -> where it stands
@@ -125,14 +145,15 @@ struct 玩家 {
   void 判断尸潮牌();
 
  private:
-  // Stores v; a negative v first goes to life, then the stat stores 0. Fires 事件名 last.
-  void 写属性(int32_t& 存储, int32_t v, const char* 事件名);
+  // Stores v; a negative v first goes to life, then the stat stores 0. Fires 已变 last.
+  void 写属性(int32_t& 存储, int32_t v, const 类型事件<>& 已变);
   void 加入据点(std::shared_ptr<据点> j);
 };
 
-// Fills the data layer's hooks that read the current player (fuel for 道具.速度, 后勤 for
-// 计算后载重上限, 研究 for 计算后升级材料) from 资源.玩家(). Idempotent; 玩家() calls it too.
-void 安装资源钩子();
+// Fills 玩家读数 (data/player_readings.h), the hooks that read the current player (fuel for
+// 道具.速度, 后勤 for 计算后载重上限, 研究 for 计算后升级材料), from 对局.玩家(). Idempotent;
+// 玩家() calls it too.
+void 安装玩家读数();
 
 template <>
 struct 字段表<玩家> {

@@ -118,7 +118,7 @@ bool 领取胜利奖励(玩家& p, const 胜利奖励& 奖励, int32_t 倍数, c
   if (奖励.胜利类型 == 0) {
     if (p.载具) {
       p.载具->耐久 = 夹紧(static_cast<int64_t>(p.载具->耐久) - 奖励.载具损失耐久);
-      触发("更新载具UI");
+      记录事件::载具已变.触发();
     }
     发放收获(p, 奖励.道具字典, 倍数);
   } else if (倍数 == 2) {
@@ -127,11 +127,11 @@ bool 领取胜利奖励(玩家& p, const 胜利奖励& 奖励, int32_t 倍数, c
   }
   // The spoils weigh: the vehicle box shows the load, and a stale one would promise room that
   // the next search or trip refuses with 负重已满.
-  触发("更新载具UI");
+  记录事件::背包已变.触发();
   bool 移除 = false;
-  if (p.主页类型 == 0 && 战场) {
+  if (p.主页类型 == 主页类型::据点列表 && 战场) {
     移除 = p.据点列表.erase(战场->索引) > 0;
-    触发("更新探索按钮");
+    记录事件::探索条件已变.触发();
   }
   // The advert's reward arrives frames after the click that saved; this is what keeps it.
   保存();

@@ -56,8 +56,8 @@ struct 胜利奖励 {
 };
 // "领取" (倍数 1) / "双倍领取" after its advert (倍数 2). A ram pays its durability once and
 // brings its spoils × 倍数; a battle's spoils are already in the backpack, so only 倍数 2 adds
-// them once more. On the location list (主页类型 0) the location fought over, 战场, leaves the
-// map and "更新探索按钮" is fired. Saves. True when 战场 left the map. 倍数 other than 1 or 2
+// them once more. On the location list (主页类型::据点列表) the location fought over, 战场, leaves the
+// map and 探索条件已变 is fired. Saves. True when 战场 left the map. 倍数 other than 1 or 2
 // throws before any change.
 bool 领取胜利奖励(玩家& p, const 胜利奖励& 奖励, int32_t 倍数, const std::shared_ptr<据点>& 战场);
 

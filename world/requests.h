@@ -12,7 +12,7 @@ class 世界请求 : public 普通单例<世界请求> {
  public:
   // The save store's 保存存档 (it drops a second request within one frame by itself).
   std::function<void()> 保存存档;
-  // Loads the defeat panel "预制体/战斗/战斗失败" full-size under 资源.战斗父级 and starts it in
+  // Loads the defeat panel "预制体/战斗/战斗失败" full-size under UI.战斗父级 and starts it in
   // its survival-death form.
   std::function<void()> 打开失败面板;
 

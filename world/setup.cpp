@@ -1,3 +1,4 @@
+// Members of 玩家 (world/player.h): a new survivor and the refresh of the map's locations.
 #include "world/player.h"
 
 #include <stdexcept>
@@ -27,7 +28,7 @@ void 玩家::初始化() {
   水分(100);
   水分上限 = 100;
   等级 = 更新主角等级(0);
-  地图状态 = 0;
+  地图状态 = 地图状态::城市;
   背包.clear();
   for (const auto& [k, d] : z.道具字典) 背包.insert(k, 深拷贝(d));
   武器 = 固定道具::默认武器;

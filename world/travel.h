@@ -29,8 +29,8 @@ bool 替换载具(玩家& p, int32_t 据点键);
 // "更换载具" (a gift's vehicle, or any taken from outside the list): the player drives a copy of
 // 新车 and the old vehicle becomes a vehicle location, under 来源's key when 来源 stands on
 // the map (it takes that place) and under a key of its own when 来源 is the empty
-// placeholder. Without an old vehicle a mapped 来源 just leaves the list. Fires "更新载具UI",
-// and "更新据点列表" while the list is showing; saves. A missing vehicle throws before any change.
+// placeholder. Without an old vehicle a mapped 来源 just leaves the list. Fires 载具已变, and
+// 据点列表已变 while the list is showing; saves. A missing vehicle throws before any change.
 void 更换载具(玩家& p, std::shared_ptr<道具> 新车, const 据点& 来源);
 // "拆卸": the vehicle becomes parts (its 拆卸 value) and leaves the map; the parts gained.
 int32_t 拆卸载具(玩家& p, int32_t 据点键);

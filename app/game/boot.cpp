@@ -9,6 +9,7 @@
 #include "screens/base/register.h"
 #include "screens/location/register.h"
 #include "screens/player/register.h"
+#include "world/game_in_play.h"
 
 void 注册全部界面() {
   注册核心界面();
@@ -27,6 +28,6 @@ void 启动游戏(bool 打开首屏) {
 }
 
 void 结束游戏() {
-  if (!资源::单例().cd || !存档::已创建()) return;
+  if (!对局::单例().存档 || !存档::已创建()) return;
   存档::单例().立即保存();
 }

@@ -25,6 +25,7 @@
 #include "save/save_report.h"
 #include "save/save_file.h"
 #include "save/store.h"
+#include "world/game_in_play.h"
 
 namespace {
 
@@ -88,9 +89,9 @@ int 计时(const std::filesystem::path& 文件) {
   std::filesystem::copy_file(文件, 目录 / 存档::存档文件名);
   std::vector<double> 店主, 店总;
   {
-    auto& z = 资源::单例();
+    auto& z = 对局::单例();
     auto& 存 = 存档::单例();
-    z.cd = 存.读取存档();
+    z.存档 = 存.读取存档();
     for (int i = 0; i < 次数; ++i) {
       auto t0 = 时钟::now();
       存.保存存档();
@@ -104,7 +105,7 @@ int 计时(const std::filesystem::path& 文件) {
       店总.push_back(毫秒(t0, t2));
     }
     plat::Scene::current().reset();
-    z.cd = nullptr;
+    z.存档 = nullptr;
   }
   std::filesystem::remove_all(目录);
   std::printf("load_ms=%.3f save_ms=%.3f main_ms=%.3f bytes=%zu store_main_ms=%.3f store_total_ms=%.3f\n", 中位数(读),

@@ -13,6 +13,7 @@
 #include "world/barter.h"
 #include "world/character.h"
 #include "world/explore.h"
+#include "world/game_in_play.h"
 #include "world/new_game.h"
 #include "world/party.h"
 #include "world/travel.h"
@@ -65,14 +66,14 @@ void 模拟人生::活到(int32_t 小时) {
 void 模拟人生::记(const char* 做了) const {
   if (!详细) return;
   const auto j = p_.当前所在据点();
+  const bool 在内 = p_.主页类型 == 主页类型::据点内 && j;
   std::fprintf(stderr, "%6d 生命%d 饥饿%d 水分%d 疲劳%d 载重%d/%lld 据点%zu %s%s 层%d: %s\n", p_.时间(), p_.生命(), p_.饥饿(),
                p_.水分(), p_.疲劳(), p_.当前载重(), static_cast<long long>(p_.背包载重上限()), p_.据点列表.size(),
-               p_.主页类型 == 1 && j ? "在" : "", p_.主页类型 == 1 && j ? j->名称.c_str() : "", j ? j->当前探索层数 : -1, 做了);
+               在内 ? "在" : "", 在内 ? j->名称.c_str() : "", j ? j->当前探索层数 : -1, 做了);
 }
 
 void 模拟人生::一步() {
-  auto& z = 资源::单例();
-  if (z.失败) {
+  if (对局::单例().失败) {
     // The defeat panel's revival after its advert.
     行动::满血复活(p_);
     ++复活_;
@@ -81,10 +82,10 @@ void 模拟人生::一步() {
   盘点();
   if (p_.远行中) {
     远行();
-  } else if (p_.主页类型 == 1 && p_.当前所在据点()) {
+  } else if (p_.主页类型 == 主页类型::据点内 && p_.当前所在据点()) {
     在据点内();
   } else {
-    p_.主页类型 = 0;
+    p_.主页类型 = 主页类型::据点列表;
     在据点列表();
   }
 }

@@ -20,6 +20,7 @@
 #include "platform/base/log.h"
 #include "platform/base/resources.h"
 #include "save/save_file.h"
+#include "world/game_in_play.h"
 #include "world/party.h"
 #include "world/player.h"
 
@@ -157,7 +158,7 @@ int main(int argc, char** argv) {
 
     auto p = std::make_shared<玩家>();
     p->开档时间 = "2000-01-01 12:00:00";
-    z.当前玩家 = [p] { return p; };
+    对局::单例().当前玩家 = [p] { return p; };
     模拟开局(*p);
 
     模拟人生 人生(*p);

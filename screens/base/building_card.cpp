@@ -2,12 +2,14 @@
 
 #include "core/events.h"
 #include "core/panel_registry.h"
+#include "core/ui.h"
 #include "data/context.h"
-#include "save/store.h"
 #include "screens/base/delete_location.h"
 #include "screens/base/main_screen.h"
 #include "world/explore.h"
+#include "world/game_in_play.h"
 #include "world/player.h"
+#include "world/requests.h"
 
 void 建筑据点::初始化(const std::shared_ptr<据点>& 据点) {
   主页据点父::初始化(据点);
@@ -23,24 +25,23 @@ void 建筑据点::生成交互按钮() {
 }
 
 void 建筑据点::前往探索() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!p || !行动::前往探索(*p, r->索引)) return;
   // The interior takes the list's place in the scene area; the list goes with it.
-  auto& z = 资源::单例();
-  if (auto* 主页 = z.z.get()) {
+  auto& ui = UI::单例();
+  if (auto* 主页 = dynamic_cast<游戏主页*>(ui.主页.get())) {
     主页->加载场景(游戏主页::据点内模板);
-  } else if (auto* 场景 = z.场景父级.get()) {
+  } else if (auto* 场景 = ui.场景父级.get()) {
     auto* 内 = 面板注册表::打开(游戏主页::据点内模板, *场景);
     内->rect().setOffsetMin(游戏主页::场景左下);
     内->rect().setOffsetMax(游戏主页::场景右上);
   }
-  存档::单例().保存存档();
+  世界请求::单例().请求保存();
   事件::单例().触发事件("关闭主页据点");
 }
 
 void 建筑据点::询问删除() {
-  auto& z = 资源::单例();
-  plat::Node* 上层 = z.顶级父级.get();
+  plat::Node* 上层 = UI::单例().顶级父级.get();
   if (!上层) 上层 = node().parent();
   if (!上层) return;
   auto* 对话 = dynamic_cast<删除据点*>(面板注册表::打开(删除模板, *上层));
@@ -49,8 +50,8 @@ void 建筑据点::询问删除() {
     建筑据点* c = self.get();
     // The card may have gone while the dialog was up (its location taken by a battle).
     if (!c || !c->仍在图上()) return;
-    if (auto p = 资源::单例().玩家()) 行动::删除据点(*p, c->r->索引);
-    存档::单例().保存存档();
+    if (auto p = 对局::单例().玩家()) 行动::删除据点(*p, c->r->索引);
+    世界请求::单例().请求保存();
     c->关闭();
   });
 }

@@ -11,10 +11,12 @@
 #include "platform/ui/button.h"
 #include "platform/ui/fade_group.h"
 #include "platform/ui/text.h"
-#include "save/store.h"
 #include "screens/base/main_screen.h"
 #include "world/explore.h"
+#include "world/game_in_play.h"
+#include "world/notices.h"
 #include "world/player.h"
+#include "world/requests.h"
 #include "world/travel.h"
 
 namespace {
@@ -29,7 +31,7 @@ void 远行页面::初始化() {
 }
 
 void 远行页面::更新远行UI() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!p) return;
   const auto& 图 = p->所在地图;
   设文本(*this, "目的地", 图 ? 格式化("前往 {0}", 图->名字) : std::string());
@@ -39,7 +41,7 @@ void 远行页面::更新远行UI() {
 }
 
 void 远行页面::判断玩家油量() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   const bool 能开 = p && 行动::可以前进(*p);
   for (const char* 名 : {"前进1小时", "前进10小时"}) {
     if (auto* b = 获取组件<plat::Button>(名)) b->interactable = 能开;
@@ -57,12 +59,15 @@ void 远行页面::刷新载具() {
   判断玩家油量();
 }
 
-void 远行页面::onStart() { 监听("更新载具UI", this, &远行页面::刷新载具); }
+void 远行页面::onStart() {
+  监听(记录事件::载具已变, this, &远行页面::刷新载具);
+  监听(记录事件::背包已变, this, &远行页面::刷新载具);
+}
 
 // Drives and adverts click twice, as the rest of the game's big actions do.
 void 远行页面::点击(const std::string& 名称) {
   点击音();
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!p) return;
   if (名称 == "休息1小时") {
     行动::休息(*p, 1);
@@ -81,18 +86,18 @@ void 远行页面::点击(const std::string& 名称) {
     点击音();
     飞过去();
   }
-  存档::单例().保存存档();
+  世界请求::单例().请求保存();
 }
 
 void 远行页面::前进(int32_t 小时) {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!p || 行动::前进(*p, 小时) == 行动::前进结果::没油) return;
   判断玩家油量();
   判断远行结束();
 }
 
 void 远行页面::判断远行结束() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!p) return;
   if (p->所在地图 && p->所在地图->剩余路程 > 0) {
     更新远行UI();
@@ -105,7 +110,7 @@ void 远行页面::判断远行结束() {
 void 远行页面::空投() {
   Ads::PlayAd([self = plat::ComponentRef<远行页面>(this)] {
     auto* page = self.get();
-    auto p = 资源::单例().玩家();
+    auto p = 对局::单例().玩家();
     if (!page || !p) return;
     行动::油桶空投(*p);
     page->刷新载具();
@@ -115,7 +120,7 @@ void 远行页面::空投() {
 void 远行页面::飞过去() {
   Ads::PlayAd([self = plat::ComponentRef<远行页面>(this)] {
     auto* page = self.get();
-    auto p = 资源::单例().玩家();
+    auto p = 对局::单例().玩家();
     if (!page || !p || !行动::远行未完(*p)) return;
     行动::抵达(*p);
     page->到达();

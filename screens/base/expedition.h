@@ -3,8 +3,8 @@
 // driving on one or ten hours (fuel and wear), and two advert shortcuts: a fuel airdrop and
 // flying straight there. Arrival hands the scene area to the new city's location list.
 //
-// Listens to "更新载具UI" (): fuel may come from elsewhere (a gift code in the settings) and
-// must light the drive buttons again.
+// Listens to 记录事件::载具已变 and 背包已变 (world/notices.h): fuel may come from elsewhere (a
+// gift code in the settings) and must light the drive buttons again.
 
 #include <memory>
 #include <string>

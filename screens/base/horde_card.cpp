@@ -1,7 +1,9 @@
 #include "screens/base/horde_card.h"
 
 #include "core/panel_registry.h"
+#include "core/ui.h"
 #include "data/context.h"
+#include "world/game_in_play.h"
 #include "world/player.h"
 #include "world/travel.h"
 
@@ -20,15 +22,14 @@ void 僵尸据点::生成交互按钮() {
 // The encounter reads the horde and this card from the shared context (the battle's outcome
 // closes the card through 操作对象).
 void 僵尸据点::前往消灭() {
-  auto& z = 资源::单例();
-  z.操作据点 = r;
-  z.操作对象 = node().ref();
-  plat::Node* 上层 = z.顶级父级.get();
+  对局::单例().操作据点 = r;
+  UI::单例().操作对象 = node().ref();
+  plat::Node* 上层 = UI::单例().顶级父级.get();
   if (!上层) 上层 = node().parent();
   if (上层) 面板注册表::打开(遭遇模板, *上层);
 }
 
 void 僵尸据点::绕过尸潮() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (p && 行动::绕过尸潮(*p, r->索引)) 关闭();
 }

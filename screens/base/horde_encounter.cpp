@@ -6,10 +6,12 @@
 #include "core/events.h"
 #include "core/format.h"
 #include "core/sound.h"
+#include "core/ui.h"
 #include "data/context.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "world/game_in_play.h"
 #include "world/player.h"
 #include "world/ram.h"
 
@@ -33,7 +35,7 @@ std::string 撞击提示(行动::撞击条件 c, const 玩家& p, int32_t 损失
 }  // namespace
 
 void 遭遇尸潮::初始化(std::shared_ptr<据点> 尸潮) {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!p) return;
   行动::遭遇尸潮(*p, 尸潮);
   尸潮_ = std::move(尸潮);
@@ -52,7 +54,7 @@ void 遭遇尸潮::更新尸潮等级(const 据点& 尸潮) {
 }
 
 void 遭遇尸潮::计算损失耐久(const 据点& 尸潮) {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!p) return;
   损失耐久 = 计算载具损失耐久(0, 尸潮);
   const int32_t 撞击 = p->载具 ? p->载具->撞击 : 0;
@@ -74,7 +76,7 @@ void 遭遇尸潮::计算损失耐久(const 据点& 尸潮) {
 }
 
 int32_t 遭遇尸潮::计算载具损失耐久(int32_t, const 据点& 尸潮) const {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   return p ? 行动::计算载具损失耐久(*p, 尸潮) : 0;
 }
 
@@ -90,19 +92,18 @@ void 遭遇尸潮::点击(const std::string& 名称) {
 
 void 遭遇尸潮::下车战斗() {
   // Without the main screen's battle area the battle cannot open; the horde stays put.
-  if (!资源::单例().战斗父级.alive()) return;
+  if (!UI::单例().战斗父级.alive()) return;
   已离开_ = true;
   开始战斗(0);
   关闭();
 }
 
 void 遭遇尸潮::撞过去() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   plat::Node* 父级 = node().parent();
   if (!p || !尸潮_ || !父级) return;
   if (行动::能否撞过去(*p, *尸潮_, 损失耐久) != 行动::撞击条件::可以) return;
   已离开_ = true;
-  事件::单例().触发事件("更新载具UI");
   auto* v = 打开面板<战斗胜利>(胜利模板, *父级);
   v->初始化(损失耐久);
   关闭();

@@ -8,8 +8,9 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "save/store.h"
+#include "world/game_in_play.h"
 #include "world/player.h"
+#include "world/requests.h"
 
 void 主页据点父::初始化(const std::shared_ptr<据点>& 据点) {
   r = 据点;
@@ -36,7 +37,7 @@ plat::Node& 主页据点父::生成交互按钮(const std::string& v, std::funct
     if (!self.get() || !self->活着()) return;
     音效::单例().播放音效("按钮音效/按钮");
     if (self->仍在图上() && 点击) 点击();
-    存档::单例().保存存档();
+    世界请求::单例().请求保存();
   });
   return *b;
 }
@@ -51,7 +52,7 @@ void 主页据点父::设背景(const std::string& 图片) {
 }
 
 bool 主页据点父::仍在图上() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (p && r) {
     auto it = p->据点列表.find(r->索引);
     if (it != p->据点列表.end() && it->second == r) return true;

@@ -9,18 +9,21 @@
 #include "core/format.h"
 #include "core/sound.h"
 #include "core/toolkit.h"
+#include "core/ui.h"
 #include "core/widgets.h"
 #include "data/context.h"
 #include "platform/ui/button.h"
 #include "platform/ui/fade_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "save/store.h"
 #include "screens/base/building_card.h"
 #include "screens/base/horde_card.h"
 #include "screens/base/vehicle_card.h"
 #include "world/explore.h"
+#include "world/game_in_play.h"
+#include "world/notices.h"
 #include "world/player.h"
+#include "world/requests.h"
 #include "world/travel.h"
 
 namespace {
@@ -52,22 +55,22 @@ void 主页据点::开始填卡() {
 
 template <class F>
 void 主页据点::各监听(F&& f) {
-  f("更新探索按钮", &主页据点::更新探索按钮);
+  f(记录事件::探索条件已变, &主页据点::更新探索按钮);
   f("关闭主页据点", &主页据点::关闭列表);
-  f("更新据点列表", &主页据点::更新据点列表);
+  f(记录事件::据点列表已变, &主页据点::更新据点列表);
   f("更新据点UI", &主页据点::更新据点UI);
   f("移动道具携程", &主页据点::移动道具携程);
 }
 
 void 主页据点::onStart() {
-  各监听([this](const char* 名, auto 函) { 监听(名, this, 函); });
+  各监听([this](const auto& 名, auto 函) { 监听(名, this, 函); });
 }
 
 // ---- the cards ----
 
 plat::Task 主页据点::更新据点卡牌列表() {
   更新探索度文本();
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!p) co_return;
   // Cards of locations that left the map some other way (a battle, a gift) go first: their
   // buttons would act on records that are gone.
@@ -119,7 +122,7 @@ void 主页据点::更新据点UI(const std::shared_ptr<据点>& r, const plat::
   介绍->rect().setOffsetMin({0, 有路程 ? 60.0f : -8.0f});
   if (auto* t = 介绍->get<plat::Text>()) t->lineSpacing = 有路程 ? 1.0f : 0.88f;
   if (有路程) {
-    auto p = 资源::单例().玩家();
+    auto p = 对局::单例().玩家();
     设文本(*卡, "背景/介绍/路程/划掉小时", 划掉小时文本(r->路程), 主页据点::卡牌模板);
     设文本(*卡, "背景/介绍/路程/当前小时", 当前小时文本(p ? 行动::行程小时(*p, r->路程) : r->路程), 主页据点::卡牌模板);
   }
@@ -145,7 +148,7 @@ void 主页据点::更新据点UI(const std::shared_ptr<据点>& r, const plat::
 // ---- exploring ----
 
 void 主页据点::更新探索度文本() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (p && p->所在地图) {
     const auto& m = *p->所在地图;
     // A map that can produce nothing at all counts as fully explored, not as 0/0.
@@ -166,7 +169,7 @@ void 主页据点::设按钮(const char* 名称, bool 可用) {
 }
 
 void 主页据点::更新探索按钮() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   // An empty map says so instead of leaving a blank list.
   获取对象("空据点提示").setActive(p && p->据点列表.empty());
   const bool 可以 = p && 行动::可以探索(*p);
@@ -176,7 +179,7 @@ void 主页据点::更新探索按钮() {
 
 void 主页据点::点击(const std::string& 名称) {
   音效::单例().播放音效("按钮音效/按钮");
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (p) {
     if (名称 == "休息1小时") {
       行动::休息(*p, 1);
@@ -188,7 +191,7 @@ void 主页据点::点击(const std::string& 名称) {
       更新探索按钮();
     }
   }
-  存档::单例().保存存档();
+  世界请求::单例().请求保存();
 }
 
 // ---- the flying icon ----
@@ -201,5 +204,5 @@ void 主页据点::移动道具携程(const plat::NodeRef& 父级, const std::sh
 }
 
 plat::Node* 主页据点::创建移动道具(plat::Node& 父级, const 道具& d) {
-  return 定时飞行::放出(父级, d.索引, d.数量, 图标飞行秒, 资源::单例().背包父级.get());
+  return 定时飞行::放出(父级, d.索引, d.数量, 图标飞行秒, UI::单例().背包父级.get());
 }

@@ -8,7 +8,8 @@
 // something and no horde stands on it.
 //
 // Events it listens to (from the first frame until it is destroyed):
-//   "更新探索按钮" "关闭主页据点" "更新据点列表"  ()
+//   记录事件 (world/notices.h) 探索条件已变 据点列表已变
+//   "关闭主页据点"  ()
 //   "更新据点UI"    (std::shared_ptr<据点> 据点, plat::NodeRef 卡牌)
 //   "移动道具携程"  (plat::NodeRef 起点, std::shared_ptr<道具> 道具)
 

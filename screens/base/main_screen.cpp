@@ -7,6 +7,7 @@
 #include "core/panel_registry.h"
 #include "core/sound.h"
 #include "core/toolkit.h"
+#include "core/ui.h"
 #include "core/widgets.h"
 #include "data/context.h"
 #include "data/fixed.h"
@@ -14,15 +15,17 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "save/store.h"
+#include "world/game_in_play.h"
+#include "world/notices.h"
 #include "world/player.h"
+#include "world/requests.h"
 #include "world/travel.h"
 
 // ---- set-up ----
 
-void 游戏主页::初始化(int32_t v) {
+void 游戏主页::初始化(int32_t 状态) {
   发布上下文();
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   // An expedition saved half-way shows the road whatever the map state says.
   const bool 远行中 = p && p->远行中;
   更新生存时间UI();
@@ -31,25 +34,25 @@ void 游戏主页::初始化(int32_t v) {
   更新饥饿UI();
   更新水分UI();
   更新载具UI();
-  初始化场景元素(远行中 ? 1 : v);
-  auto& z = 资源::单例();
+  初始化场景元素(远行中 ? 地图状态::路上 : 状态);
+  auto& z = 对局::单例();
   if (p && p->生命() <= 0 && !z.失败) {
     z.失败 = true;
     战斗失败::打开死亡面板(上层());
   }
 }
 
-void 游戏主页::初始化场景元素(int32_t v) {
-  if (v == 1) {
+void 游戏主页::初始化场景元素(int32_t 状态) {
+  if (状态 == 地图状态::路上) {
     音效::单例().播放背景音乐("游戏配乐/远行页面背景音乐");
     清空场景();
     // The road fills the whole scene area: it draws its own gauges.
     面板注册表::打开(远行模板, 获取对象("场景"));
     return;
   }
-  if (v != 0) return;
-  auto p = 资源::单例().玩家();
-  加载场景(p && p->主页类型 != 0 ? 据点内模板 : 据点列表模板);
+  if (状态 != 地图状态::城市) return;
+  auto p = 对局::单例().玩家();
+  加载场景(p && p->主页类型 != 主页类型::据点列表 ? 据点内模板 : 据点列表模板);
 }
 
 // The scene area holds one content panel: whatever was there goes first.
@@ -68,8 +71,8 @@ void 游戏主页::清空场景() { 获取对象("场景").destroyChildren(); }
 }
 
 void 游戏主页::发布上下文() {
-  auto& z = 资源::单例();
-  z.z = this;
+  auto& z = UI::单例();
+  z.主页 = this;
   z.战斗父级 = 获取对象("战斗").ref();
   z.背包父级 = 获取对象("背包").ref();
   z.场景父级 = 获取对象("场景").ref();
@@ -85,19 +88,20 @@ plat::Node& 游戏主页::上层() {
 
 template <class F>
 void 游戏主页::各监听(F&& f) {
-  f("更新时间UI", &游戏主页::更新生存时间UI);
-  f("更新生命UI", &游戏主页::更新生命UI);
-  f("更新疲劳UI", &游戏主页::更新疲劳UI);
-  f("更新饥饿UI", &游戏主页::更新饥饿UI);
-  f("更新水分UI", &游戏主页::更新水分UI);
-  f("更新载具UI", &游戏主页::更新载具UI);
-  f("更换载具", &游戏主页::更换载具);
+  f(记录事件::时间已变, &游戏主页::更新生存时间UI);
+  f(记录事件::生命已变, &游戏主页::更新生命UI);
+  f(记录事件::疲劳已变, &游戏主页::更新疲劳UI);
+  f(记录事件::饥饿已变, &游戏主页::更新饥饿UI);
+  f(记录事件::水分已变, &游戏主页::更新水分UI);
+  // The vehicle box shows the load, and the repair the parts in the backpack.
+  f(记录事件::载具已变, &游戏主页::更新载具UI);
+  f(记录事件::背包已变, &游戏主页::更新载具UI);
   f("生成道具图标", &游戏主页::创建道具);
 }
 
 void 游戏主页::onStart() {
   发布上下文();
-  各监听([this](const char* 名, auto 函) { 监听(名, this, 函); });
+  各监听([this](const auto& 名, auto 函) { 监听(名, this, 函); });
 }
 
 // ---- buttons ----
@@ -113,9 +117,9 @@ void 游戏主页::点击(const std::string& 名称) {
   } else if (名称 == "地图") {
     打开地图();
   } else if (名称 == "修理按钮") {
-    if (auto p = 资源::单例().玩家()) 行动::修理载具(*p);
+    if (auto p = 对局::单例().玩家()) 行动::修理载具(*p);
   }
-  存档::单例().保存存档();
+  世界请求::单例().请求保存();
 }
 
 // Each opens full-screen over this screen; the registered initialiser does the set-up.
@@ -127,7 +131,7 @@ void 游戏主页::打开地图() { 面板注册表::打开("预制体/地图/�
 // ---- HUD ----
 
 void 游戏主页::更新生存时间UI() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   设文本(*this, "生存时间", "生存时间\n\n" + (p ? p->时间文本() : std::string()));
 }
 
@@ -138,20 +142,20 @@ void 游戏主页::显示属性(const char* 条, const char* 文本, const char*
 }
 
 void 游戏主页::更新生命UI() {
-  if (auto p = 资源::单例().玩家()) 显示属性("生命条", "生命文本", "生命：{0}/{1}", p->生命(), p->生命上限);
+  if (auto p = 对局::单例().玩家()) 显示属性("生命条", "生命文本", "生命：{0}/{1}", p->生命(), p->生命上限);
 }
 void 游戏主页::更新疲劳UI() {
-  if (auto p = 资源::单例().玩家()) 显示属性("疲劳条", "疲劳文本", "疲劳：{0}/{1}", p->疲劳(), p->疲劳上限);
+  if (auto p = 对局::单例().玩家()) 显示属性("疲劳条", "疲劳文本", "疲劳：{0}/{1}", p->疲劳(), p->疲劳上限);
 }
 void 游戏主页::更新饥饿UI() {
-  if (auto p = 资源::单例().玩家()) 显示属性("饥饿条", "饥饿文本", "饥饿：{0}/{1}", p->饥饿(), p->饥饿上限);
+  if (auto p = 对局::单例().玩家()) 显示属性("饥饿条", "饥饿文本", "饥饿：{0}/{1}", p->饥饿(), p->饥饿上限);
 }
 void 游戏主页::更新水分UI() {
-  if (auto p = 资源::单例().玩家()) 显示属性("水分条", "水分文本", "水分：{0}/{1}", p->水分(), p->水分上限);
+  if (auto p = 对局::单例().玩家()) 显示属性("水分条", "水分文本", "水分：{0}/{1}", p->水分(), p->水分上限);
 }
 
 void 游戏主页::更新载具UI() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   auto& 修理 = 获取对象("修理按钮");
   // Without a vehicle the box says so, and there is nothing to repair.
   const bool 有车 = p && p->载具;
@@ -174,13 +178,6 @@ void 游戏主页::更新载具UI() {
 }
 
 // ---- vehicle swap and flying icons ----
-
-void 游戏主页::更换载具(const std::shared_ptr<道具>& d, const std::shared_ptr<据点>& r) {
-  auto p = 资源::单例().玩家();
-  if (!p || !d) return;
-  // No location given: the vehicle comes from outside the map.
-  行动::更换载具(*p, d, r ? *r : 据点());
-}
 
 void 游戏主页::创建道具(const std::shared_ptr<道具>& d, const plat::NodeRef& ot, const int& v) {
   if (!d) return;

@@ -6,11 +6,10 @@
 //
 // It holds no game state: every number it shows is read from the current player when an event
 // says it changed, and every button calls a world operation. While it is open it publishes
-// itself and its attachment points in 资源 (z, 战斗父级, 背包父级, 场景父级, 顶级父级).
+// itself and its attachment points in UI (主页, 战斗父级, 背包父级, 场景父级, 顶级父级).
 //
 // Events it listens to (from the first frame until it is destroyed):
-//   "更新时间UI" "更新生命UI" "更新疲劳UI" "更新饥饿UI" "更新水分UI" "更新载具UI"  ()
-//   "更换载具"      (std::shared_ptr<道具> 车, std::shared_ptr<据点> 来源)
+//   记录事件 (world/notices.h) 时间已变 生命已变 疲劳已变 饥饿已变 水分已变 载具已变 背包已变
 //   "生成道具图标"  (std::shared_ptr<道具> 道具, plat::NodeRef 起点, int 显示数量)
 
 #include <cstdint>
@@ -57,10 +56,11 @@ class 游戏主页 : public 面板 {
 
   int32_t 修理零件需要数量 = 0;
 
-  // v: the player's 地图状态 (0 for a new game). Draws the HUD, fills the scene area and, when
-  // the loaded survivor is already dead, opens the defeat panel once.
-  void 初始化(int32_t v);
-  void 初始化场景元素(int32_t v);
+  // 状态: the player's 地图状态 (地图状态::城市 for a new game). Draws the HUD, fills the scene
+  // area and, when the loaded survivor is already dead, opens the defeat panel once.
+  void 初始化(int32_t 状态);
+  // The road on 地图状态::路上; in a city the location list, or the interior while inside one.
+  void 初始化场景元素(int32_t 状态);
   // Puts the registered panel of 模板 into the scene area with the HUD's margins.
   面板* 加载场景(const std::string& 模板, std::function<void(面板*)> 完成 = {});
 
@@ -76,7 +76,6 @@ class 游戏主页 : public 面板 {
   void 更新饥饿UI();
   void 更新水分UI();
   void 更新载具UI();
-  void 更换载具(const std::shared_ptr<道具>& d, const std::shared_ptr<据点>& r);
   void 创建道具(const std::shared_ptr<道具>& d, const plat::NodeRef& ot, const int& v);
 
   void onStart() override;

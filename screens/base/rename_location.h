@@ -3,9 +3,8 @@
 // name; any button closes the dialog.
 //
 // Opened through the registry (the interior cannot see this type), it renames
-// 资源.操作据点 and then fires "据点已改名" () so the opener can redraw, and saves.
+// 对局.操作据点; the world tells the opener (记录事件::据点已改名) and saves.
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,8 +21,7 @@ class 据点改名 : public 面板 {
   };
 
   std::shared_ptr<据点> j;
-  std::function<void()> p;
 
-  void 初始化(const std::shared_ptr<据点>& 据点, std::function<void()> 改名后);
+  void 初始化(const std::shared_ptr<据点>& 据点);
   void 点击(const std::string& 名称) override;
 };

@@ -5,6 +5,7 @@
 #include "core/format.h"
 #include "data/context.h"
 #include "data/fixed.h"
+#include "world/game_in_play.h"
 #include "world/player.h"
 #include "world/travel.h"
 
@@ -22,7 +23,7 @@ void 载具据点::生成交互按钮() {
 }
 
 void 载具据点::替换() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!p) return;
   const int32_t 键 = r->索引;
   if (!行动::替换载具(*p, 键)) return;
@@ -37,13 +38,11 @@ void 载具据点::替换() {
 }
 
 void 载具据点::拆卸() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!p) return;
   const int32_t n = 行动::拆卸载具(*p, r->索引);
   auto 零件 = 深拷贝(资源::单例().道具字典.at(固定道具::载具零件));
   零件->数量 = n;
-  // The parts weigh something: the vehicle box's load line changes.
-  事件::单例().触发事件("更新载具UI");
   // A vehicle worth less than a hundred gives no parts: no part flies to the backpack either.
   if (n > 0) 事件::单例().触发事件("移动道具携程", node().ref(), 零件);
   关闭();

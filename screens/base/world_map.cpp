@@ -7,12 +7,14 @@
 #include "core/format.h"
 #include "core/panel_registry.h"
 #include "core/sound.h"
+#include "core/ui.h"
 #include "data/context.h"
 #include "platform/base/settings.h"
 #include "platform/ui/fade_group.h"
 #include "platform/ui/text.h"
-#include "save/store.h"
+#include "world/game_in_play.h"
 #include "world/player.h"
+#include "world/requests.h"
 #include "world/travel.h"
 
 namespace {
@@ -30,7 +32,7 @@ void 地图脚本::初始化() {
 }
 
 void 地图脚本::更新地图UI() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!p) return;
   const bool 全开 = 全地图解锁();
   const int32_t 所在 = p->所在地图 && !p->远行中 ? p->所在地图->索引 : -1;
@@ -47,7 +49,7 @@ void 地图脚本::更新地图UI() {
 }
 
 void 地图脚本::打开地图详情面板() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   auto& 表 = 资源::单例().地图字典;
   if (!p || !表.contains(地图索引)) return;
   const auto& m = *表.at(地图索引);
@@ -64,7 +66,7 @@ void 地图脚本::打开地图详情面板() {
 // No click sound on this panel: the cities are a map, not buttons.
 void 地图脚本::点击(const std::string& 名称) {
   if (名称.size() == 1 && 名称[0] >= '0' && 名称[0] < '0' + 城市数) {
-    auto p = 资源::单例().玩家();
+    auto p = 对局::单例().玩家();
     const int32_t c = 名称[0] - '0';
     if (p && 行动::城市已开放(*p, c, 全地图解锁())) {
       地图索引 = c;
@@ -88,8 +90,8 @@ void 地图脚本::隐藏详情() { 获取对象("地图详情").rect().anchored
 // The world changes first, so the expedition page opens on the new road; then the old
 // content panels go and the map closes.
 void 地图脚本::出发() {
-  auto p = 资源::单例().玩家();
-  plat::Node* 场景 = 资源::单例().场景父级.get();
+  auto p = 对局::单例().玩家();
+  plat::Node* 场景 = UI::单例().场景父级.get();
   if (!p || !场景) return;
   if (!行动::出发(*p, 地图索引, 全地图解锁())) return;
   音效::单例().播放背景音乐(远行音乐);
@@ -99,6 +101,6 @@ void 地图脚本::出发() {
   // The scene area holds one content panel: whatever did not close itself goes too.
   for (auto& 旁 : 场景->children())
     if (旁.get() != &页->node()) 旁->destroy();
-  存档::单例().保存存档();
+  世界请求::单例().请求保存();
   关闭();
 }

@@ -14,6 +14,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "world/game_in_play.h"
 #include "world/survivor.h"
 
 namespace {
@@ -58,7 +59,7 @@ void 交易::送礼初始化(std::shared_ptr<npc> n, std::function<void(int32_t)
 }
 
 void 交易::初始化交易数据() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!交易对象 || !p) throw std::logic_error("交易: opened without a survivor or a current player");
   获取组件<plat::Text>("标题")->setText(交易类型 == 1 ? "赠送礼物" : "交易");
   增加好感 = 0;
@@ -68,8 +69,8 @@ void 交易::初始化交易数据() {
   npc交易道具.clear();
   玩家交易道具.clear();
   for (auto* m : {&npc交易对象, &玩家交易对象}) m->clear();
-  方法::单例().清理(获取对象("npc交易框"), 0);
-  方法::单例().清理(获取对象("玩家交易框"), 0);
+  方法::单例().清理(获取对象("npc交易框"), 清理范围::子节点);
+  方法::单例().清理(获取对象("玩家交易框"), 清理范围::子节点);
   npc道具价值 = 玩家道具价值 = 0;
   初始化npc面板();
   初始化玩家背包(0);
@@ -121,7 +122,7 @@ void 交易::初始化列表(int32_t 哪方, int32_t v) {
   auto s = 方(哪方);
   类别数组[哪方] = v;
   auto& 列表 = 获取对象(s.列表名);
-  方法::单例().清理(列表, 0);
+  方法::单例().清理(列表, 清理范围::子节点);
   列表.rect().anchoredPosition = {0, 0};  // a new tab starts at its top
   s.列表对象.clear();
   显示页签(哪方);
@@ -257,7 +258,7 @@ void 交易::取回(int32_t 哪方, int32_t 键, int32_t n) {
 }
 
 void 交易::判断交易结果() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!p) return;
   const auto r = 行动::判断交易结果(*p, *交易对象, 框内容(npc交易道具), 框内容(玩家交易道具));
   npc道具价值 = r.价值.npc道具价值;
@@ -284,7 +285,7 @@ void 交易::点击(const std::string& 名称) {
 }
 
 void 交易::成交() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!p || !交易对象) return;
   // The goods, the affection and the toast are the world's; it saves the deal at once.
   const auto 它给 = 框内容(npc交易道具);

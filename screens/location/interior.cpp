@@ -12,6 +12,7 @@
 #include "core/events.h"
 #include "core/format.h"
 #include "core/panel_registry.h"
+#include "core/ui.h"
 #include "core/widgets.h"
 #include "core/sound.h"
 #include "core/toolkit.h"
@@ -20,16 +21,18 @@
 #include "platform/ui/fade_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "save/store.h"
 #include "world/barter.h"
 #include "world/explore.h"
+#include "world/game_in_play.h"
 #include "world/interior.h"
+#include "world/notices.h"
 #include "world/player.h"
+#include "world/requests.h"
 #include "world/workshop.h"
 
 namespace {
 
-std::shared_ptr<玩家> 当前玩家() { return 资源::单例().玩家(); }
+std::shared_ptr<玩家> 当前玩家() { return 对局::单例().玩家(); }
 
 const char* 卡牌图片(int32_t 类型) {
   switch (类型) {
@@ -62,8 +65,8 @@ void 据点内页面::初始化() {
   // A save that says "inside" about a location no longer on the map: back to the list rather
   // than a page about nothing.
   if (!p->当前所在据点()) {
-    if (p->主页类型 == 1) {
-      p->主页类型 = 0;
+    if (p->主页类型 == 主页类型::据点内) {
+      p->主页类型 = 主页类型::据点列表;
       换上列表();
     }
     return;
@@ -75,13 +78,10 @@ void 据点内页面::初始化() {
 }
 
 void 据点内页面::onStart() {
-  监听("检测时间消耗", this, &据点内页面::更新据点按钮列表);
-  监听("更新道具牌", this, &据点内页面::更新道具牌);
-  监听("更新层数按钮", this, &据点内页面::更新层数按钮事件);
-  监听("移除当前层全部npc", this, &据点内页面::移除当前层全部npc);
-  监听("清理npc", this, &据点内页面::清理npc);
-  监听("移除丧尸卡牌", this, &据点内页面::移除丧尸卡牌);
-  监听("据点已改名", this, &据点内页面::更新据点UI);
+  监听(记录事件::小时已过, this, &据点内页面::更新据点按钮列表);
+  监听(记录事件::卡牌已变, this, &据点内页面::更新道具牌);
+  监听(记录事件::卡牌已移除, this, &据点内页面::卡牌已离开);
+  监听(记录事件::据点已改名, this, &据点内页面::更新据点UI);
   监听("关闭页面", this, &据点内页面::关闭页面);
 }
 
@@ -110,7 +110,7 @@ void 据点内页面::点击(const std::string& 名称) {
   } else if (名称 == "改名") {
     改名();
   }
-  存档::单例().保存存档();
+  世界请求::单例().请求保存();
 }
 
 // Back closes the kitchen first; from the ground floor it leaves, higher up it does nothing.
@@ -157,17 +157,16 @@ void 据点内页面::换上列表() {
     r.setOffsetMax(场景右上);
     r.localScale = {1, 1};
   }
-  存档::单例().保存存档();
+  世界请求::单例().请求保存();
   关闭();
 }
 
 void 据点内页面::改名() {
-  auto& z = 资源::单例();
-  plat::Node* 上层 = z.顶级父级.get();
+  plat::Node* 上层 = UI::单例().顶级父级.get();
   if (!上层) 上层 = node().parent();
   if (!上层 || !j) return;
-  // The dialog renames 资源.操作据点 and answers with "据点已改名", which redraws the title.
-  z.操作据点 = j;
+  // The dialog renames 对局.操作据点; 记录事件::据点已改名 redraws the title.
+  对局::单例().操作据点 = j;
   面板注册表::打开(改名模板, *上层);
 }
 
@@ -302,7 +301,7 @@ plat::Node& 据点内页面::生成交互按钮(plat::Node& 父级, const std::s
   button->onClick([self = plat::ComponentRef<据点内页面>(this), 按钮 = b->ref(), 事件2 = std::move(事件2)] {
     if (!self.get() || !self->活着() || !按钮) return;
     if (事件2) 事件2(*按钮);
-    存档::单例().保存存档();
+    世界请求::单例().请求保存();
   });
   return *b;
 }
@@ -331,7 +330,7 @@ void 据点内页面::发起攻击(int32_t 类型, const std::shared_ptr<据点2
   音效::单例().播放音效("按钮音效/按钮");
   auto p = 当前玩家();
   if (!p || !在当前层(r)) return;
-  资源::单例().操作对象 = o;
+  UI::单例().操作对象 = o;
   p->遭遇丧尸 = r;
   开始战斗(类型);
 }
@@ -370,13 +369,12 @@ void 据点内页面::更新道具牌(const std::shared_ptr<据点2>& r) {
 
 void 据点内页面::打开交易(const std::shared_ptr<据点2>& r, const plat::NodeRef& o) {
   音效::单例().播放音效("按钮音效/按钮");
-  auto& z = 资源::单例();
-  plat::Node* 上层 = z.顶级父级.get();
+  plat::Node* 上层 = UI::单例().顶级父级.get();
   if (!上层) 上层 = node().parent();
   if (!上层 || !在当前层(r) || !r->npc) return;
   // The card being traded with, for whoever asks while the barter panel is up.
-  z.操作据点2 = r;
-  z.操作对象 = o;
+  对局::单例().操作卡牌 = r;
+  UI::单例().操作对象 = o;
   面板注册表::打开(交易模板, *上层, [self = plat::ComponentRef<据点内页面>(this), r, o](面板* 面) {
     auto* 页 = self.get();
     if (!面 || !页 || !页->活着()) return;
@@ -395,7 +393,7 @@ std::pair<std::function<void()>, std::function<void()>> 据点内页面::交易�
     // The deal may already have made the friend (and taken the card off); otherwise it is done here.
     if (页->在当前层(r)) 行动::结为好友(*p, *r);
     页->移除卡牌(r->索引);
-    存档::单例().保存存档();
+    世界请求::单例().请求保存();
   };
   auto 更新npc好感 = [self, r, o] {
     auto* 页 = self.get();
@@ -408,26 +406,13 @@ std::pair<std::function<void()>, std::function<void()>> 据点内页面::交易�
 // ---- after battles ----
 // The rules take the cards off the floor and ask for the save; only the widgets are left.
 
-void 据点内页面::移除当前层全部npc() {
-  auto p = 当前玩家();
-  if (!p) return;
-  for (int32_t k : 行动::移除当前层全部npc(*p)) 移除卡牌(k);
-}
-
-void 据点内页面::清理npc() {
-  auto p = 当前玩家();
-  if (!p) return;
-  for (int32_t k : 行动::清理npc(*p)) 移除卡牌(k);
-}
-
-void 据点内页面::移除丧尸卡牌() {
-  auto p = 当前玩家();
-  if (!p) return;
-  for (int32_t k : 行动::移除丧尸卡牌(*p)) 移除卡牌(k);
+void 据点内页面::卡牌已离开(const int32_t& 键) {
+  移除卡牌(键);
+  更新层数按钮();
 }
 
 // ---- flying icons ----
 
 plat::Node* 据点内页面::创建移动道具(const 道具& d, plat::Node& obj) {
-  return 定时飞行::放出(obj, d.索引, d.数量, 图标飞行秒, 资源::单例().背包父级.get());
+  return 定时飞行::放出(obj, d.索引, d.数量, 图标飞行秒, UI::单例().背包父级.get());
 }

@@ -1,6 +1,6 @@
 #pragma once
 // 据点内页面: the inside of the location the player is in, one floor at a time. The main
-// screen shows it in its scene area while the player is inside (主页类型 1). Each card of the
+// screen shows it in its scene area while the player is inside (主页类型::据点内). Each card of the
 // floor is a widget with the actions of its kind: cabinets, indoor zombies, beds, survivors and
 // dropped-item piles while scavenging; plots, the rain collector, the brewing vat, the three
 // workbenches and the kitchen at home. The kitchen opens an overlay with four cooking tiers.
@@ -13,10 +13,10 @@
 // friend), and their widgets go with them.
 //
 // Events it listens to (from the first frame until it is destroyed):
-//   "检测时间消耗" (int)                      redraws the countdown buttons of this floor
-//   "更新道具牌"   (std::shared_ptr<据点2>)   a pile the backpack dropped something onto
-//   "更新层数按钮" "移除当前层全部npc" "清理npc" "移除丧尸卡牌"   after a battle
-//   "据点已改名"   ()                         the rename dialog is done
+//   记录事件::小时已过 (int32_t)                redraws the countdown buttons of this floor
+//   记录事件::卡牌已变 (std::shared_ptr<据点2>) a pile the backpack dropped something onto
+//   记录事件::卡牌已移除 (int32_t)              beaten zombies or survivors after a battle
+//   记录事件::据点已改名 ()                     the title follows
 //   "关闭页面"     ()                         setting out for another map: the page closes
 
 #include <array>
@@ -110,10 +110,8 @@ class 据点内页面 : public 面板 {
                                                                  const plat::NodeRef& o);
 
   // ---- after battles ----
-  void 移除当前层全部npc();
-  void 清理npc();
-  void 移除丧尸卡牌();
-  void 更新层数按钮事件() { 更新层数按钮(); }
+  // A card the world took off this floor: its widget goes and the stairs follow.
+  void 卡牌已离开(const int32_t& 键);
   void 关闭页面() { 关闭(); }
 
   // ---- home fixtures ----

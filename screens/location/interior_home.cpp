@@ -14,15 +14,16 @@
 #include "platform/ui/fade_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "save/store.h"
 #include "screens/location/interior.h"
+#include "world/game_in_play.h"
 #include "world/kitchen.h"
 #include "world/player.h"
+#include "world/requests.h"
 #include "world/workshop.h"
 
 namespace {
 
-std::shared_ptr<玩家> 当前玩家() { return 资源::单例().玩家(); }
+std::shared_ptr<玩家> 当前玩家() { return 对局::单例().玩家(); }
 
 // The label of an action button (and the name scripts press it by).
 void 设按钮文字(plat::Node& b, const std::string& s) {
@@ -206,7 +207,7 @@ void 据点内页面::工作台升级(const std::shared_ptr<据点2>& r, const p
   if (!p || !在当前层(r)) return;
   if (行动::工作台升级(*p, *r) != 行动::升级结果::已升级) return;
   if (plat::Node* 卡 = o.get()) 更新据点内建筑UI(r, *卡);
-  存档::单例().保存存档();
+  世界请求::单例().请求保存();
 }
 
 // ---- the kitchen ----
@@ -284,7 +285,7 @@ void 据点内页面::生成套餐概率面板(const std::shared_ptr<据点2>& r
         // second upgrade where it now cooks.
         if (页->厨房r && 页->厨房r->工作台 && 页->厨房r->工作台->等级 >= 行动::厨房解锁等级[v]) 页->进入厨房(页->厨房r);
       }
-      存档::单例().保存存档();
+      世界请求::单例().请求保存();
     });
     十次->get<plat::Button>()->onClick([self, r, v, 档] {
       if (auto* 页 = self.get(); 页 && 页->活着()) 页->开始烹饪(10, v, r, 档);

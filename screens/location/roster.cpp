@@ -11,9 +11,10 @@
 #include "data/context.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
-#include "save/store.h"
 #include "screens/location/barter.h"
+#include "world/game_in_play.h"
 #include "world/party.h"
+#include "world/requests.h"
 #include "world/survivor.h"
 
 namespace {
@@ -33,17 +34,17 @@ plat::Node& 玩家弹窗::上层() {
 
 void 玩家弹窗::初始化npc列表() {
   auto& 列表 = 获取对象("角色列表");
-  方法::单例().清理(列表, 0);
+  方法::单例().清理(列表, 清理范围::子节点);
   创建玩家角色();
   npc列表.clear();
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (p)
     for (int32_t k : 行动::好友顺序(*p)) 创建角色卡牌({k, p->npc列表.at(k)});
   获取对象("空列表提示").setActive(!p || p->npc列表.empty());
 }
 
 void 玩家弹窗::创建玩家角色() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   auto& o = 创建对象("角色卡牌", 获取对象("角色列表"));
   o.setName("玩家");
   o.rect().sizeDelta.y = 300;  // three lines and one button: a shorter card than a friend's
@@ -81,7 +82,7 @@ void 玩家弹窗::更新角色卡牌(const 好友& r, plat::Node& o) {
   npc列表[r.first] = o.ref();
   更新npc介绍(r.first);
   auto& 按钮列表 = 子节点(o, "背景/按钮列表", std::string(玩家弹窗::模板目录) + "角色卡牌");
-  方法::单例().清理(按钮列表, 0);
+  方法::单例().清理(按钮列表, 清理范围::子节点);
   plat::ComponentRef<玩家弹窗> self(this);
   生成按钮("赠送礼物", 按钮列表, [self, r, 卡 = o.ref()](plat::Node&) {
     if (auto* s = self.get()) s->送礼(r, 卡);
@@ -96,7 +97,7 @@ void 玩家弹窗::更新角色卡牌(const 好友& r, plat::Node& o) {
 }
 
 void 玩家弹窗::更新npc介绍(int32_t key) {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   auto 卡 = npc列表.find(key);
   if (!p || 卡 == npc列表.end() || !卡->second.get()) return;
   auto f = p->npc列表.find(key);
@@ -145,7 +146,7 @@ plat::Node& 玩家弹窗::生成按钮(const std::string& v, plat::Node& tp, std
 void 玩家弹窗::送礼(const 好友& r, plat::NodeRef 卡) {
   临时r = r;
   临时o = 卡;
-  存档::单例().保存存档();
+  世界请求::单例().请求保存();
   打开面板<交易>(交易::模板, 上层(), [self = plat::ComponentRef<玩家弹窗>(this), n = r.second](交易* t) {
     if (!t) return;
     t->送礼初始化(n, [self](int32_t v) {
@@ -155,7 +156,7 @@ void 玩家弹窗::送礼(const 好友& r, plat::NodeRef 卡) {
 }
 
 void 玩家弹窗::邀请(const 好友& r, plat::NodeRef 卡) {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!p) return;
   // The price, the hundred hours, the toast when short and the save are the world's.
   if (行动::邀请参战(*p, r.first) != 行动::邀请结果::已入队) return;
@@ -168,7 +169,7 @@ void 玩家弹窗::点击(const std::string& 名称) {
     关闭();
   } else if (名称 == "好感增加广告") {
     Ads::PlayAd([self = plat::ComponentRef<玩家弹窗>(this)] {
-      auto p = 资源::单例().玩家();
+      auto p = 对局::单例().玩家();
       if (!p) return;
       // The reward is kept (and saved) even when the roster has closed meanwhile.
       行动::广告增加好感(*p);

@@ -13,6 +13,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/toggle.h"
 #include "world/backpack_ops.h"
+#include "world/game_in_play.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ constexpr const char* 分类名[] = {"0", "1", "2", "3", "4"};
 }  // namespace
 
 void 背包::初始化() {
-  显示 = -1;
+  显示 = 模式::全部;
   显示分类 = 0;
   显示装备文本.clear();
   获取组件<plat::Text>("标题")->setText("背包");
@@ -35,7 +36,7 @@ void 背包::初始化(const std::string& 类别) {
   if (类别 != "武器" && 类别 != "防具")
     throw std::invalid_argument("背包: equipment mode is for 武器 or 防具, not \"" + 类别 + "\"");
   显示装备文本 = 类别;
-  显示 = 3;
+  显示 = 模式::装备;
   显示分类 = 3;
   获取组件<plat::Text>("标题")->setText(类别 == "武器" ? "切换武器" : "切换防具");
   更新载重文本();
@@ -62,9 +63,9 @@ void 背包::onStart() {
 }
 
 void 背包::初始化丢弃按钮() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   获取对象("丢弃").setActive(true);
-  获取组件<plat::Text>("丢弃文本")->setText(p && p->主页类型 != 0 ? "放置" : "丢弃");
+  获取组件<plat::Text>("丢弃文本")->setText(p && p->主页类型 != 主页类型::据点列表 ? "放置" : "丢弃");
   获取组件<plat::Text>("使用文本")->setText("使用");
 }
 
@@ -86,11 +87,11 @@ void 背包::重建列表(F 留下) {
   已装备防具文本 = {};
   物品字典.clear();
   auto& 列表 = 获取对象("物品列表");
-  方法::单例().清理(列表, 0);
+  方法::单例().清理(列表, 清理范围::子节点);
   列表.rect().anchoredPosition = {0, 0};  // a new tab starts at its top
 
   std::vector<std::shared_ptr<道具>> 列;
-  if (auto p = 资源::单例().玩家())
+  if (auto p = 对局::单例().玩家())
     for (const auto& [k, d] : p->背包)
       if (d && d->数量 > 0 && 留下(*d)) 列.push_back(d);
   std::stable_sort(列.begin(), 列.end(), [](const auto& a, const auto& b) { return a->价值 > b->价值; });
@@ -113,7 +114,7 @@ void 背包::更新道具对象(const std::shared_ptr<道具>& d, plat::Node& o)
   auto& 数量 = 子组件<plat::Text>(o, "数量", 背包::格子模板);
   数量.setText(格式化("{0}", d->数量));
   子组件<plat::Text>(o, "已装备文本", 背包::格子模板).setText("");
-  if (auto p = 资源::单例().玩家()) {
+  if (auto p = 对局::单例().玩家()) {
     if (d->索引 == p->武器) 更新已装备(已装备武器文本, &o);
     if (d->索引 == p->防具) 更新已装备(已装备防具文本, &o);
   }
@@ -185,12 +186,12 @@ void 背包::更新道具介绍() {
   // An empty tab says so instead of showing a blank grid.
   获取对象("空栏提示").setActive(物品字典.empty());
   if (物品字典.empty())
-    获取组件<plat::Text>("空栏提示")->setText(显示 == 3 ? 格式化("背包里没有{0}", 显示装备文本)
+    获取组件<plat::Text>("空栏提示")->setText(显示 == 模式::装备 ? 格式化("背包里没有{0}", 显示装备文本)
                                                   : "这一栏还没有物品\n搜索据点、打败丧尸都能带回物资");
 }
 
 void 背包::更新载重文本() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!p) return;
   const int32_t 上限 = p->载具 ? p->载具->计算后载重上限() : 0;
   获取组件<plat::Text>("载重")->setText(格式化("载重：{0}/{1}", p->当前载重(), 上限));
@@ -205,12 +206,12 @@ void 背包::点击(const std::string& 名称) {
   } else if (名称 == "使用") {
     if (默认选中道具) 使用道具(1);
   } else if (名称 == "批量使用") {
-    if (默认选中道具 && 显示 == 3) 使用道具(1);
+    if (默认选中道具 && 显示 == 模式::装备) 使用道具(1);
     else if (默认选中道具) 打开数量面板(&背包::使用道具);
   } else if (名称 == "丢弃") {
-    if (默认选中道具 && 显示 == -1) 丢弃道具(1);
+    if (默认选中道具 && 显示 == 模式::全部) 丢弃道具(1);
   } else if (名称 == "批量丢弃") {
-    if (默认选中道具 && 显示 == -1) 打开数量面板(&背包::丢弃道具);
+    if (默认选中道具 && 显示 == 模式::全部) 打开数量面板(&背包::丢弃道具);
   }
 }
 
@@ -224,15 +225,15 @@ void 背包::打开数量面板(void (背包::*动作)(int32_t)) {
 }
 
 void 背包::使用道具(int32_t n) {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!p || !默认选中道具 || 默认选中道具->数量 < n) return;
   const auto d = 默认选中道具;
   const auto r = 行动::使用道具(*p, d->索引, n);
   if (r == 行动::使用结果::已使用) {
     更新选中数量();
   } else if (r == 行动::使用结果::已装备) {
-    // The world told the battle ("更新装备", "更新玩家装备"); from a battle one switch is all.
-    if (显示 == 3) {
+    // The world told the battle (记录事件::装备已变); from a battle one switch is all.
+    if (显示 == 模式::装备) {
       关闭();
       return;
     }
@@ -244,7 +245,7 @@ void 背包::使用道具(int32_t n) {
 }
 
 void 背包::丢弃道具(int32_t n) {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!p || !默认选中道具) return;
   if (行动::丢弃道具(*p, 默认选中道具->索引, n).数量 > 0) 更新选中数量();
   更新载重文本();

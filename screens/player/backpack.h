@@ -45,7 +45,9 @@ class 背包 : public 面板 {
   std::shared_ptr<道具> 默认选中道具;
   plat::ComponentRef<plat::Image> 默认选中格子;
   plat::ComponentRef<plat::Text> 选中格子数量文本;
-  int32_t 显示 = -1;  // -1 normal, 3 equipment mode
+  // The whole backpack, or the weapons or armour to switch to from a battle.
+  enum class 模式 { 全部, 装备 };
+  模式 显示 = 模式::全部;
   std::string 显示装备文本;  // equipment mode: "武器" or "防具"
   plat::ComponentRef<plat::Text> 已装备武器文本;
   plat::ComponentRef<plat::Text> 已装备防具文本;

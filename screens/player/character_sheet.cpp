@@ -12,6 +12,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "world/character.h"
+#include "world/game_in_play.h"
 
 std::string 玩家属性::属性介绍(const std::string& 字段) { return 技能介绍(字段); }
 
@@ -23,7 +24,7 @@ void 玩家属性::初始化() {
 }
 
 void 玩家属性::更新等级文本() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!p || !p->等级) return;
   const auto& lv = *p->等级;
   获取组件<plat::Text>("等级")->setText(
@@ -32,7 +33,7 @@ void 玩家属性::更新等级文本() {
 }
 
 void 玩家属性::更新强化点文本() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!p) return;
   获取组件<plat::Text>("强化点")->setText(格式化("可分配点：{0}", p->可用强化点()));
   更新加号();
@@ -40,7 +41,7 @@ void 玩家属性::更新强化点文本() {
 
 // With no point left the "+" buttons show it, as on the new-game page.
 void 玩家属性::更新加号() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   const bool 有点 = p && p->可用强化点() > 0;
   for (const auto& 行 : 获取对象("属性列表").children())
     if (auto* n = 行->find("文本/按钮"))
@@ -49,7 +50,7 @@ void 玩家属性::更新加号() {
 
 void 玩家属性::初始化属性() {
   auto& 列表 = 获取对象("属性列表");
-  方法::单例().清理(列表, 0);
+  方法::单例().清理(列表, 清理范围::子节点);
   for (size_t i = 0; i < 属性展示名称.size(); ++i) {
     auto 行 = 方法::单例().加载<plat::NodePtr>(属性行模板);
     if (!行) throw std::runtime_error(std::string("template \"") + 属性行模板 + "\" not found");
@@ -73,7 +74,7 @@ void 玩家属性::更新属性(const std::string& s1, const std::string& s2, pl
 }
 
 void 玩家属性::画行(const std::string& s1, const std::string& s2, plat::Node& o) {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   const int32_t* v = p ? p->整数字段(s2) : nullptr;
   子组件<plat::Text>(o, "文本", 玩家属性::属性行模板).setText(格式化("{0}：{1}", s1, v ? *v : 0));
 }
@@ -86,7 +87,7 @@ void 玩家属性::显示介绍(const std::string& 字段) {
 }
 
 void 玩家属性::加点(const std::string& s1, const std::string& s2, plat::NodeRef 行) {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!p || !行动::分配强化点(*p, s2)) return;
   if (auto* o = 行.get()) 画行(s1, s2, *o);
   更新强化点文本();
@@ -102,7 +103,7 @@ void 玩家属性::点击(const std::string& 名称) {
   } else if (名称 == "分配点增加") {
     // The reward may land after the sheet closed: the points are the player's all the same.
     Ads::PlayAd([self = plat::ComponentRef<玩家属性>(this)] {
-      auto p = 资源::单例().玩家();
+      auto p = 对局::单例().玩家();
       if (!p) return;
       行动::广告加点(*p);
       if (auto* s = self.get()) s->更新强化点文本();

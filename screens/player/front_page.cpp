@@ -10,14 +10,15 @@
 #include "platform/base/settings.h"
 #include "platform/ui/fade_group.h"
 #include "platform/ui/text.h"
-#include "save/save_data.h"
+#include "world/game_in_play.h"
+#include "world/save_data.h"
 
 void 首页::onStart() {
   // Boot did the same; the page repeats it so it stands on its own as the start-up point.
   plat::AppServices::setMultiTouch(false);
   plat::AppServices::setTargetFrameRate(60);
   音效::单例().初始化();
-  资源::单例().初始化资源();
+  对局::单例().读取();
   监听("回首页", this, &首页::初始化);
   for (const char* 键 : 全局设置)
     if (!plat::Settings::has(键)) plat::Settings::setInt(键, 0);
@@ -39,7 +40,7 @@ void 首页::初始化() {
 }
 
 bool 首页::有存档() const {
-  const auto& cd = 资源::单例().cd;
+  const auto& cd = 对局::单例().存档;
   return cd && !cd->存档字典.empty();
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/ads.h"
 #include "core/panel.h"
 
 class 首页 : public 面板 {
@@ -24,7 +25,7 @@ class 首页 : public 面板 {
   static constexpr const char* 选择存档模板 = "预制体/继续游戏/继续游戏";
   static constexpr const char* 背景音乐 = "游戏配乐/主页面城市据点内";
   // Global settings the other screens read as ints, created with 0 at start-up.
-  static constexpr const char* 全局设置[] = {"全地图解锁", "广告播放次数", "tvqexjd"};
+  static constexpr const char* 全局设置[] = {"全地图解锁", "广告播放次数", 免广告设置键};
   static constexpr float 无存档透明度 = 0.2f;
   static constexpr const char* 加群失败提示 = "没能打开群链接，请稍后再试";
 

@@ -13,7 +13,8 @@
 #include "data/context.h"
 #include "platform/base/log.h"
 #include "platform/ui/fade_group.h"
-#include "save/new_game.h"
+#include "world/game_in_play.h"
+#include "world/new_game_offer.h"
 #include "world/requests.h"
 
 namespace {
@@ -36,9 +37,9 @@ plat::NodePtr 造行(const char* 模板) {
 std::string 新建游戏::属性介绍(const std::string& 技能) { return 技能介绍(技能); }
 
 void 新建游戏::初始化() {
-  auto& z = 资源::单例();
-  if (!z.cd) z.初始化资源();  // opened before the front page read the save (tools, tests)
-  cd = z.cd;
+  auto& z = 对局::单例();
+  if (!z.存档) z.读取();  // opened before the front page read the save (tools, tests)
+  cd = z.存档;
   // No slot is current while a new one is being made.
   cd->存档索引 = std::string();
   世界请求::单例().请求保存();
@@ -83,7 +84,7 @@ void 新建游戏::更新属性UI(const std::string& v, int v1) {
 
 void 新建游戏::更新礼包UI() {
   auto& 列表 = 获取对象("礼包列表");
-  方法::单例().清理(列表, 0);
+  方法::单例().清理(列表, 清理范围::子节点);
   for (const auto& r : cd->开局礼包列表) {
     auto 行 = 造行(礼包行模板);
     行->setName(r->名称);

@@ -10,11 +10,12 @@
 #include "platform/base/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
-#include "save/save_data.h"
+#include "world/game_in_play.h"
 #include "world/player.h"
+#include "world/save_data.h"
 
 void 选择存档::初始化() {
-  cd = 资源::单例().cd;
+  cd = 对局::单例().存档;
   隐藏删档面板();
   初始化存档UI();
 }
@@ -33,7 +34,7 @@ std::string 选择存档::存档介绍(const 玩家& p) {
 
 void 选择存档::初始化存档UI() {
   auto& 列表 = 获取对象("存档列表");
-  方法::单例().清理(列表, 0);
+  方法::单例().清理(列表, 清理范围::子节点);
   if (cd)
     for (const auto& [键, p] : 排序存档(*cd)) 添加行(键, *p);
   更新空提示();

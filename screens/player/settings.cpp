@@ -13,8 +13,9 @@
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
-#include "save/store.h"
+#include "world/game_in_play.h"
 #include "world/gifts.h"
+#include "world/requests.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void 设置::初始化() {
   更新音乐();
   更新音效();
   进入设置页面 = true;
-  if (auto p = 资源::单例().玩家()) 更新礼包按钮("新手礼包", p->新手礼包);
+  if (auto p = 对局::单例().玩家()) 更新礼包按钮("新手礼包", p->新手礼包);
   更新倒计时();
 }
 
@@ -66,7 +67,7 @@ void 设置::点击(const std::string& 名称) {
   } else if (名称 == "返回主页面") {
     返回主页面();
   }
-  存档::单例().保存存档();
+  世界请求::单例().请求保存();
 }
 
 void 设置::调音乐(int 步) {
@@ -84,7 +85,7 @@ void 设置::调音效(int 步) {
 }
 
 void 设置::领取新手礼包() {
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!p) return;
   行动::领取新手礼包(*p);
   更新礼包按钮("新手礼包", p->新手礼包);
@@ -101,8 +102,8 @@ void 设置::更新礼包按钮(const char* 按钮, bool 可领取) {
 }
 
 void 设置::领取每日礼包() {
-  auto p = 资源::单例().玩家();
-  auto cd = 资源::单例().cd;
+  auto p = 对局::单例().玩家();
+  auto cd = 对局::单例().存档;
   if (!p || !cd) return;
   if (行动::领取每日礼包(*p, 每日礼包字段{*cd}.状态(), plat::Clock::now()))
     cd->下次可领取每日礼包时间.类型 = 日期时间::本地;  // a moment of the local clock, as the file expects
@@ -112,7 +113,7 @@ void 设置::领取每日礼包() {
 void 设置::领取礼包码() {
   auto* field = 获取组件<plat::InputField>("礼包码输入框");
   const std::string 码 = field ? field->text() : std::string();
-  auto p = 资源::单例().玩家();
+  auto p = 对局::单例().玩家();
   if (!p) return;
   const auto 表 = 礼包码表::读取();
   for (const auto& why : 表.问题) plat::Log::warn("gift codes: " + why);
@@ -134,7 +135,7 @@ void 设置::领取礼包码() {
 }
 
 plat::TimeSpan 设置::计算距离下次免费领取每日礼包时间() const {
-  auto cd = 资源::单例().cd;
+  auto cd = 对局::单例().存档;
   if (!cd) return {};
   return plat::Clock::between(plat::Clock::now(), cd->下次可领取每日礼包时间.时刻);
 }
@@ -144,7 +145,7 @@ void 设置::onUpdate(float) {
 }
 
 void 设置::更新倒计时() {
-  auto cd = 资源::单例().cd;
+  auto cd = 对局::单例().存档;
   if (!cd) return;
   auto left = 行动::每日礼包倒计时(每日礼包字段{*cd}.状态(), plat::Clock::now());
   更新礼包按钮("每日礼包", !left);
@@ -161,7 +162,7 @@ void 设置::更新倒计时() {
 
 void 设置::返回主页面() {
   进入设置页面 = false;
-  存档::单例().保存存档();
+  世界请求::单例().请求保存();
   事件::单例().触发事件("回首页");
   关闭();
 }

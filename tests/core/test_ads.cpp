@@ -21,7 +21,7 @@ namespace {
 class 广告测试 : public 游戏测试 {
  protected:
   void SetUp() override {
-    plat::Settings::setInt("tvqexjd", 0);
+    plat::Settings::setInt(免广告设置键, 0);
     plat::Settings::setInt("广告播放次数", 0);
     替身().setNext(plat::ScriptedAdService::Outcome::Reward);
     事件::单例().添加监听事件("更新广告播放次数", 监听键{this, "计数"}, std::function<void()>([this] { ++更新; }));
@@ -38,7 +38,7 @@ class 广告测试 : public 游戏测试 {
 };
 
 TEST_F(广告测试, 关掉广告时奖励当场发放且不计数) {
-  plat::Settings::setInt("tvqexjd", 1);
+  plat::Settings::setInt(免广告设置键, 1);
   替身().setNext(plat::ScriptedAdService::Outcome::Unready);
   int 给了 = 0;
   Ads::PlayAd([&] { ++给了; });

@@ -72,10 +72,10 @@ TEST_F(事件中心, 识别靠接收者与操作而不是回调对象) {
 
 TEST_F(事件中心, 自由回调用显式的键) {
   int n = 0;
-  e.添加监听事件<int>("检测时间消耗", 监听键{&n, "加"}, [&](const int& h) { n += h; });
-  e.触发事件("检测时间消耗", 3);
-  e.移除监听事件<int>("检测时间消耗", 监听键{&n, "加"});
-  e.触发事件("检测时间消耗", 4);
+  e.添加监听事件<int>("小时已过", 监听键{&n, "加"}, [&](const int& h) { n += h; });
+  e.触发事件("小时已过", 3);
+  e.移除监听事件<int>("小时已过", 监听键{&n, "加"});
+  e.触发事件("小时已过", 4);
   EXPECT_EQ(n, 3);
 }
 
@@ -142,6 +142,24 @@ TEST_F(事件中心, 三个参数) {
   e.添加监听事件("生成道具图标", &甲, &记录者::三参);
   e.触发事件("生成道具图标", 1, 2, 3);
   EXPECT_EQ(日志, (std::vector<std::string>{"甲:6"}));
+}
+
+// A typed event takes only listeners of its own arguments (reference or value alike) and fires
+// through the same center as its name.
+constexpr 类型事件<std::string> 有字{"有字"};
+static_assert(类型事件<std::string>::接得住<decltype(&记录者::一参)>);
+static_assert(类型事件<std::string>::接得住<decltype(&记录者::值参)>);
+static_assert(!类型事件<std::string>::接得住<decltype(&记录者::无参)>);
+static_assert(!类型事件<int, int>::接得住<decltype(&记录者::二参)>);
+static_assert(类型事件<int, float>::接得住<decltype(&记录者::二参)>);
+
+TEST_F(事件中心, 类型事件按名字进出同一个中心) {
+  有字.监听(&甲, &记录者::一参);
+  e.添加监听事件("有字", &乙, &记录者::值参);
+  有字.触发("水");
+  有字.移除(&甲, &记录者::一参);
+  e.触发事件("有字", std::string("油"));
+  EXPECT_EQ(日志, (std::vector<std::string>{"甲:水", "乙=水", "乙=油"}));
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ TEST_F(面板测试, 深度优先首个同名节点胜出_组件全收) {
   EXPECT_EQ(&p->获取对象("根"), &root);                  // the panel's own node is indexed
   ASSERT_EQ(p->UI组件.at("文本").size(), 3u);             // two texts and the button
   EXPECT_EQ(p->获取组件<plat::Text>("文本")->text, "A");
-  EXPECT_EQ(p->g, &root);
+  EXPECT_EQ(p->自身节点, &root);
   EXPECT_EQ(&p->rect(), &root.rect());
   root.find("文本")->get<plat::Button>()->click();
   EXPECT_EQ(p->按下, (std::vector<std::string>{"文本"}));
@@ -120,7 +120,7 @@ class 互关面板 : public 面板 {
   }
   void 收到() {
     ++调用;
-    获取对象(g->name());  // "was destroyed" if this panel were called after closing
+    获取对象(自身节点->name());  // "was destroyed" if this panel were called after closing
     if (对方) 对方->关闭();
     对方 = nullptr;
   }
@@ -178,10 +178,10 @@ TEST_F(面板测试, 清理只删孙辈或全部子节点) {
   auto list = plat::Node::create("列表");
   list->setParent(nullptr);
   for (int i = 0; i < 3; ++i) 子(子(*list, "行"), "图标");
-  方法::单例().清理(*list, 1);
+  方法::单例().清理(*list, 清理范围::孙节点);
   EXPECT_EQ(list->childCount(), 3);
   for (auto& row : list->children()) EXPECT_EQ(row->childCount(), 0);
-  方法::单例().清理(*list, 0);
+  方法::单例().清理(*list, 清理范围::子节点);
   EXPECT_EQ(list->childCount(), 0);
 }
 

@@ -167,21 +167,13 @@ TEST(表格保留, 内容有问题时游戏不启动) {
   const std::string 旧 = "怪物索引=\"100\"";
   t.replace(t.find(旧), 旧.size(), "怪物索引=\"555\"");
   夹具.写出();
-  bool 读了存档 = false;
-  auto& r = 资源::单例();
-  r.读取存档 = [&] {
-    读了存档 = true;
-    return std::shared_ptr<存档数据>{};
-  };
   try {
-    r.初始化资源();
+    资源::单例().初始化资源();
     ADD_FAILURE() << "no 表错误";
   } catch (const 表错误& e) {
     EXPECT_NE(std::string(e.what()).find("XML/据点.xml:3: 地图 0（城市0）: 领主 555 不在僵尸表里"), std::string::npos)
         << e.what();
   }
-  r.读取存档 = nullptr;
-  EXPECT_FALSE(读了存档);
 }
 
 }  // namespace

@@ -8,19 +8,20 @@
 #include "core/deep_copy.h"
 #include "data/context.h"
 #include "data/fixed.h"
+#include "data/player_readings.h"
 
 namespace {
 
 // Sets the player hooks for one test and clears them after.
 struct 玩家钩子 {
   玩家钩子(int32_t 燃油, int32_t 后勤, int32_t 研究) {
-    auto& r = 资源::单例();
+    auto& r = 玩家读数::单例();
     r.背包持有数量 = [燃油](int32_t i) { return i == 固定道具::燃油 ? 燃油 : 0; };
     r.后勤技能 = [后勤] { return 后勤; };
     r.研究技能 = [研究] { return 研究; };
   }
   ~玩家钩子() {
-    auto& r = 资源::单例();
+    auto& r = 玩家读数::单例();
     r.背包持有数量 = nullptr;
     r.后勤技能 = nullptr;
     r.研究技能 = nullptr;

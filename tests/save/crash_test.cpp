@@ -21,6 +21,7 @@
 #include "run_tool.h"
 #include "save/codec.h"
 #include "save/store.h"
+#include "world/game_in_play.h"
 
 namespace fs = std::filesystem;
 
@@ -51,7 +52,7 @@ bool 一致(const 存档数据& d) {
 
 [[noreturn]] void 子进程(std::shared_ptr<存档数据> d, int 报信, bool 分叉) {
   plat::Log::setConsoleLevel(plat::LogKind::Exception);
-  资源::单例().cd = d;
+  对局::单例().存档 = d;
   auto& s = 存档::单例();
   if (分叉) s.分叉字节数 = 0;
   for (int32_t i = 1;; ++i) {

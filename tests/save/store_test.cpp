@@ -17,6 +17,7 @@
 #include "save/codec.h"
 #include "save/save_report.h"
 #include "save/store.h"
+#include "world/game_in_play.h"
 #include "world/ids.h"
 #include "world/requests.h"
 
@@ -38,14 +39,14 @@ class 存档测试 : public ::testing::Test {
       std::lock_guard l(锁);
       日志.push_back({k, m});
     });
-    资源::单例().cd = nullptr;
+    对局::单例().存档 = nullptr;
   }
   void TearDown() override {
     plat::Files::failStepForTest(plat::Files::Step::None);
     if (存档::已创建()) 存档::单例().等待写完();
     plat::Log::removeHook(钩子);
     plat::Scene::current().reset();
-    资源::单例().cd = nullptr;
+    对局::单例().存档 = nullptr;
     fs::remove_all(目录);
   }
 
@@ -68,7 +69,7 @@ class 存档测试 : public ::testing::Test {
     return std::any_of(日志.begin(), 日志.end(), [&](const auto& e) { return e.first == k && e.second.rfind(开头, 0) == 0; });
   }
 
-  // Saves the current 资源.cd and waits for the disk.
+  // Saves the current 对局.存档 and waits for the disk.
   void 存盘() {
     存档::单例().保存存档();
     存档::单例().等待写完();
@@ -127,7 +128,7 @@ TEST_F(存档测试, CorruptMainFileFallsBackToTemporaryThenNextSaveConsumesIt) 
   EXPECT_EQ(工具::读文件(目录 / "cd.txt.unreadable"), (std::vector<uint8_t>{0, 1, 2, 3, 4}))
       << "and a copy of it survives the save that replaces it";
 
-  资源::单例().cd = d;
+  对局::单例().存档 = d;
   存盘();
   EXPECT_FALSE(fs::exists(临时()));
   EXPECT_EQ(存档JSON(*盘上(主())), 存档JSON(*d));
@@ -154,10 +155,10 @@ TEST_F(存档测试, ReadOrderIsMainThenTemporaryThenFresh) {
 }
 
 TEST_F(存档测试, TwoRequestsInOneFrameWriteOnceAndTheNextFrameWritesTheLaterChange) {
-  资源::单例().cd = 样例存档();
+  对局::单例().存档 = 样例存档();
   auto& s = 存档::单例();
   s.保存存档();
-  资源::单例().cd->通用点 = 99;  // after the first request: not in this frame's file
+  对局::单例().存档->通用点 = 99;  // after the first request: not in this frame's file
   s.保存存档();
   s.保存存档();
   EXPECT_TRUE(s.存档中);
@@ -178,17 +179,17 @@ TEST_F(存档测试, TwoRequestsInOneFrameWriteOnceAndTheNextFrameWritesTheLater
 }
 
 TEST_F(存档测试, SavingNowWritesAtOnceEvenWithinASavingFrame) {
-  资源::单例().cd = 样例存档();
+  对局::单例().存档 = 样例存档();
   auto& s = 存档::单例();
   s.保存存档();
-  资源::单例().cd->通用点 = 77;
+  对局::单例().存档->通用点 = 77;
   s.立即保存();  // quitting: no next frame to wait for
   EXPECT_EQ(盘上(主())->通用点, 77);
 }
 
 TEST_F(存档测试, EachSaveStampsTheCurrentSlotWithTheNextWeight) {
   auto d = 样例存档();
-  资源::单例().cd = d;
+  对局::单例().存档 = d;
   auto a = d->玩家();
   const int32_t w = d->存档权重;
   存盘();
@@ -206,7 +207,8 @@ TEST_F(存档测试, EachSaveStampsTheCurrentSlotWithTheNextWeight) {
 
 TEST_F(存档测试, DeletingTheCurrentSlotKeepsItsKeyAndRewritesTheFile) {
   auto d = 样例存档();
-  资源::单例().cd = d;
+  对局::单例().存档 = d;
+  安装存档钩子();  // the deletion asks for its save through the world
   const std::string 当前 = *d->存档索引;
   d->删除存档();
   存档::单例().等待写完();
@@ -220,11 +222,13 @@ TEST_F(存档测试, DeletingTheCurrentSlotKeepsItsKeyAndRewritesTheFile) {
   d->删除存档("2023-12-31 11:59:59");
   存档::单例().等待写完();
   EXPECT_TRUE(盘上(主())->存档字典.empty());
+  世界请求::单例().保存存档 = nullptr;
+  对局::单例().读取存档 = nullptr;
 }
 
 TEST_F(存档测试, FailedWriteKeepsTheOldFileAndLaterSavesTryAgain) {
   auto d = 样例存档();
-  资源::单例().cd = d;
+  对局::单例().存档 = d;
   存盘();
   工具::写文件(临时(), {1, 2, 3});
   const auto 旧 = 工具::读文件(主());
@@ -251,7 +255,7 @@ TEST_F(存档测试, FailedWriteKeepsTheOldFileAndLaterSavesTryAgain) {
 // A graph that no file can hold (a text that is not UTF-8) fails at once, in the same frame.
 TEST_F(存档测试, GraphThatCannotBeWrittenClearsTheFlagAtOnce) {
   auto d = 样例存档();
-  资源::单例().cd = d;
+  对局::单例().存档 = d;
   d->玩家()->背包.at(0)->名字 = "\xff\xfe";
   存档::单例().保存存档();
   EXPECT_FALSE(存档::单例().存档中);
@@ -269,7 +273,7 @@ TEST_F(存档测试, GraphThatCannotBeWrittenClearsTheFlagAtOnce) {
 // a request while a child works is written by the next child, after it.
 TEST_F(存档测试, ForkedSavesWriteTheStateAtTheRequestInOrder) {
   auto d = 样例存档();
-  资源::单例().cd = d;
+  对局::单例().存档 = d;
   auto& s = 存档::单例();
   s.分叉字节数 = 0;
   工具::写文件(临时(), {1, 2, 3});
@@ -314,20 +318,20 @@ TEST_F(存档测试, HooksConnectTheLayersBelow) {
   auto d = 样例存档();
   工具::写文件(主(), 编码存档(*d));
   安装存档钩子();
-  auto& z = 资源::单例();
-  z.cd = z.读取存档();
-  ASSERT_TRUE(z.cd);
+  auto& z = 对局::单例();
+  z.存档 = z.读取存档();
+  ASSERT_TRUE(z.存档);
   EXPECT_EQ(z.玩家()->开档时间, "2024-03-05 09:15:30");
-  z.cd->存档索引 = "2023-12-31 11:59:59";
+  z.存档->存档索引 = "2023-12-31 11:59:59";
   EXPECT_EQ(z.玩家()->开档时间, "2023-12-31 11:59:59");
 
   const auto 前 = 存档::单例().统计数据().保存次数;
   世界请求::单例().请求保存();
   世界请求::单例().请求保存();
   EXPECT_EQ(存档::单例().统计数据().保存次数, 前 + 1);
-  z.当前玩家 = nullptr;
   世界请求::单例().保存存档 = nullptr;
   z.读取存档 = nullptr;
+  z.存档 = nullptr;
 }
 
 TEST_F(存档测试, LoadingMovesNumberingPastTheFile) {
@@ -350,10 +354,10 @@ TEST_F(存档测试, StartUpRemovesWritesCutOffByADeadProcess) {
 
 // A save requested just before the store goes away still reaches the disk.
 TEST_F(存档测试, PendingWriteFinishesWhenTheStoreIsDestroyed) {
-  资源::单例().cd = 样例存档();
+  对局::单例().存档 = 样例存档();
   存档::单例().保存存档();
   plat::Scene::current().reset();
-  EXPECT_EQ(存档JSON(*盘上(主())), 存档JSON(*资源::单例().cd));
+  EXPECT_EQ(存档JSON(*盘上(主())), 存档JSON(*对局::单例().存档));
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ class 人物测试 : public 存档测试 {
     p->据点列表.insert(楼->索引, 楼);
   }
   void 站在楼里(int32_t 层 = 0) {
-    p->主页类型 = 1;
+    p->主页类型 = 主页类型::据点内;
     p->玩家所在据点索引 = 楼->索引;
     楼->当前探索层数 = 层;
     楼->已探索层数 = std::max(楼->已探索层数, 层 + 1);
@@ -79,15 +79,15 @@ class 事件簿 {
   explicit 事件簿(std::vector<std::string> 名称) : 名称_(std::move(名称)) {
     for (const auto& 名 : 名称_)
       事件::单例().添加监听事件(名, 监听键{this, 名}, std::function<void()>([this, 名] { 记下.push_back(名); }));
-    事件::单例().添加监听事件<std::shared_ptr<据点2>>("更新道具牌", 监听键{this, "更新道具牌"},
+    事件::单例().添加监听事件<std::shared_ptr<据点2>>("卡牌已变", 监听键{this, "卡牌已变"},
                                                     [this](const std::shared_ptr<据点2>& c) {
-                                                      记下.emplace_back("更新道具牌");
+                                                      记下.emplace_back("卡牌已变");
                                                       道具牌.push_back(c);
                                                     });
   }
   ~事件簿() {
     for (const auto& 名 : 名称_) 事件::单例().移除监听事件(名, 监听键{this, 名});
-    事件::单例().移除监听事件<std::shared_ptr<据点2>>("更新道具牌", 监听键{this, "更新道具牌"});
+    事件::单例().移除监听事件<std::shared_ptr<据点2>>("卡牌已变", 监听键{this, "卡牌已变"});
   }
   事件簿(const 事件簿&) = delete;
   事件簿& operator=(const 事件簿&) = delete;

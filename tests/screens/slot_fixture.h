@@ -7,11 +7,13 @@
 
 #include "../core/game_fixture.h"
 #include "app/game/boot.h"
+#include "core/ads.h"
 #include "core/deep_copy.h"
 #include "data/context.h"
 #include "platform/base/settings.h"
-#include "save/save_data.h"
+#include "world/game_in_play.h"
 #include "world/player.h"
+#include "world/save_data.h"
 
 namespace 测试 {
 
@@ -24,8 +26,8 @@ class 存档测试 : public 游戏测试基<启动游戏场景> {
   void SetUp() override {
     auto& z = 资源::单例();
     if (z.道具字典.empty()) z.初始化资源();
-    z.失败 = false;
-    plat::Settings::setInt("tvqexjd", 1);  // rewards at once, no video
+    对局::单例().失败 = false;
+    plat::Settings::setInt(免广告设置键, 1);  // rewards at once, no video
     cd = std::make_shared<存档数据>();
     p = std::make_shared<玩家>();
     p->初始化();
@@ -41,12 +43,12 @@ class 存档测试 : public 游戏测试基<启动游戏场景> {
     p->_时间 = 50;
     cd->存档字典.insert(槽名, p);
     cd->存档索引 = 槽名;
-    z.cd = cd;
+    对局::单例().存档 = cd;
   }
   void TearDown() override {
     游戏测试基<启动游戏场景>::TearDown();
-    资源::单例().失败 = false;
-    资源::单例().cd = nullptr;  // no survivor left behind for the next suite
+    对局::单例().失败 = false;
+    对局::单例().存档 = nullptr;  // no survivor left behind for the next suite
   }
 
   std::shared_ptr<存档数据> cd;

@@ -54,14 +54,13 @@ TEST_F(背包方式测试, 战斗里切换武器一次就走) {
   // No battle opens it yet from a script; the look is kept from here.
   驱动.screenshot(截图("backpack_equipment.png"));
 
-  测试::事件簿 簿({"更新装备", "更新玩家装备", "更新载具UI"});
+  测试::事件簿 簿({"装备已变", "背包已变"});
   const auto 存前 = 保存次数();
   ASSERT_TRUE(驱动.press("使用"));  // the most valuable is chosen: the knife
   驱动.frames(1);
   EXPECT_EQ(p->武器, 316);
   EXPECT_EQ(我有(316), 1) << "equipping uses nothing up";
-  EXPECT_GE(簿.次数("更新装备"), 1);
-  EXPECT_GE(簿.次数("更新玩家装备"), 1);
+  EXPECT_GE(簿.次数("装备已变"), 1);
   EXPECT_EQ(驱动.tryFind("物品列表"), nullptr) << "one switch, then back to the battle";
   EXPECT_GT(保存次数(), 存前);
 
@@ -122,7 +121,7 @@ TEST_F(背包方式测试, 据点内放置到当前楼层的道具牌) {
   EXPECT_EQ(驱动.text("丢弃文本"), "放置");
   EXPECT_EQ(子名("物品列表"), (std::vector<std::string>{"4", "0"}));
 
-  测试::事件簿 簿({"更新载具UI"});
+  测试::事件簿 簿({"背包已变"});
   // One biscuit: a new pile card on this floor.
   ASSERT_TRUE(驱动.press("丢弃"));
   驱动.frames(1);
@@ -147,7 +146,7 @@ TEST_F(背包方式测试, 据点内放置到当前楼层的道具牌) {
   ASSERT_EQ(簿.道具牌.size(), 2u);
   EXPECT_EQ(簿.道具牌[1], 旧堆);
   EXPECT_EQ(楼->据点内卡牌.at(1).size(), 2u);
-  EXPECT_EQ(簿.次数("更新载具UI"), 2);
+  EXPECT_EQ(簿.次数("背包已变"), 2);
 }
 
 }  // namespace

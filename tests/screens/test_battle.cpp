@@ -14,6 +14,7 @@
 #include "core/events.h"
 #include "core/panel_registry.h"
 #include "core/random.h"
+#include "core/ui.h"
 #include "data/fixed.h"
 #include "platform/device/input.h"
 #include "platform/ui/fade_group.h"
@@ -73,7 +74,7 @@ class 战斗测试 : public 存档测试 {
     j->据点内卡牌.insert(0, 据点::楼层{});
     p->据点列表.insert_or_assign(77, j);
     p->玩家所在据点索引 = 77;
-    p->主页类型 = 1;
+    p->主页类型 = 主页类型::据点内;
     return j->据点内卡牌.at(0);
   }
   static std::shared_ptr<npc> 幸存者(int 血 = 1000) {
@@ -83,7 +84,7 @@ class 战斗测试 : public 存档测试 {
     return n;
   }
   战斗& 开战(int 类型) {
-    b = 打开面板<战斗>(战斗::模板, *资源::单例().战斗父级.get());
+    b = 打开面板<战斗>(战斗::模板, *UI::单例().战斗父级.get());
     b->初始化(类型);
     return *b;
   }
@@ -396,16 +397,22 @@ TEST_F(战斗测试, 逃跑清理幸存者并打开逃跑的失败面板) {
   尸潮(2);
   开战(0);
   驱动.frames(1);
-  int 清理 = 0;
-  事件::单例().添加监听事件("清理npc", 监听键{this, "清理"}, [&] { ++清理; });
+  // Inside a location: a survivor who fell leaves the floor, one standing stays.
+  auto& 层 = 当前楼层();
+  auto 倒下的 = std::make_shared<据点2>(1);
+  auto 站着的 = std::make_shared<据点2>(1);
+  倒下的->npc->血量 = 0;
+  站着的->npc->血量 = 5;
+  层.insert(倒下的->索引, 倒下的);
+  层.insert(站着的->索引, 站着的);
   plat::NodeRef 战场 = b->node().ref();
   ASSERT_TRUE(驱动.press("逃跑按钮"));
   驱动.frames(3);
-  事件::单例().移除监听事件("清理npc", 监听键{this, "清理"});
-  EXPECT_EQ(清理, 1);
+  EXPECT_FALSE(层.contains(倒下的->索引));
+  EXPECT_TRUE(层.contains(站着的->索引));
   EXPECT_FALSE(战场.alive()) << "the battle is gone";
   战斗失败* f = nullptr;
-  for (auto& c : 资源::单例().战斗父级.get()->children())
+  for (auto& c : UI::单例().战斗父级.get()->children())
     if (auto* x = c->get<战斗失败>()) f = x;
   ASSERT_NE(f, nullptr) << "beside where the battle was";
   EXPECT_EQ(f->失败类型, 1);

@@ -1,6 +1,6 @@
 // The defeat panel: the world's death check opens its game-over form (main button locked for
 // five seconds, revive by advert, delete the slot and go home) and a battle's escape opens the
-// plain confirm form. Adverts are off here ("tvqexjd" = 1), so a revive's reward runs at once.
+// plain confirm form. Adverts are off here (免广告设置键 = 1), so a revive's reward runs at once.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "core/panel_registry.h"
 #include "platform/ui/text.h"
 #include "slot_fixture.h"
+#include "world/game_in_play.h"
 #include "world/requests.h"
 
 namespace 测试 {
@@ -25,19 +26,19 @@ class 失败面板测试 : public 存档测试 {
     存档测试::SetUp();
     驱动.setDt(0.25f);  // whole seconds in exact frames
     事件::单例().添加监听事件("回首页", 监听键{this, "回首页"}, std::function<void()>([this] { ++回首页次数; }));
-    事件::单例().添加监听事件("更新探索按钮", 监听键{this, "更新探索按钮"},
+    事件::单例().添加监听事件("探索条件已变", 监听键{this, "探索条件已变"},
                              std::function<void()>([this] { ++探索按钮次数; }));
   }
   void TearDown() override {
     事件::单例().移除监听事件<>("回首页", 监听键{this, "回首页"});
-    事件::单例().移除监听事件<>("更新探索按钮", 监听键{this, "更新探索按钮"});
+    事件::单例().移除监听事件<>("探索条件已变", 监听键{this, "探索条件已变"});
     存档测试::TearDown();
   }
   // Life runs out with no main screen open: the panel goes on the top layer.
   战斗失败* 死去() {
     p->生命(0);
     驱动.frames(1);
-    EXPECT_TRUE(资源::单例().失败);
+    EXPECT_TRUE(对局::单例().失败);
     auto* n = UI::单例().层级(3).find("战斗失败");
     return n ? n->get<战斗失败>() : nullptr;
   }
@@ -74,7 +75,7 @@ TEST_F(失败面板测试, 游戏失败时删档按钮先锁五秒) {
 
   ASSERT_TRUE(驱动.press("删档重开"));
   EXPECT_FALSE(cd->存档字典.contains(槽名)) << "the lost game's slot is deleted";
-  EXPECT_FALSE(资源::单例().失败);
+  EXPECT_FALSE(对局::单例().失败);
   EXPECT_EQ(回首页次数, 1);
   驱动.frames(1);
   EXPECT_EQ(UI::单例().层级(3).find("战斗失败"), nullptr);
@@ -85,7 +86,7 @@ TEST_F(失败面板测试, 看完广告满血复活) {
   ASSERT_NE(f, nullptr);
   ASSERT_TRUE(驱动.press("满血复活"));
   EXPECT_EQ(p->生命(), p->生命上限);
-  EXPECT_FALSE(资源::单例().失败);
+  EXPECT_FALSE(对局::单例().失败);
   EXPECT_EQ(探索按钮次数, 1);
   EXPECT_TRUE(cd->存档字典.contains(槽名));
   EXPECT_EQ(回首页次数, 0);
@@ -117,7 +118,7 @@ TEST_F(失败面板测试, 逃跑只有确定) {
   ASSERT_TRUE(驱动.press("删档重开"));
   EXPECT_TRUE(cd->存档字典.contains(槽名));
   EXPECT_EQ(回首页次数, 0);
-  EXPECT_FALSE(资源::单例().失败);
+  EXPECT_FALSE(对局::单例().失败);
   驱动.frames(1);
   EXPECT_EQ(UI::单例().层级(1).find("战斗失败"), nullptr);
 }

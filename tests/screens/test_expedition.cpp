@@ -18,6 +18,7 @@
 #include "screens/base/location_list.h"
 #include "screens/base/main_screen.h"
 #include "slot_fixture.h"
+#include "world/notices.h"
 
 namespace 测试 {
 namespace {
@@ -29,7 +30,7 @@ class 远行测试 : public 存档测试 {
     p->所在地图 = 深拷贝(资源::单例().地图字典.at(1));
     p->所在地图->剩余路程 = 剩余;
     p->远行中 = true;
-    p->地图状态 = 1;
+    p->地图状态 = 地图状态::路上;
     p->载具 = 深拷贝(资源::单例().道具字典.at(车));
     p->背包.at(固定道具::燃油)->数量 = 燃油;
   }
@@ -54,7 +55,7 @@ class 远行测试 : public 存档测试 {
   // The new city's location list in the scene area, by the HUD's margins.
   void 期望到了新城() {
     EXPECT_FALSE(p->远行中);
-    EXPECT_EQ(p->地图状态, 0);
+    EXPECT_EQ(p->地图状态, 地图状态::城市);
     auto 内容 = z->获取对象("场景").children();
     ASSERT_EQ(内容.size(), 1u);
     EXPECT_NE(内容[0]->get<主页据点>(), nullptr) << "the new city's location list";
@@ -161,10 +162,10 @@ TEST_F(远行测试, 油桶空投和别处来的油都让车能开) {
   EXPECT_EQ(驱动.text("燃油"), "燃油：500　油耗：3/h");
 
   p->背包.at(固定道具::燃油)->数量 = 0;
-  事件::单例().触发事件("更新载具UI");
+  记录事件::背包已变.触发();
   EXPECT_FALSE(能开(*page));
   p->背包.at(固定道具::燃油)->数量 = 7;
-  事件::单例().触发事件("更新载具UI");
+  记录事件::背包已变.触发();
   EXPECT_TRUE(能开(*page));
 }
 

@@ -10,6 +10,7 @@
 
 #include "../core/game_fixture.h"
 #include "app/game/boot.h"
+#include "core/ads.h"
 #include "core/events.h"
 #include "core/panel_registry.h"
 #include "core/placeholder.h"
@@ -22,10 +23,11 @@
 #include "platform/ui/button.h"
 #include "platform/ui/fade_group.h"
 #include "platform/ui/text.h"
-#include "save/save_data.h"
 #include "save/store.h"
 #include "screens/player/front_page.h"
 #include "screens/player/save_select.h"
+#include "world/game_in_play.h"
+#include "world/save_data.h"
 
 namespace {
 
@@ -46,7 +48,7 @@ class 首页测试 : public 游戏测试基<启动游戏场景> {
   // Slots made as a new game makes them, saved one after another so the store hands out the
   // weights; the last one saved is the most recent. Without 逐个保存 the weights are set here.
   void 存入存档(const std::vector<std::pair<std::string, int>>& 键与小时, bool 逐个保存 = true) {
-    auto& cd = *资源::单例().cd;
+    auto& cd = *对局::单例().存档;
     cd.存档字典.clear();
     int 级 = 1;
     for (const auto& [键, 小时] : 键与小时) {
@@ -87,17 +89,17 @@ class 首页测试 : public 游戏测试基<启动游戏场景> {
 TEST_F(首页测试, 首次显示读表读档并补齐全局设置) {
   for (const char* 键 : 首页::全局设置) plat::Settings::remove(键);
   plat::Settings::setInt("全地图解锁", 1);
-  资源::单例().cd = nullptr;
+  对局::单例().存档 = nullptr;
 
   auto* page = 打开首页();
   ASSERT_NE(page, nullptr);
   EXPECT_FALSE(资源::单例().道具字典.empty());
   EXPECT_FALSE(资源::单例().主角等级字典.empty());
-  ASSERT_NE(资源::单例().cd, nullptr);
+  ASSERT_NE(对局::单例().存档, nullptr);
   EXPECT_EQ(plat::Settings::getInt("全地图解锁", -1), 1);
   EXPECT_TRUE(plat::Settings::has("广告播放次数"));
   EXPECT_EQ(plat::Settings::getInt("广告播放次数", -1), 0);
-  EXPECT_EQ(plat::Settings::getInt("tvqexjd", -1), 0);
+  EXPECT_EQ(plat::Settings::getInt(免广告设置键, -1), 0);
   EXPECT_FALSE(plat::AppServices::multiTouch());
   EXPECT_EQ(plat::AppServices::targetFrameRate(), 60);
   ASSERT_NE(音效::单例().播放器, nullptr);
@@ -139,7 +141,7 @@ TEST_F(首页测试, 存档按权重从高到低排列) {
   ASSERT_NE(s, nullptr);
   auto rows = 行(*s);
   ASSERT_EQ(rows.size(), 3u);
-  const auto& 字典 = 资源::单例().cd->存档字典;
+  const auto& 字典 = 对局::单例().存档->存档字典;
   const char* 期望[] = {"C", "B", "A"};
   for (int i = 0; i < 3; ++i) {
     const auto& p = *字典.at(期望[i]);
@@ -200,7 +202,7 @@ TEST_F(首页测试, 删档先确认取消则保留) {
   驱动.screenshot(截图("front_page_delete.png"));
   ASSERT_TRUE(驱动.press("取消"));
   EXPECT_FALSE(在显示(*s, "删档面板"));
-  EXPECT_EQ(资源::单例().cd->存档字典.size(), 2u);
+  EXPECT_EQ(对局::单例().存档->存档字典.size(), 2u);
   驱动.frames(1);
   EXPECT_EQ(行(*s).size(), 2u);
 
@@ -208,9 +210,9 @@ TEST_F(首页测试, 删档先确认取消则保留) {
   ASSERT_TRUE(驱动.press("确定"));
   驱动.frames(2);
   EXPECT_FALSE(在显示(*s, "删档面板"));
-  EXPECT_FALSE(资源::单例().cd->存档字典.contains("老档"));
+  EXPECT_FALSE(对局::单例().存档->存档字典.contains("老档"));
   ASSERT_EQ(行(*s).size(), 1u);
-  EXPECT_EQ(介绍(*行(*s)[0]), 选择存档::存档介绍(*资源::单例().cd->存档字典.at("新档")));
+  EXPECT_EQ(介绍(*行(*s)[0]), 选择存档::存档介绍(*对局::单例().存档->存档字典.at("新档")));
   存档::单例().等待写完();
   auto 盘上 = 存档::单例().读取存档();
   EXPECT_FALSE(盘上->存档字典.contains("老档"));
@@ -219,7 +221,7 @@ TEST_F(首页测试, 删档先确认取消则保留) {
   按(*行(*s)[0], "删档按钮");
   ASSERT_TRUE(驱动.press("确定"));
   驱动.frames(2);
-  EXPECT_TRUE(资源::单例().cd->存档字典.empty());
+  EXPECT_TRUE(对局::单例().存档->存档字典.empty());
   EXPECT_TRUE(s->获取对象("空存档提示").activeSelf());
   ASSERT_TRUE(驱动.press("返回"));
   驱动.frames(1);
@@ -242,7 +244,7 @@ TEST_F(首页测试, 继续进入所选存档) {
   const auto 保存前 = 存档::单例().统计数据().保存次数;
   按(*行(*s)[1], "继续按钮");  // 乙: saved second, listed second
   驱动.frames(2);
-  EXPECT_EQ(资源::单例().cd->存档索引, "乙");
+  EXPECT_EQ(对局::单例().存档->存档索引, "乙");
   EXPECT_GT(存档::单例().统计数据().保存次数, 保存前);
   EXPECT_EQ(存档列表(), nullptr);
   // What the registry loads for the main screen (the placeholder until it is built).

@@ -8,9 +8,11 @@
 #include "../core/game_fixture.h"
 #include "app/game/boot.h"
 #include "data/context.h"
-#include "save/save_data.h"
 #include "save/store.h"
 #include "save/save_file.h"
+#include "world/game_in_play.h"
+#include "world/requests.h"
+#include "world/save_data.h"
 
 namespace {
 
@@ -18,9 +20,9 @@ void 启动游戏场景() { 启动游戏(false); }
 using 结束 = 游戏测试基<启动游戏场景>;
 
 TEST_F(结束, 结束游戏把最后的改动写进存档) {
-  资源::单例().初始化资源();
-  auto& cd = *资源::单例().cd;
-  存档::单例().保存存档();  // a save this frame already
+  对局::单例().读取();
+  auto& cd = *对局::单例().存档;
+  世界请求::单例().请求保存();  // a save this frame already
   cd.通用点 = 4321;         // changed after it, in the same frame, then the game ends
   结束游戏();
   const auto 文件 = std::filesystem::path(存档::单例().获取存档路径());

@@ -15,6 +15,7 @@
 #include "core/random.h"
 #include "core/panel_registry.h"
 #include "core/placeholder.h"
+#include "core/ui.h"
 #include "data/fixed.h"
 #include "platform/ui/button.h"
 #include "platform/ui/fade_group.h"
@@ -26,7 +27,10 @@
 #include "slot_fixture.h"
 #include "world/backpack_ops.h"
 #include "world/explore.h"
+#include "world/game_in_play.h"
 #include "world/ids.h"
+#include "world/interior.h"
+#include "world/notices.h"
 #include "world/workshop.h"
 
 namespace 测试 {
@@ -45,7 +49,7 @@ class 据点内测试 : public 存档测试 {
     楼->据点内卡牌.clear();
     for (int32_t f = 0; f < 3; ++f) 楼->据点内卡牌[f];
     p->据点列表.insert(楼->索引, 楼);
-    p->主页类型 = 1;
+    p->主页类型 = 主页类型::据点内;
     p->玩家所在据点索引 = 楼->索引;
     楼->当前探索层数 = 0;
   }
@@ -134,7 +138,7 @@ class 据点内测试 : public 存档测试 {
   // Icons in flight: the backpack button's own children that carry a count.
   int 飞行图标() {
     int n = 0;
-    for (const auto& c : 资源::单例().背包父级->children()) n += c->name() == "图标" && c->find("数量文本");
+    for (const auto& c : UI::单例().背包父级->children()) n += c->name() == "图标" && c->find("数量文本");
     return n;
   }
   // The stand-in panel opened under 父级 for a screen not built yet, or "".
@@ -192,8 +196,7 @@ TEST_F(据点内测试, 楼层标题与按钮且僵尸锁住楼梯) {
   EXPECT_FALSE(可按("返回据点")) << "only the ground floor has the way out";
 
   // The victory over them: their card goes, the stairs open again.
-  事件::单例().触发事件("移除丧尸卡牌");
-  事件::单例().触发事件("更新层数按钮");
+  行动::移除丧尸卡牌(*p);
   EXPECT_FALSE(楼->据点内卡牌[1].contains(z1->索引));
   EXPECT_EQ(卡(z1->索引), nullptr);
   EXPECT_NE(卡(柜->索引), nullptr);
@@ -229,13 +232,14 @@ TEST_F(据点内测试, 返回据点换上列表且不再收听事件) {
   EXPECT_TRUE(可按("返回据点")) << "zombies never block the ground floor's exit";
   按页("返回据点");
   驱动.frames(3);
-  EXPECT_EQ(p->主页类型, 0);
+  EXPECT_EQ(p->主页类型, 主页类型::据点列表);
   auto 内容 = z->获取对象("场景").children();
   ASSERT_EQ(内容.size(), 1u);
   EXPECT_NE(内容[0]->get<主页据点>(), nullptr);
   EXPECT_EQ(内容[0]->rect().offsetMin(), (plat::Vec2{50, 660}));
-  // Gone with its listeners: the clean-up finds nobody.
-  事件::单例().触发事件("移除当前层全部npc");
+  // Gone with its listeners: a card leaving the floor now has nobody to tell.
+  EXPECT_EQ(事件::单例().监听数量(记录事件::卡牌已移除.名称), 0u);
+  EXPECT_NO_THROW(记录事件::卡牌已移除.触发(z1->索引));
   EXPECT_TRUE(楼->据点内卡牌[0].contains(z1->索引));
 }
 
@@ -251,7 +255,7 @@ TEST_F(据点内测试, 出发去别的地图时关闭且丢失的据点回到�
   p->据点列表.clear();
   z = dynamic_cast<游戏主页*>(面板注册表::打开(游戏主页::模板, UI::单例().层级(0)));
   驱动.frames(2);
-  EXPECT_EQ(p->主页类型, 0);
+  EXPECT_EQ(p->主页类型, 主页类型::据点列表);
   auto 内容 = z->获取对象("场景").children();
   ASSERT_EQ(内容.size(), 1u);
   EXPECT_NE(内容[0]->get<主页据点>(), nullptr);
@@ -263,7 +267,7 @@ TEST_F(据点内测试, 改名对话改好标题) {
   驱动.frames(2);
   plat::Node* 对话 = UI::单例().层级(0).findDeep("据点改名");
   ASSERT_NE(对话, nullptr);
-  EXPECT_EQ(资源::单例().操作据点, 楼);
+  EXPECT_EQ(对局::单例().操作据点, 楼);
   楼->名称 = "老仓库";
   事件::单例().触发事件("据点已改名");
   EXPECT_EQ(标题(), "老仓库(第1层/共3层)");
@@ -310,7 +314,7 @@ TEST_F(据点内测试, 柜子的搜索) {
     }
     EXPECT_EQ(当前弹条(), e.超重 ? std::vector<std::string>{"负重已满"} : std::vector<std::string>{});
     驱动.frames(2);
-    EXPECT_EQ(开战类型(资源::单例().战斗父级.get()), e.应开战 ? 1 : -1);
+    EXPECT_EQ(开战类型(UI::单例().战斗父级.get()), e.应开战 ? 1 : -1);
     if (e.超重) p->背包.at(302)->数量 = 0;
     TearDown();
     SetUp();
@@ -340,7 +344,7 @@ TEST_F(据点内测试, 第四次搜索惊动丧尸) {
   EXPECT_EQ(p->时间() - 时, 6);
   EXPECT_EQ(飞行图标(), 3);
   驱动.frames(2);
-  EXPECT_EQ(开战类型(资源::单例().战斗父级.get()), 1) << "the alerted zombies attack";
+  EXPECT_EQ(开战类型(UI::单例().战斗父级.get()), 1) << "the alerted zombies attack";
   EXPECT_EQ(介绍(c->索引), "搜索：2h\n数量：7");
 }
 
@@ -415,26 +419,26 @@ TEST_F(据点内测试, 僵尸与幸存者卡牌开战或交易) {
 
   按(z1->索引, "发起攻击");
   EXPECT_EQ(p->遭遇丧尸, z1);
-  EXPECT_EQ(资源::单例().操作对象.get(), 卡(z1->索引));
+  EXPECT_EQ(UI::单例().操作对象.get(), 卡(z1->索引));
   驱动.frames(2);
-  EXPECT_EQ(开战类型(资源::单例().战斗父级.get()), 1);
-  资源::单例().战斗父级->destroyChildren();
+  EXPECT_EQ(开战类型(UI::单例().战斗父级.get()), 1);
+  UI::单例().战斗父级->destroyChildren();
 
   按(人->索引, "\"交\"流");
   EXPECT_EQ(p->遭遇丧尸, 人);
   驱动.frames(2);
-  EXPECT_EQ(开战类型(资源::单例().战斗父级.get()), 2);
+  EXPECT_EQ(开战类型(UI::单例().战斗父级.get()), 2);
 
   按(人->索引, "交易");
   驱动.frames(2);
   交易* 谈 = nullptr;
-  for (auto& c : 资源::单例().顶级父级.get()->children())
+  for (auto& c : UI::单例().顶级父级.get()->children())
     if (auto* t = c->get<交易>()) 谈 = t;
   ASSERT_NE(谈, nullptr) << "the barter panel, full-size on the top layer";
   EXPECT_EQ(谈->交易对象, 人->npc);
   EXPECT_EQ(谈->交易类型, 0);
   谈->关闭();
-  EXPECT_EQ(资源::单例().操作据点2, 人);
+  EXPECT_EQ(对局::单例().操作卡牌, 人);
 
   // The barter's callbacks: a changed affection shows, a new friend leaves the floor.
   auto [移除npc, 更新好感] = 页()->交易回调(人, 卡(人->索引)->ref());
@@ -456,16 +460,16 @@ TEST_F(据点内测试, 战斗之后清理幸存者) {
   死->npc->血量 = 0;
   活->npc->血量 = 5;
   打开();
-  // Outside a location (主页类型 0) the survivor clean-ups do nothing.
-  p->主页类型 = 0;
-  事件::单例().触发事件("清理npc");
+  // Outside a location (主页类型::据点列表) the survivor clean-ups do nothing.
+  p->主页类型 = 主页类型::据点列表;
+  行动::清理npc(*p);
   EXPECT_TRUE(当前层().contains(死->索引));
-  p->主页类型 = 1;
-  事件::单例().触发事件("清理npc");
+  p->主页类型 = 主页类型::据点内;
+  行动::清理npc(*p);
   EXPECT_FALSE(当前层().contains(死->索引));
   EXPECT_EQ(卡(死->索引), nullptr);
   EXPECT_NE(卡(活->索引), nullptr);
-  事件::单例().触发事件("移除当前层全部npc");
+  行动::移除当前层全部npc(*p);
   EXPECT_FALSE(当前层().contains(活->索引));
   EXPECT_EQ(卡(活->索引), nullptr);
   EXPECT_NE(卡(柜->索引), nullptr);
@@ -615,7 +619,7 @@ TEST_F(厨房测试, 卡牌提示与一级厨房的档位) {
   // Back closes the overlay first, then leaves from the ground floor.
   EXPECT_TRUE(按下返回键());
   EXPECT_FALSE(页()->厨房打开());
-  EXPECT_EQ(p->主页类型, 1);
+  EXPECT_EQ(p->主页类型, 主页类型::据点内);
 }
 
 TEST_F(厨房测试, 二十五份食材烹饪十次) {

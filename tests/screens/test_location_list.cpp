@@ -8,6 +8,7 @@
 #include "core/events.h"
 #include "core/panel_registry.h"
 #include "core/placeholder.h"
+#include "core/ui.h"
 #include "data/fixed.h"
 #include "platform/ui/button.h"
 #include "platform/ui/fade_group.h"
@@ -23,6 +24,7 @@
 #include "screens/base/vehicle_card.h"
 #include "screens/location/interior.h"
 #include "slot_fixture.h"
+#include "world/game_in_play.h"
 #include "world/travel.h"
 
 namespace 测试 {
@@ -122,7 +124,7 @@ TEST_F(据点列表测试, 卡牌按地图顺序每帧一张且只添加) {
   // Asking again adds only what is new; a location gone some other way takes its card along.
   auto 新 = 加建筑("医院", 3);
   p->据点列表.erase(楼->索引);
-  事件::单例().触发事件("更新据点列表");
+  事件::单例().触发事件("据点列表已变");
   驱动.frames(8);
   EXPECT_EQ(容器.childCount(), 5);
   EXPECT_EQ(卡(*l, 楼->索引), nullptr);
@@ -205,16 +207,16 @@ TEST_F(据点列表测试, 探索按钮与休息) {
   // Room again, but a horde stands on the map: still blocked until it is gone.
   图.当前探索度 = 0;
   auto h = 加尸潮(false);
-  事件::单例().触发事件("更新探索按钮");
+  事件::单例().触发事件("探索条件已变");
   EXPECT_EQ(状态("探索1小时"), std::pair(false, 主页据点::禁用透明度));
   p->据点列表.erase(h->索引);
-  事件::单例().触发事件("更新探索按钮");
+  事件::单例().触发事件("探索条件已变");
   EXPECT_EQ(状态("探索1小时"), std::pair(true, 1.0f));
 
   // A map that can produce nothing reads as fully explored, not as a broken figure.
   图.探索度 = 0;
   图.当前探索度 = 0;
-  事件::单例().触发事件("更新据点列表");
+  事件::单例().触发事件("据点列表已变");
   驱动.frames(1);
   EXPECT_EQ(l->获取组件<plat::Text>("探索度")->text, "青石镇探索度：100%");
   EXPECT_EQ(状态("探索1小时").first, false);
@@ -240,7 +242,7 @@ TEST_F(据点列表测试, 前往探索开车进去) {
   驱动.frames(1);
   EXPECT_EQ(当前弹条(), std::vector<std::string>{"负重已满"});
   EXPECT_EQ(p->时间(), 时);
-  EXPECT_EQ(p->主页类型, 0);
+  EXPECT_EQ(p->主页类型, 主页类型::据点列表);
   EXPECT_EQ(列表(), l) << "the list stays";
 
   p->背包.at(302)->数量 = 0;
@@ -250,7 +252,7 @@ TEST_F(据点列表测试, 前往探索开车进去) {
   EXPECT_EQ(p->时间(), 时 + 10);
   EXPECT_EQ(持有(固定道具::燃油), 0);
   EXPECT_EQ(p->载具->耐久, 40);
-  EXPECT_EQ(p->主页类型, 1);
+  EXPECT_EQ(p->主页类型, 主页类型::据点内);
   EXPECT_EQ(p->玩家所在据点索引, j->索引);
   EXPECT_EQ(j->当前探索层数, 0);
   auto 内容 = z->获取对象("场景").children();
@@ -262,7 +264,7 @@ TEST_F(据点列表测试, 前往探索开车进去) {
   // The interior's own way out leads back to the list.
   ASSERT_TRUE(驱动.press("返回据点"));
   驱动.frames(3);
-  EXPECT_EQ(p->主页类型, 0);
+  EXPECT_EQ(p->主页类型, 主页类型::据点列表);
   ASSERT_NE(列表(), nullptr);
 }
 
@@ -306,8 +308,8 @@ TEST_F(据点列表测试, 尸潮卡前往消灭与绕过) {
 
   按(*c, "前往消灭");
   驱动.frames(1);
-  EXPECT_EQ(资源::单例().操作据点, h);
-  EXPECT_EQ(资源::单例().操作对象.get(), c);
+  EXPECT_EQ(对局::单例().操作据点, h);
+  EXPECT_EQ(UI::单例().操作对象.get(), c);
   auto* 遭遇 = 驱动.tryFind("遭遇尸潮");
   ASSERT_NE(遭遇, nullptr);
   ASSERT_NE(遭遇->get<遭遇尸潮>(), nullptr);
@@ -397,7 +399,7 @@ TEST_F(据点列表测试, 载具卡替换与拆卸) {
 // Opened through the registry as the interior will open it: an empty entry keeps the name.
 TEST_F(据点列表测试, 据点改名) {
   auto j = 加建筑("仓库", 3);
-  资源::单例().操作据点 = j;
+  对局::单例().操作据点 = j;
   int 改名次数 = 0;
   事件::单例().添加监听事件("据点已改名", 监听键{this, "据点已改名"}, std::function<void()>([&] { ++改名次数; }));
   auto 开 = [&] {
@@ -425,11 +427,11 @@ TEST_F(据点列表测试, 据点改名) {
   EXPECT_EQ(改名次数, 1);
   EXPECT_GT(保存次数(), 存前);
   事件::单例().移除监听事件<>("据点已改名", 监听键{this, "据点已改名"});
-  资源::单例().操作据点 = nullptr;
+  对局::单例().操作据点 = nullptr;
 }
 
 TEST_F(据点列表测试, 关闭后监听全部撤回) {
-  const char* 名称[] = {"更新探索按钮", "关闭主页据点", "更新据点列表", "更新据点UI", "移动道具携程"};
+  const char* 名称[] = {"探索条件已变", "关闭主页据点", "据点列表已变", "更新据点UI", "移动道具携程"};
   std::vector<std::size_t> 前;
   for (const char* 名 : 名称) 前.push_back(事件::单例().监听数量(名));
   auto* l = 打开列表();

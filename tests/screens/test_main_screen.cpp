@@ -11,6 +11,7 @@
 #include "core/format.h"
 #include "core/panel_registry.h"
 #include "core/placeholder.h"
+#include "core/ui.h"
 #include "data/fixed.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -20,6 +21,9 @@
 #include "screens/base/main_screen.h"
 #include "screens/location/interior.h"
 #include "slot_fixture.h"
+#include "world/game_in_play.h"
+#include "world/notices.h"
+#include "world/travel.h"
 
 namespace 测试 {
 namespace {
@@ -80,9 +84,9 @@ TEST_F(主页测试, 顶栏与载具框读出存档里的幸存者) {
   EXPECT_EQ(内容[0]->rect().offsetMax(), 游戏主页::场景右上);
   EXPECT_NE(内容[0]->get<主页据点>(), nullptr) << "the location list";
 
-  // The shared context points at this screen and its layers.
-  auto& ctx = 资源::单例();
-  EXPECT_EQ(ctx.z.get(), z);
+  // The UI's anchors point at this screen and its layers.
+  auto& ctx = UI::单例();
+  EXPECT_EQ(ctx.主页.get(), z);
   EXPECT_EQ(ctx.战斗父级.get(), &z->获取对象("战斗"));
   EXPECT_EQ(ctx.背包父级.get(), &z->获取对象("背包"));
   EXPECT_EQ(ctx.场景父级.get(), &z->获取对象("场景"));
@@ -93,17 +97,17 @@ TEST_F(主页测试, 顶栏与载具框读出存档里的幸存者) {
   EXPECT_FALSE(z->获取对象("无载具提示").activeSelf());
   auto 车 = p->载具;
   p->载具 = nullptr;
-  事件::单例().触发事件("更新载具UI");
+  记录事件::载具已变.触发();
   EXPECT_EQ(文本(*z, "载具文本"), "");
   EXPECT_FALSE(z->获取对象("修理按钮").activeSelf());
   EXPECT_FALSE(z->获取对象("修理区").activeSelf());
   EXPECT_TRUE(z->获取对象("无载具提示").activeSelf());
   p->载具 = 车;
-  事件::单例().触发事件("更新载具UI");
+  记录事件::载具已变.触发();
   EXPECT_TRUE(z->获取对象("修理按钮").activeInHierarchy());
   EXPECT_FALSE(z->获取对象("无载具提示").activeSelf());
   p->载具 = nullptr;
-  事件::单例().触发事件("更新载具UI");
+  记录事件::载具已变.触发();
   驱动.frames(1);
   驱动.screenshot(截图("main_screen_no_vehicle.png"));
 }
@@ -123,7 +127,7 @@ TEST_F(主页测试, 场景区按存档状态放一个内容面板) {
     p->远行中 = e.远行中;
     p->地图状态 = e.地图状态;
     p->主页类型 = e.主页类型;
-    if (e.主页类型 == 1 && !p->据点列表.empty()) p->玩家所在据点索引 = p->据点列表.begin()->first;
+    if (e.主页类型 == 主页类型::据点内 && !p->据点列表.empty()) p->玩家所在据点索引 = p->据点列表.begin()->first;
     auto* z = 打开主页();
     ASSERT_NE(z, nullptr);
     auto 内容 = z->获取对象("场景").children();
@@ -138,7 +142,7 @@ TEST_F(主页测试, 场景区按存档状态放一个内容面板) {
     EXPECT_EQ(界面, e.界面);
     EXPECT_EQ(内容[0]->rect().offsetMin(), e.留边 ? 游戏主页::场景左下 : plat::Vec2{});
     EXPECT_EQ(内容[0]->rect().offsetMax(), e.留边 ? 游戏主页::场景右上 : plat::Vec2{});
-    z->初始化场景元素(0);
+    z->初始化场景元素(地图状态::城市);
     EXPECT_EQ(z->获取对象("场景").children().size(), 1u);
     z->关闭();
     驱动.frames(1);
@@ -161,7 +165,7 @@ TEST_F(主页测试, 修理按钮按零件修车且每次都存档) {
     p->载具->耐久上限 = e.上限;
     p->手工 = e.手工;
     p->背包.at(固定道具::载具零件)->数量 = e.持有;
-    事件::单例().触发事件("更新载具UI");
+    记录事件::背包已变.触发();
     EXPECT_EQ(z->修理零件需要数量, e.零件);
     EXPECT_EQ(文本(*z, "修理零件"), 格式化("{0}载具零件", e.零件));
 
@@ -176,8 +180,8 @@ TEST_F(主页测试, 修理按钮按零件修车且每次都存档) {
   }
 }
 
-// "更换载具" never loses a vehicle: the old one stands where the new one stood, or under a key
-// of its own when the new one came from outside the map.
+// 更换载具 never loses a vehicle: the old one stands where the new one stood, or under a key of
+// its own when the new one came from outside the map; the vehicle box follows.
 TEST_F(主页测试, 更换载具把旧车留下) {
   auto* z = 打开主页();
   ASSERT_NE(z, nullptr);
@@ -188,7 +192,7 @@ TEST_F(主页测试, 更换载具把旧车留下) {
   const auto 键 = 停着的->索引;
   auto 旧车 = p->载具;
 
-  事件::单例().触发事件("更换载具", 停着的->d, 停着的);
+  行动::更换载具(*p, 停着的->d, *停着的);
   EXPECT_EQ(p->载具->名字, "皮卡");
   ASSERT_EQ(p->据点列表.size(), 1u);
   EXPECT_EQ(p->据点列表.at(键)->d, 旧车);
@@ -196,7 +200,7 @@ TEST_F(主页测试, 更换载具把旧车留下) {
 
   auto 礼物 = 深拷贝(表.at(815));  // the longest vehicle line the table makes
   p->背包.at(固定道具::燃油)->数量 = 40;
-  事件::单例().触发事件("更换载具", 礼物, std::make_shared<据点>());
+  行动::更换载具(*p, 礼物, 据点());
   EXPECT_EQ(p->载具->名字, "装甲运兵车");
   ASSERT_EQ(p->据点列表.size(), 2u);
   const auto& [新键, 留下] = *std::next(p->据点列表.begin());
@@ -208,32 +212,32 @@ TEST_F(主页测试, 更换载具把旧车留下) {
 }
 
 TEST_F(主页测试, 关闭后监听全部撤回) {
-  const auto 前 = 事件::单例().监听数量("更新生命UI");
+  const auto 前 = 事件::单例().监听数量("生命已变");
+  const auto 前载具 = 事件::单例().监听数量("载具已变");
   auto* z = 打开主页();
   ASSERT_NE(z, nullptr);
-  EXPECT_EQ(事件::单例().监听数量("更新生命UI"), 前 + 1);
+  EXPECT_EQ(事件::单例().监听数量("生命已变"), 前 + 1);
   z->关闭();
   驱动.frames(1);
-  for (const char* 名 : {"更新时间UI", "更新生命UI", "更新疲劳UI", "更新饥饿UI", "更新水分UI", "更新载具UI"})
+  for (const char* 名 : {"时间已变", "生命已变", "疲劳已变", "饥饿已变", "水分已变", "载具已变", "背包已变"})
     EXPECT_NO_THROW(事件::单例().触发事件(名)) << 名;
   EXPECT_NO_THROW(p->生命(30));
-  EXPECT_NO_THROW(事件::单例().触发事件("更换载具", 深拷贝(资源::单例().道具字典.at(801)), std::make_shared<据点>()));
-  EXPECT_EQ(p->载具->名字, "小轿车") << "nobody listens for the swap any more";
-  EXPECT_EQ(事件::单例().监听数量("更新生命UI"), 前);
-  EXPECT_FALSE(资源::单例().z);
-  EXPECT_FALSE(资源::单例().战斗父级);
+  EXPECT_EQ(事件::单例().监听数量("生命已变"), 前);
+  EXPECT_EQ(事件::单例().监听数量("载具已变"), 前载具);
+  EXPECT_FALSE(UI::单例().主页);
+  EXPECT_FALSE(UI::单例().战斗父级);
 }
 
 TEST_F(主页测试, 读到已死的幸存者只开一个失败面板) {
   p->_生命 = 0;
   auto* z = 打开主页();
   ASSERT_NE(z, nullptr);
-  EXPECT_TRUE(资源::单例().失败);
+  EXPECT_TRUE(对局::单例().失败);
   auto& 层 = UI::单例().层级(0);
   EXPECT_EQ(数节点(层, "战斗失败"), 1);
   EXPECT_EQ(标题(), "游戏失败");
   p->生命(-3);  // still dead: no second panel
-  事件::单例().触发事件("更新生命UI");
+  事件::单例().触发事件("生命已变");
   EXPECT_EQ(数节点(层, "战斗失败"), 1);
   驱动.frames(2);
   驱动.screenshot(截图("main_screen_dead_on_load.png"));

@@ -12,6 +12,7 @@
 
 #include "../core/game_fixture.h"
 #include "app/game/boot.h"
+#include "core/ads.h"
 #include "core/panel_registry.h"
 #include "core/placeholder.h"
 #include "core/random.h"
@@ -21,9 +22,10 @@
 #include "platform/ui/button.h"
 #include "platform/ui/fade_group.h"
 #include "platform/ui/text.h"
-#include "save/new_game.h"
 #include "save/store.h"
 #include "screens/player/new_game.h"
+#include "world/game_in_play.h"
+#include "world/new_game_offer.h"
 #include "world/requests.h"
 
 namespace {
@@ -34,14 +36,14 @@ class 新建游戏测试 : public 游戏测试基<启动游戏场景> {
  protected:
   static void SetUpTestSuite() {
     游戏测试基<启动游戏场景>::SetUpTestSuite();
-    资源::单例().初始化资源();
+    对局::单例().读取();
   }
   void SetUp() override {
     // A fresh offer per test, as a first start makes it.
     auto cd = std::make_shared<存档数据>();
     cd->初始化开局数据();
-    资源::单例().cd = cd;
-    plat::Settings::setInt("tvqexjd", 1);
+    对局::单例().存档 = cd;
+    plat::Settings::setInt(免广告设置键, 1);
     世界请求::单例().清零();
   }
   void TearDown() override {
@@ -49,7 +51,7 @@ class 新建游戏测试 : public 游戏测试基<启动游戏场景> {
     游戏测试基<启动游戏场景>::TearDown();
   }
 
-  存档数据& cd() { return *资源::单例().cd; }
+  存档数据& cd() { return *对局::单例().存档; }
 
   新建游戏* 打开() {
     auto* p = dynamic_cast<新建游戏*>(面板注册表::打开(新建游戏::模板, UI::单例().层级(0)));
@@ -88,7 +90,7 @@ class 新建游戏测试 : public 游戏测试基<启动游戏场景> {
 
   std::vector<int32_t> 属性值() const {
     std::vector<int32_t> v;
-    for (const auto& [名, 值] : 资源::单例().cd->开局属性) v.push_back(值);
+    for (const auto& [名, 值] : 对局::单例().存档->开局属性) v.push_back(值);
     return v;
   }
   // The ten values a roll in [lo, hi] draws from a source seeded with 种子.
@@ -224,7 +226,7 @@ TEST_F(新建游戏测试, 广告按钮) {
     ~复原() { s.setNext(plat::ScriptedAdService::Outcome::Reward); }
   } 复原{替身};
   替身.setNext(plat::ScriptedAdService::Outcome::Unready);
-  plat::Settings::setInt("tvqexjd", 0);
+  plat::Settings::setInt(免广告设置键, 0);
   ASSERT_NE(打开(), nullptr);
   const auto 属性 = 属性值();
   const int 播放次数 = plat::Settings::getInt("广告播放次数", 0);
@@ -245,7 +247,7 @@ TEST_F(新建游戏测试, 广告按钮) {
   EXPECT_EQ(cd().通用点, 30);
   EXPECT_EQ(plat::Settings::getInt("广告播放次数", 0), 播放次数 + 1);
 
-  plat::Settings::setInt("tvqexjd", 1);
+  plat::Settings::setInt(免广告设置键, 1);
   ASSERT_TRUE(驱动.press("通用加十"));
   EXPECT_EQ(cd().通用点, 40);
   EXPECT_EQ(cd().广告通用点, 20);
@@ -325,7 +327,7 @@ TEST_F(新建游戏测试, 开始游戏) {
   auto q = cd().存档字典.at(键);
   EXPECT_EQ(cd().玩家(), q);
   EXPECT_EQ(q->开档时间, 键);
-  EXPECT_EQ(q->主页类型, 0);
+  EXPECT_EQ(q->主页类型, 主页类型::据点列表);
   EXPECT_EQ(q->通用点, 17) << "unspent points go with the survivor";
   for (const auto& [名, 值] : 选定) EXPECT_EQ(*q->整数字段(名), 值) << 名;
 

@@ -12,6 +12,7 @@
 
 #include "../core/game_fixture.h"
 #include "app/game/boot.h"
+#include "core/ads.h"
 #include "core/events.h"
 #include "core/gift_codes.h"
 #include "core/panel_registry.h"
@@ -22,10 +23,11 @@
 #include "platform/base/settings.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
-#include "save/save_data.h"
 #include "screens/player/settings.h"
+#include "world/game_in_play.h"
 #include "world/gifts.h"
 #include "world/location.h"
+#include "world/save_data.h"
 
 namespace {
 
@@ -41,15 +43,15 @@ class 设置页 : public 基 {
     // The scripts' test configuration in front of the shipped resources: its gift codes are known.
     plat::Resources::setRoots({std::filesystem::path(HF_TEST_SOURCE_DIR) / "resources", HF_SOURCE_RESOURCES,
                                HF_GENERATED_RESOURCES});
-    资源::单例().初始化资源();
+    对局::单例().读取();
   }
 
   void SetUp() override {
     plat::Clock::fix(开始);
-    资源::单例().cd = std::make_shared<存档数据>();
+    对局::单例().存档 = std::make_shared<存档数据>();
     p = 新存档("甲");
     plat::Settings::setInt("全地图解锁", 0);
-    plat::Settings::setInt("tvqexjd", 0);
+    plat::Settings::setInt(免广告设置键, 0);
     音效::单例().设置音量(5);
     音效::单例().改变音效音量(5);
   }
@@ -64,7 +66,7 @@ class 设置页 : public 基 {
     q->初始化();
     q->开档时间 = 键;
     q->载具 = std::make_shared<道具>(*资源::单例().道具字典.at(801));
-    auto& cd = *资源::单例().cd;
+    auto& cd = *对局::单例().存档;
     cd.存档字典.insert(键, q);
     cd.存档索引 = 键;
     return q;
@@ -154,7 +156,7 @@ TEST_F(设置页, 两个礼包各领一次_第二次只有提示) {
 TEST_F(设置页, 每日倒计时走完二十四小时) {
   auto* page = 打开();
   ASSERT_TRUE(驱动.press("每日礼包"));
-  auto& cd = *资源::单例().cd;
+  auto& cd = *对局::单例().存档;
   EXPECT_FALSE(cd.每日礼包可领取);
   EXPECT_EQ(cd.下次可领取每日礼包时间.时刻, 开始 + 行动::每日礼包间隔);
   EXPECT_EQ(cd.下次可领取每日礼包时间.类型, 日期时间::本地);
@@ -262,13 +264,12 @@ TEST_F(设置页, 每种礼包码奖励) {
     EXPECT_EQ(兑换(*page, "TESTNOAD"), std::vector<std::string>{"免广告功能已开启"});
   }
   EXPECT_EQ(plat::Settings::getInt("全地图解锁"), 1);
-  EXPECT_EQ(plat::Settings::getInt("tvqexjd"), 1);
+  EXPECT_EQ(plat::Settings::getInt(免广告设置键), 1);
   EXPECT_EQ(p->礼包列表.size(), std::size(物品码) + 1) << "the device-wide switches are not claimed per slot";
 }
 
-// The vehicle goes to the main screen through "更换载具"; with no main screen open the gift
-// makes the swap itself and the bicycle stays on the map.
-TEST_F(设置页, 载具礼包经更换载具事件_无人接手也不丢车) {
+// The gift's vehicle is swapped in and the bicycle stays on the map; once per slot.
+TEST_F(设置页, 载具礼包换车_旧车留在地图上) {
   auto* page = 打开();
   ASSERT_NE(page, nullptr);
   const auto 单车 = p->载具;
@@ -278,21 +279,13 @@ TEST_F(设置页, 载具礼包经更换载具事件_无人接手也不丢车) {
   ASSERT_FALSE(p->据点列表.empty());
   EXPECT_EQ(p->据点列表.back().second->d, 单车);
 
-  p = 新存档("乙");
-  std::vector<std::pair<std::shared_ptr<道具>, std::shared_ptr<据点>>> 收到;
-  const 监听键 键{this, "更换载具"};
-  事件::单例().添加监听事件<std::shared_ptr<道具>, std::shared_ptr<据点>>(
-      "更换载具", 键, [&](const std::shared_ptr<道具>& d, const std::shared_ptr<据点>& r) {
-        收到.emplace_back(d, r);
-        p->载具 = d;
-      });
-  EXPECT_EQ(兑换(*page, "TESTCAR"), std::vector<std::string>{"获得末日战车×1"});
-  事件::单例().移除监听事件<std::shared_ptr<道具>, std::shared_ptr<据点>>("更换载具", 键);
-  ASSERT_EQ(收到.size(), 1u);
-  EXPECT_EQ(收到[0].first->索引, 820);
-  EXPECT_TRUE(收到[0].second->空据点);
-  EXPECT_EQ(p->载具, 收到[0].first);
+  const auto 地点数 = p->据点列表.size();
   EXPECT_EQ(兑换(*page, "TESTCAR"), std::vector<std::string>{"当前存档已领取过该礼包"});
+  EXPECT_EQ(p->据点列表.size(), 地点数) << "a refused code leaves nothing behind";
+
+  p = 新存档("乙");
+  EXPECT_EQ(兑换(*page, "TESTCAR"), std::vector<std::string>{"获得末日战车×1"}) << "another slot may take it";
+  EXPECT_EQ(p->载具->索引, 820);
 }
 
 TEST_F(设置页, 返回主页面触发回首页并关闭) {

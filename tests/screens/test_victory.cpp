@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "battle/victory.h"
+#include "core/ads.h"
 #include "core/events.h"
 #include "core/panel_registry.h"
+#include "core/ui.h"
 #include "platform/ads/scripted_ads.h"
 #include "platform/base/settings.h"
 #include "platform/ui/button.h"
@@ -21,6 +23,9 @@
 #include "screens/base/location_list.h"
 #include "screens/base/main_screen.h"
 #include "slot_fixture.h"
+#include "world/game_in_play.h"
+#include "world/ids.h"
+#include "world/notices.h"
 #include "world/ram.h"
 
 namespace 测试 {
@@ -32,11 +37,11 @@ class 尸潮胜利测试 : public 存档测试 {
     存档测试::SetUp();
     p->据点列表.clear();
     p->手工 = 0;
-    for (const char* 名 : {"移除丧尸卡牌", "更新层数按钮", "移除当前层全部npc", "隐藏战斗面板", "更新载具UI", "更新探索按钮"})
+    for (const char* 名 : {"隐藏战斗面板", "载具已变", "背包已变", "探索条件已变"})
       事件::单例().添加监听事件(名, 监听键{this, 名}, std::function<void()>([this, 名] { 事件.emplace_back(名); }));
   }
   void TearDown() override {
-    for (const char* 名 : {"移除丧尸卡牌", "更新层数按钮", "移除当前层全部npc", "隐藏战斗面板", "更新载具UI", "更新探索按钮"})
+    for (const char* 名 : {"隐藏战斗面板", "载具已变", "背包已变", "探索条件已变"})
       事件::单例().移除监听事件<>(名, 监听键{this, 名});
     替身().setNext(plat::ScriptedAdService::Outcome::Reward);
     存档测试::TearDown();
@@ -60,7 +65,7 @@ class 尸潮胜利测试 : public 存档测试 {
   }
   // The encounter as the horde card opens it, straight through the registry.
   遭遇尸潮* 遭遇(const std::shared_ptr<据点>& h) {
-    资源::单例().操作据点 = h;
+    对局::单例().操作据点 = h;
     return dynamic_cast<遭遇尸潮*>(面板注册表::打开(遭遇尸潮::模板, UI::单例().层级(2)));
   }
   // The main screen with its list, and the horde card's "前往消灭" pressed.
@@ -151,7 +156,7 @@ TEST_F(尸潮胜利测试, 撞过去领取收获) {
   auto* v = 胜利面板();
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->node().parent(), 父级) << "beside the encounter";
-  EXPECT_EQ(事件, std::vector<std::string>{"更新载具UI"});
+  EXPECT_TRUE(事件.empty()) << "nothing changed yet: the ram costs the vehicle when the spoils are taken";
   驱动.frames(1);
   EXPECT_EQ(驱动.tryFind("遭遇尸潮"), nullptr);
   EXPECT_EQ(v->胜利类型, 0);
@@ -176,10 +181,10 @@ TEST_F(尸潮胜利测试, 撞过去领取收获) {
   }
   EXPECT_EQ(当前弹条(), 弹条);
   EXPECT_FALSE(p->据点列表.contains(h->索引));
-  EXPECT_EQ(资源::单例().操作对象.get(), nullptr) << "the horde card is gone";
+  EXPECT_EQ(UI::单例().操作对象.get(), nullptr) << "the horde card is gone";
   EXPECT_EQ(胜利面板(), nullptr);
   // The vehicle box redraws after the durability and again once the spoils weigh in the load.
-  const std::vector<std::string> 顺序{"隐藏战斗面板", "更新载具UI", "更新载具UI", "更新探索按钮"};
+  const std::vector<std::string> 顺序{"隐藏战斗面板", "载具已变", "背包已变", "探索条件已变"};
   EXPECT_EQ(事件, 顺序);
   EXPECT_GT(保存次数(), 存前);
   EXPECT_EQ(z->获取对象("场景").children()[0]->get<主页据点>()->获取组件<plat::Button>("探索1小时")->interactable, true)
@@ -191,7 +196,7 @@ TEST_F(尸潮胜利测试, 撞过去领取收获) {
 TEST_F(尸潮胜利测试, 下车战斗开战并关闭) {
   auto h = 加尸潮();
   ASSERT_NE(从卡牌遭遇(h), nullptr);
-  plat::Node* 战场 = 资源::单例().战斗父级.get();
+  plat::Node* 战场 = UI::单例().战斗父级.get();
   ASSERT_NE(战场, nullptr);
   const auto 原有 = 战场->childCount();
   ASSERT_TRUE(驱动.press("下车战斗"));
@@ -205,13 +210,13 @@ TEST_F(尸潮胜利测试, 下车战斗开战并关闭) {
 // "双倍领取" with adverts on: a watched video doubles the spoils on a later frame and that is
 // saved; a video closed early gives nothing and leaves the panel for the single take.
 TEST_F(尸潮胜利测试, 双倍领取看完与中途关闭) {
-  plat::Settings::setInt("tvqexjd", 0);
+  plat::Settings::setInt(免广告设置键, 0);
   for (auto 结果 : {plat::ScriptedAdService::Outcome::Reward, plat::ScriptedAdService::Outcome::CloseEarly}) {
     const bool 看完 = 结果 == plat::ScriptedAdService::Outcome::Reward;
     SCOPED_TRACE(看完 ? "watched" : "closed early");
     auto h = 加尸潮();
     p->载具->耐久 = 300;
-    资源::单例().操作据点 = h;
+    对局::单例().操作据点 = h;
     行动::遭遇尸潮(*p, h);
     auto* v = dynamic_cast<战斗胜利*>(面板注册表::打开(战斗胜利::模板, UI::单例().层级(2)));
     ASSERT_NE(v, nullptr);
@@ -270,22 +275,43 @@ TEST_F(尸潮胜利测试, 撞过去空手而归) {
   EXPECT_EQ(p->载具->耐久, 300 - 21);
 }
 
-// After a battle: inside a location the beaten cards go (zombies: removal before the floor
-// buttons), on the list nothing is fired; an opening without a code fires nothing either.
-TEST_F(尸潮胜利测试, 战斗胜利按代码触发事件) {
+// After a battle inside a location the beaten cards leave the floor (zombies for code 1,
+// survivors for 2) and the page hears of each; on the list, or opened without a code, nothing
+// goes.
+TEST_F(尸潮胜利测试, 战斗胜利按代码移除卡牌) {
+  auto 楼 = std::make_shared<据点>(资源::单例().家, 据点类型::建筑);
+  p->据点列表.insert(楼->索引, 楼);
+  p->玩家所在据点索引 = 楼->索引;
   struct 例 {
     const char* 方式;
     int32_t 主页类型;
-    std::vector<std::string> 事件;
+    bool 僵尸走, 幸存者走;
   };
-  for (const 例& e : {例{"1", 1, {"移除丧尸卡牌", "更新层数按钮"}}, 例{"2", 1, {"移除当前层全部npc"}}, 例{"1", 0, {}},
-                      例{"2", 0, {}}, 例{"", 1, {}}}) {
+  for (const 例& e : {例{"1", 主页类型::据点内, true, false}, 例{"2", 主页类型::据点内, false, true},
+                      例{"1", 主页类型::据点列表, false, false}, 例{"2", 主页类型::据点列表, false, false},
+                      例{"", 主页类型::据点内, false, false}}) {
     SCOPED_TRACE(::testing::Message() << "code \"" << e.方式 << "\", page " << e.主页类型);
+    auto& 层 = 楼->据点内卡牌[楼->当前探索层数];
+    层.clear();
+    auto 尸 = std::make_shared<据点2>();
+    尸->索引 = 索引分配::新索引();
+    尸->类型 = 卡牌类型::室内僵尸;
+    auto 人 = std::make_shared<据点2>(1);
+    层.insert(尸->索引, 尸);
+    层.insert(人->索引, 人);
     p->主页类型 = e.主页类型;
-    事件.clear();
+    std::vector<int32_t> 移走;
+    事件::单例().添加监听事件<int32_t>(记录事件::卡牌已移除.名称, 监听键{this, "移走"},
+                                      [&](const int32_t& k) { 移走.push_back(k); });
     auto* v = dynamic_cast<战斗胜利*>(面板注册表::打开(战斗胜利::模板, UI::单例().层级(2), e.方式));
+    事件::单例().移除监听事件<int32_t>(记录事件::卡牌已移除.名称, 监听键{this, "移走"});
     ASSERT_NE(v, nullptr);
-    EXPECT_EQ(事件, e.事件);
+    EXPECT_EQ(层.contains(尸->索引), !e.僵尸走);
+    EXPECT_EQ(层.contains(人->索引), !e.幸存者走);
+    std::vector<int32_t> 期望;
+    if (e.僵尸走) 期望.push_back(尸->索引);
+    if (e.幸存者走) 期望.push_back(人->索引);
+    EXPECT_EQ(移走, 期望);
     EXPECT_EQ(驱动.text("标题"), "战斗胜利");
     v->关闭();
     驱动.frames(1);
@@ -297,8 +323,8 @@ TEST_F(尸潮胜利测试, 战斗胜利按代码触发事件) {
 TEST_F(尸潮胜利测试, 战斗收获双倍领取) {
   auto 楼 = std::make_shared<据点>(资源::单例().家, 据点类型::建筑);
   p->据点列表.insert(楼->索引, 楼);
-  资源::单例().操作据点 = 楼;
-  p->主页类型 = 1;
+  对局::单例().操作据点 = 楼;
+  p->主页类型 = 主页类型::据点内;
   p->战斗收获 = {{201, 2}, {202, 0}};
   p->背包.at(201)->数量 = 2;
   auto* v = dynamic_cast<战斗胜利*>(面板注册表::打开(战斗胜利::模板, UI::单例().层级(2), "1"));

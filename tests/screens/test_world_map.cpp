@@ -121,7 +121,7 @@ TEST_F(地图测试, 详情框的小时与领主提示) {
 TEST_F(地图测试, 出发后远行页面接管场景区) {
   auto 家 = std::make_shared<据点>(资源::单例().家, 据点类型::家);
   p->据点列表.insert(家->索引, 家);
-  p->主页类型 = 0;
+  p->主页类型 = 主页类型::据点列表;
   auto* z = 打开主页();
   ASSERT_NE(z, nullptr);
   ASSERT_NE(z->获取对象("场景").children()[0]->get<主页据点>(), nullptr) << "the location list is there";
@@ -133,7 +133,7 @@ TEST_F(地图测试, 出发后远行页面接管场景区) {
 
   EXPECT_EQ(UI::单例().层级(0).find("地图"), nullptr) << "the map closed";
   EXPECT_TRUE(p->远行中);
-  EXPECT_EQ(p->地图状态, 1);
+  EXPECT_EQ(p->地图状态, 地图状态::路上);
   EXPECT_FALSE(p->初始地图);
   EXPECT_TRUE(p->据点列表.empty()) << "the home stays behind with the rest";
   ASSERT_NE(p->所在地图, nullptr);

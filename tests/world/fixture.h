@@ -13,7 +13,9 @@
 #include "core/events.h"
 #include "core/random.h"
 #include "data/context.h"
+#include "world/game_in_play.h"
 #include "world/ids.h"
+#include "world/notices.h"
 #include "world/player.h"
 #include "world/requests.h"
 
@@ -185,27 +187,30 @@ inline void 小型数据表() {
   z.地图字典.clear();
   z.地图字典.insert(0, m);
 
-  z.失败 = false;
+  对局::单例().失败 = false;
 }
 
 // Records the names of the world's events in firing order; the save request shows as "保存".
 class 事件记录 {
  public:
   事件记录() {
-    for (const char* 名 : {"更新时间UI", "更新生命UI", "更新疲劳UI", "更新饥饿UI", "更新水分UI", "更新载具UI",
-                           "更新探索按钮", "更新玩家装备", "更新装备", "更新据点列表"})
+    using namespace 记录事件;
+    for (const auto* e : {&时间已变, &生命已变, &疲劳已变, &饥饿已变, &水分已变, &背包已变, &载具已变, &装备已变,
+                          &据点列表已变, &探索条件已变}) {
+      const std::string 名(e->名称);
       事件::单例().添加监听事件(名, 监听键{this, 名}, std::function<void()>([this, 名] { 名称.emplace_back(名); }));
+    }
     事件::单例().添加监听事件<std::string>("弹条", 监听键{this, "弹条"}, [this](const std::string& s) {
       名称.emplace_back("弹条");
       弹条.push_back(s);
     });
-    事件::单例().添加监听事件<int>("检测时间消耗", 监听键{this, "检测时间消耗"}, [this](const int& v) {
-      名称.emplace_back("检测时间消耗");
+    事件::单例().添加监听事件<int32_t>(记录事件::小时已过.名称, 监听键{this, "小时已过"}, [this](const int32_t& v) {
+      名称.emplace_back("小时已过");
       小时.push_back(v);
     });
-    事件::单例().添加监听事件<std::shared_ptr<据点2>>("更新道具牌", 监听键{this, "更新道具牌"},
+    事件::单例().添加监听事件<std::shared_ptr<据点2>>(记录事件::卡牌已变.名称, 监听键{this, "卡牌已变"},
                                                     [this](const std::shared_ptr<据点2>& c) {
-                                                      名称.emplace_back("更新道具牌");
+                                                      名称.emplace_back("卡牌已变");
                                                       道具牌.push_back(c);
                                                     });
     世界请求::单例().保存存档 = [this] { 名称.emplace_back("保存"); };
@@ -243,10 +248,10 @@ class 世界测试 : public ::testing::Test {
     世界请求::单例().保存存档 = nullptr;
     世界请求::单例().打开失败面板 = nullptr;
     p = std::make_shared<玩家>();
-    资源::单例().当前玩家 = [this] { return p; };
+    对局::单例().当前玩家 = [this] { return p; };
   }
   void TearDown() override {
-    资源::单例().当前玩家 = nullptr;
+    对局::单例().当前玩家 = nullptr;
     事件::单例().清空事件中心();
   }
 

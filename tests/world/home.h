@@ -40,7 +40,7 @@ inline std::shared_ptr<据点2> 家中卡牌(玩家& p, int32_t 类型) {
   auto 家 = p.据点列表.begin()->second;
   auto c = std::make_shared<据点2>(卡牌规则("设施", 类型));
   家->据点内卡牌[0].insert(c->索引, c);
-  p.主页类型 = 1;
+  p.主页类型 = 主页类型::据点内;
   p.玩家所在据点索引 = 家->索引;
   return c;
 }

@@ -95,7 +95,7 @@ class 操作测试 : public 世界测试 {
   }
   // The player stands on floor 层 of j.
   void 站在(据点& j, int32_t 层 = 0) {
-    p->主页类型 = 1;
+    p->主页类型 = 主页类型::据点内;
     p->玩家所在据点索引 = j.索引;
     j.当前探索层数 = 层;
     if (j.已探索层数 <= 层) j.已探索层数 = 层 + 1;

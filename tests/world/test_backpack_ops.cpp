@@ -43,7 +43,7 @@ TEST_F(背包测试, 吃喝按顺序改四项属性) {
   EXPECT_EQ(p->_生命, 42);
   EXPECT_EQ(p->_疲劳, 60);
   EXPECT_EQ(持有(2), 1);
-  const std::vector<std::string> 期望{"更新水分UI", "更新饥饿UI", "更新生命UI", "更新疲劳UI", "更新载具UI", "保存"};
+  const std::vector<std::string> 期望{"水分已变", "饥饿已变", "生命已变", "疲劳已变", "背包已变", "保存"};
   EXPECT_EQ(记录.名称, 期望);
 
   // More than is held, or no count at all: nothing happens and nothing is said.
@@ -99,8 +99,7 @@ TEST_F(背包测试, 装备武器防具不消耗) {
   EXPECT_EQ(p->防具, 502);
   EXPECT_EQ(持有(302), 1);
   EXPECT_EQ(记录.弹条, (std::vector<std::string>{"装备成功", "装备成功"}));
-  EXPECT_TRUE(记录.有("更新玩家装备"));
-  EXPECT_TRUE(记录.有("更新装备"));
+  EXPECT_TRUE(记录.有("装备已变"));
   EXPECT_EQ(行动::使用道具(*p, 601, 1), 行动::使用结果::无效果);
   EXPECT_EQ(持有(601), 1);
 }
@@ -115,7 +114,7 @@ TEST_F(背包测试, 列表上丢弃就没了) {
   EXPECT_EQ(行动::丢弃道具(*p, 1, 10).数量, 2) << "at most what is held";
   EXPECT_EQ(持有(1), 0);
   EXPECT_EQ(行动::丢弃道具(*p, 1, 1).数量, 0);
-  EXPECT_TRUE(记录.有("更新载具UI"));
+  EXPECT_TRUE(记录.有("背包已变"));
 }
 
 TEST_F(背包测试, 据点内丢弃成堆并合并同种) {
@@ -140,7 +139,7 @@ TEST_F(背包测试, 据点内丢弃成堆并合并同种) {
   EXPECT_EQ(记录.道具牌, (std::vector<std::shared_ptr<据点2>>{a.道具牌, a.道具牌}));
   // Merging into a pile still refreshes the load display.
   int 载具UI = 0;
-  for (const auto& n : 记录.名称) 载具UI += n == "更新载具UI";
+  for (const auto& n : 记录.名称) 载具UI += n == "背包已变";
   EXPECT_EQ(载具UI, 2);
 
   // Inside a location that has gone from the map nothing is dropped, rather than lost.

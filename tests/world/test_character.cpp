@@ -4,6 +4,7 @@
 
 #include "fixture.h"
 #include "world/character.h"
+#include "world/game_in_play.h"
 
 namespace 测试 {
 namespace {
@@ -42,7 +43,7 @@ TEST_F(角色测试, 上限加一不动数值_只重画表盘) {
   EXPECT_TRUE(分配强化点(*p, "生命上限"));
   EXPECT_EQ(p->生命上限, 上限 + 1);
   EXPECT_EQ(p->生命(), 50);
-  EXPECT_TRUE(记录.有("更新生命UI"));
+  EXPECT_TRUE(记录.有("生命已变"));
 }
 
 TEST_F(角色测试, 表外的字段被拒绝) {
@@ -64,16 +65,16 @@ TEST_F(角色测试, 复活补满生命_下次死亡再开失败面板) {
   世界请求::单例().打开失败面板 = [&] { ++面板; };
   p->生命(0);
   ASSERT_EQ(面板, 1);
-  ASSERT_TRUE(资源::单例().失败);
+  ASSERT_TRUE(对局::单例().失败);
   事件记录 记录;
   满血复活(*p);
   EXPECT_EQ(p->生命(), p->生命上限);
-  EXPECT_FALSE(资源::单例().失败);
-  EXPECT_TRUE(记录.有("更新探索按钮"));
+  EXPECT_FALSE(对局::单例().失败);
+  EXPECT_TRUE(记录.有("探索条件已变"));
   EXPECT_TRUE(记录.有("保存"));
   p->生命(0);
   EXPECT_EQ(面板, 2);
-  资源::单例().失败 = false;
+  对局::单例().失败 = false;
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ TEST_F(探索测试, 前往探索开车进入底层) {
   p->_疲劳 = 50;
   事件记录 记录;
   ASSERT_TRUE(行动::前往探索(*p, j->索引));
-  EXPECT_EQ(p->主页类型, 1);
+  EXPECT_EQ(p->主页类型, 主页类型::据点内);
   EXPECT_EQ(p->玩家所在据点索引, j->索引);
   EXPECT_EQ(j->当前探索层数, 0);
   EXPECT_EQ(j->已探索层数, 1) << "the ground floor counts as explored";
@@ -135,7 +135,7 @@ TEST_F(探索测试, 楼层与僵尸锁) {
   EXPECT_FALSE(行动::去往下层(*p)) << "the deepest floor";
   EXPECT_EQ(j->当前探索层数, 2);
   EXPECT_FALSE(行动::返回据点(*p)) << "only the ground floor leads out";
-  EXPECT_EQ(p->主页类型, 1);
+  EXPECT_EQ(p->主页类型, 主页类型::据点内);
 
   // Zombies on floor 1 lock both stairs there; on the ground floor they never lock the exit.
   放(*j, 1, 僵尸(0.0f));
@@ -155,7 +155,7 @@ TEST_F(探索测试, 楼层与僵尸锁) {
   EXPECT_TRUE(底.返回据点);
   EXPECT_FALSE(底.去往下层);
   ASSERT_TRUE(行动::返回据点(*p));
-  EXPECT_EQ(p->主页类型, 0);
+  EXPECT_EQ(p->主页类型, 主页类型::据点列表);
 }
 
 TEST_F(探索测试, 搜索十次搜空柜子只付完成的次数) {
@@ -174,7 +174,7 @@ TEST_F(探索测试, 搜索十次搜空柜子只付完成的次数) {
   for (const auto& d : r.找到) (d->索引 == 1 ? 面包 : 水) += d->数量;
   EXPECT_EQ(持有(1), 面包);
   EXPECT_EQ(持有(0), 水);
-  EXPECT_TRUE(记录.有("更新载具UI"));
+  EXPECT_TRUE(记录.有("背包已变"));
   EXPECT_EQ(记录.名称.back(), "保存");
 }
 

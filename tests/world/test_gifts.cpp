@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "core/ads.h"
 #include "fixture.h"
 #include "platform/base/settings.h"
 #include "world/gifts.h"
@@ -35,7 +36,7 @@ class 礼包测试 : public 世界测试 {
     设置文件 = std::filesystem::temp_directory_path() / ("hf_gifts_" + std::to_string(::getpid()) + ".txt");
     plat::Settings::open(设置文件);
     plat::Settings::setInt("全地图解锁", 0);
-    plat::Settings::setInt("tvqexjd", 0);
+    plat::Settings::setInt(免广告设置键, 0);
   }
   void TearDown() override {
     世界测试::TearDown();
@@ -147,7 +148,7 @@ TEST_F(礼包测试, 礼包码的每种奖励) {
     EXPECT_TRUE(兑换礼包码(*p, c.码, 解析礼包奖励(c.种类, c.道具, c.数量))) << c.码;
     EXPECT_EQ(记录.弹条, std::vector<std::string>{c.提示}) << c.码;
     EXPECT_TRUE(记录.有("保存")) << c.码;
-    EXPECT_TRUE(记录.有("更新载具UI")) << c.码 << ": the load and the repair parts on screen follow";
+    EXPECT_TRUE(记录.有("背包已变")) << c.码 << ": the load and the repair parts on screen follow";
   }
   EXPECT_EQ(p->背包.at(705)->数量, 7 + 500 + 5);
   EXPECT_EQ(p->背包.at(50)->数量, 1 + 5);
@@ -177,47 +178,14 @@ TEST_F(礼包测试, 设备开关可以重复输入) {
     EXPECT_TRUE(兑换礼包码(*p, "NOAD", 解析礼包奖励("免广告", 0, 0)));
   }
   EXPECT_EQ(plat::Settings::getInt("全地图解锁"), 1);
-  EXPECT_EQ(plat::Settings::getInt("tvqexjd"), 1);
+  EXPECT_EQ(plat::Settings::getInt(免广告设置键), 1);
   EXPECT_EQ(记录.弹条, (std::vector<std::string>{"超级雷达已解锁", "免广告功能已开启", "超级雷达已解锁", "免广告功能已开启"}));
   EXPECT_TRUE(p->礼包列表.empty());
 }
 
-// With the main screen listening, the vehicle goes to it in "更换载具" with an empty location,
-// and the swap is the screen's alone.
-TEST_F(礼包测试, 载具礼包交给主页更换) {
-  std::vector<std::pair<std::shared_ptr<道具>, std::shared_ptr<据点>>> 收到;
-  bool 主页换车 = true;
-  事件::单例().添加监听事件<std::shared_ptr<道具>, std::shared_ptr<据点>>(
-      "更换载具", 监听键{this, "更换载具"}, [&](const std::shared_ptr<道具>& d, const std::shared_ptr<据点>& r) {
-        收到.emplace_back(d, r);
-        if (主页换车) p->载具 = d;  // what the main screen does, without the location it leaves
-      });
-  const auto 原据点 = p->据点列表.size();
-  事件记录 记录;
-  ASSERT_TRUE(兑换礼包码(*p, "CAR", 解析礼包奖励("载具", 820, 0)));
-  ASSERT_EQ(收到.size(), 1u);
-  ASSERT_NE(收到[0].first, nullptr);
-  EXPECT_EQ(收到[0].first->索引, 820);
-  EXPECT_NE(收到[0].first, 资源::单例().道具字典.at(820)) << "a copy, never the table's row";
-  ASSERT_NE(收到[0].second, nullptr);
-  EXPECT_TRUE(收到[0].second->空据点);
-  EXPECT_EQ(p->载具, 收到[0].first);
-  EXPECT_EQ(p->据点列表.size(), 原据点) << "the screen swapped; the gift adds nothing more";
-  EXPECT_EQ(记录.弹条, std::vector<std::string>{"获得末日战车×1"});
-  EXPECT_EQ(p->礼包列表, std::vector<std::string>{"CAR"});
-
-  // A listener that does not take the vehicle (a main screen on its way out) loses nothing.
-  主页换车 = false;
-  const auto 原车 = p->载具;
-  ASSERT_TRUE(兑换礼包码(*p, "CAR2", 解析礼包奖励("载具", 820, 0)));
-  EXPECT_EQ(收到.size(), 2u);
-  EXPECT_NE(p->载具, 原车);
-  ASSERT_EQ(p->据点列表.size(), 原据点 + 1);
-  EXPECT_EQ(p->据点列表.back().second->d, 原车);
-}
-
-// Nobody listening (no main screen): the gift swaps the vehicle itself and the old one stays.
-TEST_F(礼包测试, 无人接手时载具礼包自己更换_旧车留在地图上) {
+// The gift swaps the vehicle through the world's own swap: a copy of the row comes in, the old
+// one stays behind on the map under a new key.
+TEST_F(礼包测试, 载具礼包更换载具_旧车留在地图上) {
   const auto 原车 = p->载具;
   const auto 原据点 = p->据点列表.size();
   事件记录 记录;
@@ -230,7 +198,9 @@ TEST_F(礼包测试, 无人接手时载具礼包自己更换_旧车留在地图�
   EXPECT_EQ(留下->类型, 据点类型::载具);
   EXPECT_EQ(留下->d, 原车);
   EXPECT_EQ(p->据点列表.back().first, 留下->索引);
-  EXPECT_TRUE(记录.有("更新载具UI"));
+  EXPECT_TRUE(记录.有("载具已变"));
+  EXPECT_EQ(记录.弹条, std::vector<std::string>{"获得末日战车×1"});
+  EXPECT_EQ(p->礼包列表, std::vector<std::string>{"CAR"});
 
   p->载具 = nullptr;
   ASSERT_TRUE(兑换礼包码(*p, "CAR2", 解析礼包奖励("载具", 820, 0)));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "world/game_in_play.h"
 
 namespace 测试 {
 namespace {
@@ -25,11 +26,11 @@ TEST_F(玩家测试, 属性写入表) {
     名单 事件;
   };
   const 例 表[] = {
-      {"饥饿 above the maximum is stored raw", &玩家::饥饿, &玩家::_饥饿, 150, 50, 150, 50, {"更新饥饿UI"}},
-      {"饥饿 exactly 0 takes nothing", &玩家::饥饿, &玩家::_饥饿, 0, 50, 0, 50, {"更新饥饿UI"}},
-      {"饥饿 deficit comes off life first", &玩家::饥饿, &玩家::_饥饿, -7, 50, 0, 43, {"更新生命UI", "更新饥饿UI"}},
-      {"水分 deficit", &玩家::水分, &玩家::_水分, -1, 50, 0, 49, {"更新生命UI", "更新水分UI"}},
-      {"疲劳 deficit larger than life", &玩家::疲劳, &玩家::_疲劳, -80, 50, 0, 0, {"更新生命UI", "更新疲劳UI"}},
+      {"饥饿 above the maximum is stored raw", &玩家::饥饿, &玩家::_饥饿, 150, 50, 150, 50, {"饥饿已变"}},
+      {"饥饿 exactly 0 takes nothing", &玩家::饥饿, &玩家::_饥饿, 0, 50, 0, 50, {"饥饿已变"}},
+      {"饥饿 deficit comes off life first", &玩家::饥饿, &玩家::_饥饿, -7, 50, 0, 43, {"生命已变", "饥饿已变"}},
+      {"水分 deficit", &玩家::水分, &玩家::_水分, -1, 50, 0, 49, {"生命已变", "水分已变"}},
+      {"疲劳 deficit larger than life", &玩家::疲劳, &玩家::_疲劳, -80, 50, 0, 0, {"生命已变", "疲劳已变"}},
   };
   for (const auto& c : 表) {
     SCOPED_TRACE(c.说明);
@@ -37,7 +38,7 @@ TEST_F(玩家测试, 属性写入表) {
     p->生命上限 = p->饥饿上限 = p->水分上限 = p->疲劳上限 = 100;
     p->_生命 = c.原生命;
     事件记录 记录;
-    资源::单例().失败 = true;  // keep the death check out of this table
+    对局::单例().失败 = true;  // keep the death check out of this table
     (p.get()->*c.写)(c.写入);
     EXPECT_EQ((*p).*c.存储, c.期望存储);
     EXPECT_EQ(p->生命(), c.期望生命);
@@ -66,7 +67,7 @@ TEST_F(玩家测试, 死亡检查只打开一次失败面板) {
   世界请求::单例().打开失败面板 = [&] {
     ++打开;
     // The panel reads the flag as already set when it opens.
-    EXPECT_TRUE(资源::单例().失败);
+    EXPECT_TRUE(对局::单例().失败);
   };
   p->生命(10);
   EXPECT_EQ(打开, 0);
@@ -78,7 +79,7 @@ TEST_F(玩家测试, 死亡检查只打开一次失败面板) {
   EXPECT_EQ(打开, 1);
   EXPECT_EQ(世界请求::单例().失败面板请求数, 1);
   // The revival clears the flag; the next death opens a new panel.
-  资源::单例().失败 = false;
+  对局::单例().失败 = false;
   p->生命(100);
   p->生命(0);
   EXPECT_EQ(打开, 2);
@@ -87,7 +88,7 @@ TEST_F(玩家测试, 死亡检查只打开一次失败面板) {
 TEST_F(玩家测试, 未接钩子时记录失败请求) {
   p->生命上限 = 100;
   p->生命(0);
-  EXPECT_TRUE(资源::单例().失败);
+  EXPECT_TRUE(对局::单例().失败);
   EXPECT_EQ(世界请求::单例().失败面板请求数, 1);
 }
 
@@ -177,8 +178,8 @@ TEST_F(玩家测试, 初始化的事件与起始状态) {
   p->初始化();
   // 100s through the properties, then level row 0 adds its 5 to each maximum and stat.
   EXPECT_EQ(记录.名称,
-            (名单{"更新生命UI", "更新疲劳UI", "更新饥饿UI", "更新水分UI", "更新生命UI", "更新疲劳UI", "更新饥饿UI",
-                  "更新水分UI", "更新时间UI"}));
+            (名单{"生命已变", "疲劳已变", "饥饿已变", "水分已变", "生命已变", "疲劳已变", "饥饿已变",
+                  "水分已变", "时间已变"}));
   EXPECT_EQ(p->生命上限, 105);
   EXPECT_EQ(p->生命(), 105);
   EXPECT_EQ(p->水分(), 105);

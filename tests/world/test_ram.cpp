@@ -155,7 +155,7 @@ TEST_F(撞击测试, 双倍领取撞击收获只扣一次耐久) {
   加掉落(203, "浑浊的眼球");
   auto h = 尸潮({1});
   auto 楼 = 建筑(1);
-  p->主页类型 = 0;
+  p->主页类型 = 主页类型::据点列表;
   p->载具->耐久 = 50;
   行动::胜利奖励 r{0, {}, 30};
   for (int32_t k = 201; k <= 210; ++k) r.道具字典.insert(k, k == 203 ? 1 : 0);
@@ -168,18 +168,18 @@ TEST_F(撞击测试, 双倍领取撞击收获只扣一次耐久) {
   EXPECT_FALSE(p->据点列表.contains(h->索引));
   EXPECT_TRUE(p->据点列表.contains(楼->索引));
   // The vehicle box redraws after the durability and again once the spoils weigh in the load.
-  const std::vector<std::string> 顺序{"更新载具UI", "弹条", "更新载具UI", "更新探索按钮", "保存"};
+  const std::vector<std::string> 顺序{"载具已变", "弹条", "背包已变", "探索条件已变", "保存"};
   EXPECT_EQ(记录.名称, 顺序);
 
   // Inside a location nothing leaves the list; durability may go below 0.
   auto h2 = 尸潮({1});
-  p->主页类型 = 1;
+  p->主页类型 = 主页类型::据点内;
   记录.清空();
   EXPECT_FALSE(行动::领取胜利奖励(*p, r, 1, h2));
   EXPECT_EQ(p->载具->耐久, -10);
   EXPECT_EQ(持有(203), 3);
   EXPECT_TRUE(p->据点列表.contains(h2->索引));
-  EXPECT_FALSE(记录.有("更新探索按钮"));
+  EXPECT_FALSE(记录.有("探索条件已变"));
   EXPECT_EQ(记录.名称.back(), "保存");
 }
 
@@ -188,14 +188,14 @@ TEST_F(撞击测试, 双倍领取撞击收获只扣一次耐久) {
 TEST_F(撞击测试, 战斗收获双倍只多给一份) {
   p->战斗收获 = {{201, 2}, {1, 0}};
   p->背包.at(201)->数量 = 2;
-  p->主页类型 = 1;
+  p->主页类型 = 主页类型::据点内;
   行动::胜利奖励 r{1, {}, 0};
 
   事件记录 记录;
   行动::领取胜利奖励(*p, r, 1, nullptr);
   EXPECT_EQ(持有(201), 2);
   EXPECT_TRUE(记录.弹条.empty());
-  EXPECT_EQ(记录.名称, (std::vector<std::string>{"更新载具UI", "保存"}));
+  EXPECT_EQ(记录.名称, (std::vector<std::string>{"背包已变", "保存"}));
 
   行动::领取胜利奖励(*p, r, 2, nullptr);
   EXPECT_EQ(持有(201), 4);

@@ -56,7 +56,7 @@ TEST_F(旅行测试, 开车先花时间再扣油再掉耐久) {
   EXPECT_EQ(p->背包.at(固定道具::燃油)->数量, 0) << "30 wanted, the 20 held taken";
   EXPECT_EQ(记录.弹条, std::vector<std::string>{"油-20"});
   EXPECT_EQ(p->载具->耐久, 40);
-  const std::vector<std::string> 尾{"保存", "弹条", "更新载具UI", "更新载具UI"};
+  const std::vector<std::string> 尾{"保存", "弹条", "背包已变", "载具已变"};
   ASSERT_GE(记录.名称.size(), 尾.size());
   EXPECT_EQ(std::vector<std::string>(记录.名称.end() - 4, 记录.名称.end()), 尾);
 
@@ -84,7 +84,7 @@ TEST_F(旅行测试, 绕过领主尸潮让领主回到名单) {
   EXPECT_TRUE(p->所在地图->已出现领主.empty());
   EXPECT_EQ(p->时间(), 2) << "detour 5 at speed 2.5";
   EXPECT_EQ(p->载具->耐久, 48);
-  EXPECT_TRUE(记录.有("更新探索按钮"));
+  EXPECT_TRUE(记录.有("探索条件已变"));
   EXPECT_EQ(记录.名称.back(), "保存") << "the horde's leaving is saved, not only the trip";
 }
 
@@ -126,7 +126,7 @@ TEST_F(旅行测试, 替换载具把旧车留在原处) {
   EXPECT_EQ(留下->d, 旧车);
   EXPECT_EQ(留下->索引, r->索引);
   EXPECT_EQ(p->据点列表.size(), 1u);
-  EXPECT_TRUE(记录.有("更新载具UI"));
+  EXPECT_TRUE(记录.有("载具已变"));
 }
 
 // A vehicle taken from anywhere never costs the one driven: it stays at the key the new one
@@ -169,8 +169,8 @@ TEST_F(旅行测试, 更换载具从不丢车) {
     } else {
       EXPECT_TRUE(p->据点列表.empty()) << "the taken car left the list and nothing was made up";
     }
-    EXPECT_TRUE(记录.有("更新载具UI"));
-    EXPECT_EQ(记录.有("更新据点列表"), e.主页类型 == 0);
+    EXPECT_TRUE(记录.有("载具已变"));
+    EXPECT_EQ(记录.有("据点列表已变"), e.主页类型 == 主页类型::据点列表);
     EXPECT_EQ(记录.名称.back(), "保存");
   }
 
@@ -222,7 +222,7 @@ TEST_F(旅行测试, 出发到开放的城市) {
   m2->索引 = 2;
   资源::单例().地图字典.insert(2, m2);
   建筑(2);
-  p->主页类型 = 1;
+  p->主页类型 = 主页类型::据点内;
 
   const auto 前 = 拍();
   EXPECT_FALSE(行动::城市已开放(*p, 2, false));
@@ -232,9 +232,9 @@ TEST_F(旅行测试, 出发到开放的城市) {
   EXPECT_TRUE(行动::城市已开放(*p, 2, true));
 
   ASSERT_TRUE(行动::出发(*p, 1));
-  EXPECT_EQ(p->主页类型, 0);
+  EXPECT_EQ(p->主页类型, 主页类型::据点列表);
   EXPECT_FALSE(p->初始地图);
-  EXPECT_EQ(p->地图状态, 1);
+  EXPECT_EQ(p->地图状态, 地图状态::路上);
   EXPECT_TRUE(p->远行中);
   EXPECT_TRUE(p->据点列表.empty());
   EXPECT_EQ(p->所在地图->名字, "港口");
@@ -244,7 +244,7 @@ TEST_F(旅行测试, 出发到开放的城市) {
 
 TEST_F(旅行测试, 前进到达与没油) {
   p->远行中 = true;
-  p->地图状态 = 1;
+  p->地图状态 = 地图状态::路上;
   p->所在地图->剩余路程 = 4;
   开卡车(20);
   事件记录 记录;
@@ -255,11 +255,11 @@ TEST_F(旅行测试, 前进到达与没油) {
   EXPECT_EQ(p->所在地图->剩余路程, -6);
   EXPECT_EQ(记录.弹条, std::vector<std::string>{"油-20"});
   EXPECT_FALSE(p->远行中);
-  EXPECT_EQ(p->地图状态, 0);
+  EXPECT_EQ(p->地图状态, 地图状态::城市);
   EXPECT_THROW(行动::前进(*p, 1), std::logic_error) << "no expedition";
 
   p->远行中 = true;
-  p->地图状态 = 1;
+  p->地图状态 = 地图状态::路上;
   p->所在地图->剩余路程 = 5;
   ASSERT_FALSE(行动::可以前进(*p));
   const auto 前 = 拍();
@@ -281,14 +281,14 @@ TEST_F(旅行测试, 前进到达与没油) {
 // and arrival clears both.
 TEST_F(旅行测试, 只有地图状态也算在路上) {
   p->远行中 = false;
-  p->地图状态 = 1;
+  p->地图状态 = 地图状态::路上;
   p->所在地图->剩余路程 = 3;
   EXPECT_TRUE(行动::远行未完(*p));
   EXPECT_EQ(行动::前进(*p, 1), 行动::前进结果::在路上);
   EXPECT_EQ(p->所在地图->剩余路程, 2);
   EXPECT_EQ(行动::前进(*p, 10), 行动::前进结果::到达);
   EXPECT_FALSE(p->远行中);
-  EXPECT_EQ(p->地图状态, 0);
+  EXPECT_EQ(p->地图状态, 地图状态::城市);
   EXPECT_FALSE(行动::远行未完(*p));
 }
 

@@ -8,6 +8,7 @@
 #include "core/deep_copy.h"
 #include "core/random.h"
 #include "fixture.h"
+#include "world/game_in_play.h"
 
 namespace 测试 {
 namespace {
@@ -162,7 +163,7 @@ TEST_F(刷新测试, 重新载入后新编号不与旧的重复) {
 
   索引分配::重置();
   索引分配::越过(*读回);
-  资源::单例().当前玩家 = [&] { return 读回; };
+  对局::单例().当前玩家 = [&] { return 读回; };
   for (int i = 0; i < 30; ++i) 读回->更新地图据点数据();
   auto 新卡 = std::make_shared<据点2>(2);
   std::multiset<int32_t> 全部;

@@ -8,6 +8,7 @@
 #include "core/random.h"
 #include "data/context.h"
 #include "platform/base/resources.h"
+#include "world/game_in_play.h"
 #include "world/ids.h"
 
 namespace {
@@ -286,7 +287,7 @@ std::shared_ptr<存档数据> 样例存档() {
   a->解锁地图数量 = 2;
   a->所在地图 = 镇;
   a->玩家所在据点索引 = 2;
-  a->主页类型 = 1;
+  a->主页类型 = 主页类型::据点内;
   a->初始地图 = false;
   a->医疗物品使用倒计时 = -3;
   a->生长据点.insert(22, {0, 1});
@@ -360,7 +361,7 @@ std::shared_ptr<存档数据> 合成存档(const 合成参数& a) {
   for (int s = 0; s < a.槽数; ++s) {
     auto p = std::make_shared<玩家>();
     p->开档时间 = 格式化("2024-01-{0} 10:00:00", 10 + s);
-    z.当前玩家 = [p] { return p; };
+    对局::单例().当前玩家 = [p] { return p; };
     p->初始化();
     p->载具 = 深拷贝(z.道具字典.at(801));
     // Every rule of the starting map in turn, with its floors fixed and one survivor a floor.
@@ -389,7 +390,7 @@ std::shared_ptr<存档数据> 合成存档(const 合成参数& a) {
     d->存档字典.insert(p->开档时间, p);
     当前 = p;
   }
-  z.当前玩家 = nullptr;
+  对局::单例().当前玩家 = nullptr;
   d->存档索引 = 当前 ? std::optional(当前->开档时间) : std::nullopt;
   d->初始化开局数据();
   d->更新存档权重();

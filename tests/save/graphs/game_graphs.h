@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "save/save_data.h"
+#include "world/save_data.h"
 
 std::shared_ptr<存档数据> 样例存档();
 

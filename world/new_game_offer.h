@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/base/clock.h"
-#include "save/save_data.h"
+#include "world/save_data.h"
 
 namespace 行动 {
 

@@ -1,9 +1,9 @@
-#include "save/save_data.h"
+#include "world/save_data.h"
 
 #include "core/deep_copy.h"
 #include "core/toolkit.h"
 #include "data/context.h"
-#include "save/store.h"
+#include "world/requests.h"
 
 std::shared_ptr<玩家> 存档数据::玩家() const {
   if (!存档索引) return nullptr;
@@ -21,18 +21,18 @@ void 存档数据::更新存档权重() {
 bool 存档数据::选择存档(const std::string& 键) {
   if (!存档字典.contains(键)) return false;
   存档索引 = 键;
-  存档::单例().保存存档();
+  世界请求::单例().请求保存();
   return true;
 }
 
 void 存档数据::删除存档(const std::string& 删除存档索引) {
   存档字典.erase(删除存档索引);
-  存档::单例().保存存档();
+  世界请求::单例().请求保存();
 }
 
 void 存档数据::删除存档() {
   if (存档索引) 存档字典.erase(*存档索引);
-  存档::单例().保存存档();
+  世界请求::单例().请求保存();
 }
 
 void 存档数据::更新通用点() { 通用点 = 基础通用点 + 广告通用点; }

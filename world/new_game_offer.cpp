@@ -1,4 +1,4 @@
-#include "save/new_game.h"
+#include "world/new_game_offer.h"
 
 #include <optional>
 #include <stdexcept>
