@@ -10,6 +10,7 @@
 #include "platform/system/app_services.h"
 #include "platform/system/clock.h"
 #include "platform/system/log.h"
+#include "platform/system/page.h"
 #include "platform/ui/size_fitter.h"
 #include "platform/scene/templates.h"
 #include "platform/ui/text.h"
@@ -107,6 +108,10 @@ void 方法::显示游戏版本信息() {
 }
 
 void 方法::退出游戏() { plat::AppServices::quit(); }
+
+bool 方法::能退出游戏() const { return !plat::page::inBrowser(); }
+
+bool 方法::有群链接() const { return 配置::读取("群链接").has_value(); }
 
 bool 方法::一键加群() {
   auto link = 配置::读取("群链接");

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "platform/render/graphics.h"
 #include "platform/ui/button.h"
 #include "platform/system/driver.h"
 #include "platform/ui/fade_group.h"
@@ -330,6 +331,113 @@ TEST_F(ScrollTest, ElasticOverscrollSpringsBack) {
   EXPECT_GT(top(), -300) << "pulled past the edge it moves less than the pointer";
   frames(90);
   EXPECT_NEAR(top(), 0, 0.5f);
+}
+
+// A touch laptop, a tablet with a trackpad, a script's press between real touches: whichever
+// pointer was used last leads, and neither kind ever locks the other out. Real SDL events
+// through the app loop, on a headless canvas one pixel per design unit.
+struct MixedPointerTest : UiTest {
+  void SetUp() override {
+    UiTest::SetUp();
+    Graphics::instance().initHeadless(1080, 2340);
+    SDL_InitSubSystem(SDL_INIT_EVENTS);
+  }
+  void TearDown() override {
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    Graphics::instance().shutdown();
+    UiTest::TearDown();
+  }
+  // Window pixels, y down.
+  static Vec2 px(Vec2 canvasYUp) { return {canvasYUp.x, 2340 - canvasYUp.y}; }
+  static void mouse(Uint32 type, Vec2 at) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = int(px(at).x);
+      e.motion.y = int(px(at).y);
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = int(px(at).x);
+      e.button.y = int(px(at).y);
+    }
+    SDL_PushEvent(&e);
+  }
+  static void finger(Uint32 type, Vec2 at, SDL_FingerID id = 5) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = px(at).x / 1080;
+    e.tfinger.y = px(at).y / 2340;
+    SDL_PushEvent(&e);
+  }
+};
+
+TEST_F(MixedPointerTest, EveryPointerKindPressesAButtonAfterAnyOther) {
+  const Vec2 off{100, 100};
+  auto tapFinger = [&] {
+    finger(SDL_FINGERDOWN, centre());
+    finger(SDL_FINGERUP, centre());
+    frames(1);
+  };
+  auto clickMouse = [&] {
+    mouse(SDL_MOUSEBUTTONDOWN, centre());
+    mouse(SDL_MOUSEBUTTONUP, centre());
+    frames(1);
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    int clicks;  // what the step adds
+  };
+  const std::vector<Step> steps = {
+      {"a mouse move away from the button", [&] { mouse(SDL_MOUSEMOTION, off); frames(1); }, 0},
+      {"a finger tap after a mouse move", tapFinger, 1},
+      {"a mouse click after a tap", clickMouse, 1},
+      {"a finger tap after a mouse click", tapFinger, 1},
+      {"a script's press (an injected mouse) after a tap", [&] { driver.press("确定"); }, 1},
+      {"a finger tap after a script's press", tapFinger, 1},
+      {"a tap with a mouse move in the same frame", [&] {
+         finger(SDL_FINGERDOWN, centre());
+         finger(SDL_FINGERUP, centre());
+         mouse(SDL_MOUSEMOTION, off);
+         frames(1);
+       }, 1},
+      {"a held finger while the mouse wanders off, then let go", [&] {
+         finger(SDL_FINGERDOWN, centre());
+         frames(1);
+         mouse(SDL_MOUSEMOTION, off);
+         frames(1);
+         finger(SDL_FINGERUP, centre());
+         frames(1);
+       }, 1},
+      {"a mouse click after all that", clickMouse, 1},
+  };
+  for (const Step& s : steps) {
+    const int before = clicks;
+    s.act();
+    EXPECT_EQ(clicks - before, s.clicks) << s.what;
+  }
+}
+
+TEST_F(MixedPointerTest, ThePointerUsedLastIsWhereThePointerIs) {
+  InputState& in = InputState::instance();
+  mouse(SDL_MOUSEMOTION, {100, 100});
+  frames(1);
+  EXPECT_EQ(in.pointerPosition(), Vec2(100, 100));
+  finger(SDL_FINGERDOWN, {700, 1500});
+  frames(1);
+  ASSERT_NE(in.primary(), nullptr);
+  EXPECT_TRUE(in.primary()->touch);
+  finger(SDL_FINGERUP, {700, 1500});
+  frames(2);
+  // The finger has gone; the resting mouse does not take the place back by itself.
+  EXPECT_NEAR(in.pointerPosition().x, 700, 0.01);  // a finger's place comes as a fraction
+  EXPECT_NEAR(in.pointerPosition().y, 1500, 0.01);
+  mouse(SDL_MOUSEMOTION, {120, 100});
+  frames(1);
+  ASSERT_NE(in.primary(), nullptr);
+  EXPECT_FALSE(in.primary()->touch);
+  EXPECT_EQ(in.pointerPosition(), Vec2(120, 100));
 }
 
 }  // namespace
