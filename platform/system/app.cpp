@@ -123,6 +123,10 @@ void App::runFrame(float dt) {
   Scene& scene = Scene::current();
   scene.beginFrame(dt);
   guarded("input events", [&] { feedInput(); });
+  // The canvas takes the shape of the window as it is now (a turned phone, a dragged edge), so
+  // everything anchored lays itself out on it this frame.
+  Graphics::instance().handleResize();
+  scene.setCanvasSize(Graphics::instance().canvasSize());
   scene.runStarts();
   scene.runUpdates(dt);
   scene.runTasks(dt);

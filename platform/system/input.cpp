@@ -15,7 +15,7 @@ bool contains(const std::vector<KeyCode>& v, KeyCode k) { return std::find(v.beg
 
 uint32_t bit(int button) { return button >= 1 && button <= 31 ? 1u << button : 0u; }
 
-Vec2 yUp(Vec2 topDown) { return {topDown.x, Graphics::kCanvasHeight - topDown.y}; }
+Vec2 yUp(Vec2 topDown) { return {topDown.x, Graphics::instance().canvasHeight() - topDown.y}; }
 
 }  // namespace
 
@@ -256,8 +256,9 @@ void InputState::startTextInput(Rect area) {
   textInput_ = true;
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
   if (!area.empty()) {
-    Vec2 a = Graphics::instance().canvasToWindow(area.x, Graphics::kCanvasHeight - area.yMax());
-    Vec2 b = Graphics::instance().canvasToWindow(area.xMax(), Graphics::kCanvasHeight - area.y);
+    const float h = Graphics::instance().canvasHeight();
+    Vec2 a = Graphics::instance().canvasToWindow(area.x, h - area.yMax());
+    Vec2 b = Graphics::instance().canvasToWindow(area.xMax(), h - area.y);
     SDL_Rect r{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x), static_cast<int>(b.y - a.y)};
     SDL_SetTextInputRect(&r);
   }

@@ -114,8 +114,8 @@ EMSCRIPTEN_KEEPALIVE const char* hf_locate(const char* name) {
   if (!n) return out;
   const plat::Rect r = n->rect().worldRect();
   const auto& g = plat::Graphics::instance();
-  const plat::Vec2 a = g.canvasToWindow(r.x, plat::Graphics::kCanvasHeight - r.yMax());
-  const plat::Vec2 b = g.canvasToWindow(r.xMax(), plat::Graphics::kCanvasHeight - r.y);
+  const plat::Vec2 a = g.canvasToWindow(r.x, g.canvasHeight() - r.yMax());
+  const plat::Vec2 b = g.canvasToWindow(r.xMax(), g.canvasHeight() - r.y);
   std::snprintf(out, sizeof out, "%.1f %.1f %.1f %.1f", a.x, a.y, b.x - a.x, b.y - a.y);
   return out;
 }
