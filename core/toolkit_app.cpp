@@ -14,6 +14,7 @@
 #include "platform/ui/size_fitter.h"
 #include "platform/scene/templates.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_events.h"
 
 namespace {
 
@@ -81,6 +82,9 @@ void 资源加载<plat::AudioClipPtr>::异步(方法& m, const std::string& 名�
 
 void 方法::初始化游戏() {
   plat::AppServices::setTargetFrameRate(60);
+  // The canvas is 1080 wide, so 132 units are 44 CSS px on a 360-wide phone: no control takes
+  // less of a finger than that, whatever it looks like.
+  plat::UiEvents::instance().minTouchSize = 132;
   显示游戏版本信息();
   plat::AppServices::setMultiTouch(false);
   音效::单例().初始化();

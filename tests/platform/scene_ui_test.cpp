@@ -333,6 +333,48 @@ TEST_F(ScrollTest, ElasticOverscrollSpringsBack) {
   EXPECT_NEAR(top(), 0, 0.5f);
 }
 
+// A small-looking control still takes a finger's worth around it, but never from a control that
+// was hit squarely, nor through something drawn above.
+TEST_F(UiTest, SmallControlsReachAMinimumTouchSize) {
+  UiEvents& ui = UiEvents::instance();
+  ui.minTouchSize = 132;
+  button->rect().sizeDelta = {60, 60};
+  Node* beside = box("旁边", {60, 60});
+  beside->rect().anchoredPosition = {70, 0};  // 10 units of gap between the two
+  beside->add<Image>();
+  int besideClicks = 0;
+  beside->add<Button>()->onClick([&] { ++besideClicks; });
+  frames(1);
+  const Vec2 c = centre();
+  struct Case {
+    const char* what;
+    Vec2 at;
+    int clicks, besideClicks;
+  } cases[] = {
+      {"on the button", c, 1, 0},
+      {"above it, within reach", c + Vec2{0, 60}, 1, 0},
+      {"left of it, within reach", c + Vec2{-60, 0}, 1, 0},
+      {"out of reach", c + Vec2{0, 70}, 0, 0},
+      {"on the neighbour, within the button's reach", c + Vec2{45, 0}, 0, 1},
+      {"in the gap: the later-drawn neighbour's reach", c + Vec2{35, 0}, 0, 1},
+  };
+  for (const Case& k : cases) {
+    clicks = besideClicks = 0;
+    driver.tap(k.at);
+    EXPECT_EQ(clicks, k.clicks) << k.what;
+    EXPECT_EQ(besideClicks, k.besideClicks) << k.what;
+  }
+  Node* c2 = box("遮挡", {300, 300});
+  c2->rect().anchoredPosition = {0, 190};  // over the reach above the button, not the button
+  c2->add<Image>();
+  clicks = 0;
+  driver.tap(c + Vec2{0, 50});
+  EXPECT_EQ(clicks, 0) << "a picture drawn above takes what is in the reach";
+  ui.minTouchSize = 0;
+  driver.tap(c + Vec2{-50, 0});
+  EXPECT_EQ(clicks, 0) << "off: the drawn size only";
+}
+
 // A touch laptop, a tablet with a trackpad, a script's press between real touches: whichever
 // pointer was used last leads, and neither kind ever locks the other out. Real SDL events
 // through the app loop, on a headless canvas one pixel per design unit.
