@@ -8,6 +8,7 @@
 #include "platform/render/graphics.h"
 #include "platform/scene/node.h"
 #include "platform/system/driver.h"
+#include "platform/system/log.h"
 #include "platform/ui/selectable.h"
 
 #ifdef __EMSCRIPTEN__
@@ -22,6 +23,11 @@ ScriptRunner& runnerSlot() {
   return r;
 }
 
+FileChosen& chosenSlot() {
+  static FileChosen f;
+  return f;
+}
+
 }  // namespace
 
 void setScriptRunner(ScriptRunner runner) { runnerSlot() = std::move(runner); }
@@ -34,9 +40,27 @@ std::string runScript(const std::string& text, int& status) {
   return runnerSlot()(text, status);
 }
 
+void deliverChosenFile(std::vector<uint8_t> bytes) {
+  // Taken out first: what it does may ask for another file.
+  FileChosen f = std::move(chosenSlot());
+  chosenSlot() = nullptr;
+  if (f) f(std::move(bytes));
+}
+
 #ifdef __EMSCRIPTEN__
 
 bool inBrowser() { return true; }
+
+bool downloadFile(const std::string& name, std::span<const uint8_t> bytes) {
+  EM_ASM({ if (Module.hfDownload) Module.hfDownload($0, $1, UTF8ToString($2)); }, bytes.data(), bytes.size(), name.c_str());
+  return true;
+}
+
+bool chooseFile(const std::string& accept, FileChosen chosen) {
+  chosenSlot() = std::move(chosen);
+  EM_ASM({ if (Module.hfChooseFile) Module.hfChooseFile(UTF8ToString($0)); }, accept.c_str());
+  return true;
+}
 
 void persist() {
   // Module.hfPersist (platform/web/shell.js) coalesces: one sync at a time, one more after it
@@ -60,6 +84,8 @@ bool inBrowser() { return false; }
 void persist() {}
 bool openUrl(const std::string&) { return false; }
 void showKeyboard(bool) {}
+bool downloadFile(const std::string&, std::span<const uint8_t>) { return false; }
+bool chooseFile(const std::string&, FileChosen) { return false; }
 
 #endif
 
@@ -118,6 +144,17 @@ EMSCRIPTEN_KEEPALIVE const char* hf_locate(const char* name) {
   const plat::Vec2 b = g.canvasToWindow(r.xMax(), g.canvasHeight() - r.y);
   std::snprintf(out, sizeof out, "%.1f %.1f %.1f %.1f", a.x, a.y, b.x - a.x, b.y - a.y);
   return out;
+}
+
+// The file the player picked for chooseFile (the page frees the bytes after the call).
+EMSCRIPTEN_KEEPALIVE void hf_file_chosen(const uint8_t* bytes, int size) {
+  std::vector<uint8_t> v;
+  if (bytes && size > 0) v.assign(bytes, bytes + size);
+  try {
+    plat::page::deliverChosenFile(std::move(v));
+  } catch (const std::exception& e) {
+    plat::Log::exception(e, "a chosen file");
+  }
 }
 
 // A key pressed in the hidden field (Backspace, Enter) as a key down and up.
