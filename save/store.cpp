@@ -180,9 +180,9 @@ void 存档::记录写入结果() {
     新 = 解码存档(字节);
   } catch (const std::exception& e) {
     plat::Log::warn(std::string("导入的存档无法读取：") + e.what());
-    return {false, "这不是有效的存档文件，当前存档没有改动", {}};
+    return {false, "这不是有效的存档文件，未做改动", {}};
   }
-  if (新->存档字典.empty()) return {false, "这个存档文件里没有角色，当前存档没有改动", {}};
+  if (新->存档字典.empty()) return {false, "这个存档文件里没有角色，未做改动", {}};
 
   // What is in play goes to disk first, so the backup holds the latest of it.
   if (资源::单例().cd) 立即保存();
@@ -199,7 +199,7 @@ void 存档::记录写入结果() {
   const auto r = plat::Files::writeAtomic(主, std::string_view(reinterpret_cast<const char*>(字节.data()), 字节.size()));
   if (!r.ok) {
     plat::Log::warn("导入的存档未能写入：" + r.error);
-    return {false, "存档写入失败，当前存档没有改动", {}};
+    return {false, "存档写入失败，未做改动", {}};
   }
   // A fallback from before the import must never come back in its place.
   plat::Files::remove(路径(获取临时存档路径()));

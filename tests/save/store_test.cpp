@@ -367,11 +367,11 @@ TEST_F(存档测试, ImportTakesOnlyAReadableSaveAndKeepsWhatItReplaced) {
     std::vector<uint8_t> 字节;
     std::string 提示;
   } refused[] = {
-      {"not a save file", {'h', 'e', 'l', 'l', 'o'}, "这不是有效的存档文件，当前存档没有改动"},
+      {"not a save file", {'h', 'e', 'l', 'l', 'o'}, "这不是有效的存档文件，未做改动"},
       {"a save cut short", std::vector<uint8_t>(进来的.begin(), 进来的.begin() + 进来的.size() / 2),
-       "这不是有效的存档文件，当前存档没有改动"},
-      {"nothing at all", {}, "这不是有效的存档文件，当前存档没有改动"},
-      {"a save without a slot", 编码存档(*空档), "这个存档文件里没有角色，当前存档没有改动"},
+       "这不是有效的存档文件，未做改动"},
+      {"nothing at all", {}, "这不是有效的存档文件，未做改动"},
+      {"a save without a slot", 编码存档(*空档), "这个存档文件里没有角色，未做改动"},
   };
   const auto 盘上原样 = 工具::读文件(主());
   for (const Case& c : refused) {
