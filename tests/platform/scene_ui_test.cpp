@@ -297,6 +297,36 @@ struct ScrollTest : SceneTest {
   float top() const { return content->rect().anchoredPosition.y; }
 };
 
+// A press on a row out of view swipes to it first, the least distance, never past the content.
+TEST_F(ScrollTest, APressBringsARowOutOfViewIntoIt) {
+  auto row = [&](const char* name, float fromTop) {
+    Node* r = box(name, {600, 100}, content);
+    r->rect().setAnchors({0.5f, 1}, {0.5f, 1});
+    r->rect().anchoredPosition = {0, -fromTop - 50};
+    r->add<Image>();
+    r->add<Button>()->onClick([this] { ++clicks; });
+    return r;
+  };
+  row("中", 550);
+  row("底", 900);
+  frames(1);
+  struct Case {
+    const char* name;
+    float top;  // the content's offset after the press: how far it scrolled
+  } cases[] = {
+      {"中", 250},  // 550..650 shows with its lower edge on the view's
+      {"行", 0},    // back up to the first row
+      {"底", 600},  // the last row, the content's end on the view's
+      {"底", 600},  // already in view: nothing moves
+  };
+  for (const Case& c : cases) {
+    clicks = 0;
+    EXPECT_TRUE(driver.press(c.name)) << c.name;
+    EXPECT_EQ(clicks, 1) << c.name;
+    EXPECT_NEAR(top(), c.top, 0.01f) << c.name;
+  }
+}
+
 TEST_F(ScrollTest, DraggingScrollsAndCancelsTheClickUnderThePointer) {
   EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1, 1e-3) << "starts at the top";
   Vec2 c = content->find("行")->rect().worldRect().center();
