@@ -174,27 +174,33 @@ async function saveFileRoundTrip(page) {
   check((await toast()).includes('存档已导出'), 'and says so');
   fs.writeFileSync(path.join(shots, 'exported-save.txt'), bytes);
 
+  // The picker is handed to the test once a listener is there; a press opens it, a file is
+  // given to it.
+  let chooser = null;
+  const onChooser = (c) => { chooser = c; };
+  page.on('filechooser', onChooser);
+  await settle(page);
+  const pick = async (file) => {
+    chooser = null;
+    await tap(page, '导入存档');
+    for (let i = 0; i < 100 && !chooser; i++) await page.waitForTimeout(100);
+    if (!chooser) return false;
+    await chooser.setFiles(file);
+    await settle(page);
+    return true;
+  };
   const bad = path.join(shots, 'not-a-save.txt');
   fs.writeFileSync(bad, 'this is not a save file');
   await runScript(page, 'seconds 3');  // the toasts before go
-  let chooser = null;
-  await Promise.all([page.waitForEvent('filechooser', {timeout: 10000}).then((c) => { chooser = c; }),
-                     tap(page, '导入存档')]);
-  if (!check(chooser !== null, '导入存档 opens the file picker')) return;
-  await chooser.setFiles(bad);
-  await settle(page);
+  if (!check(await pick(bad), '导入存档 opens the file picker')) return;
   check((await toast()).includes('这不是有效的存档文件'), 'a file that is not a save is refused with a toast');
   await expectScript(page, 'expect-exists 主城页面\nexpect-exists 存档卡', 'and the game goes on where it was');
   await page.screenshot({path: path.join(shots, 'settings_save_card.png')});
 
   await runScript(page, 'seconds 3');
-  chooser = null;
-  await Promise.all([page.waitForEvent('filechooser', {timeout: 10000}).then((c) => { chooser = c; }),
-                     tap(page, '导入存档')]);
-  if (!chooser) return;
-  await chooser.setFiles(path.join(shots, 'exported-save.txt'));
-  await settle(page);
-  check((await toast()).includes('已导入1个存档'), 'the exported file imports back');
+  const picked = await pick(path.join(shots, 'exported-save.txt'));
+  page.off('filechooser', onChooser);
+  check(picked && (await toast()).includes('已导入1个存档'), 'the exported file imports back');
   await expectScript(page, 'expect-exists 首页\nexpect-exists 主城页面 false', 'and the front page shows with its slots');
 }
 
