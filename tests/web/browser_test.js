@@ -216,6 +216,9 @@ async function screenShapes(page, url) {
     }
     return out;
   };
+  // What a browser tab cannot do is not offered: quitting, and a group this build has no link for.
+  await expectScript(page, 'expect-exists 首页\nexpect-exists 退出游戏 false\nexpect-exists 一键加群 false',
+                     'the front page offers no 退出游戏 in a tab and no 一键加群 without a group link');
   await page.setViewportSize({width: 360, height: 640});
   await settle(page);
   const small = await page.screenshot({path: path.join(shots, 'front_page_360x640.png')});
