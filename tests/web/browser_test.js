@@ -227,6 +227,26 @@ async function screenShapes(page, url) {
   const [buttons] = await inkOf(page, small, [[0.05, 0.5, 0.9, 0.4]]);
   check(buttons > 0.2, `at 360 x 640 the button column is on screen (${(buttons * 100).toFixed(1)}% ink)`);
 
+  // A notch and a home bar: the game stays clear of both (the browser's own inset emulation).
+  const cdp = await page.context().newCDPSession(page);
+  const insets = await cdp.send('Emulation.setSafeAreaInsetsOverride', {insets: {top: 32, bottom: 24}})
+    .then(() => true, () => false);
+  if (insets) {
+    await settle(page);
+    const box = await page.evaluate(() => {
+      const c = document.getElementById('canvas').getBoundingClientRect();
+      return {top: c.top, bottom: innerHeight - c.bottom, h: c.height};
+    });
+    check(box.top === 32 && box.bottom === 24, `the game keeps out of the safe-area insets (${box.top} px above, ${box.bottom} px below)`);
+    await page.screenshot({path: path.join(shots, 'front_page_notch.png')});
+    await expectScript(page, 'expect-exists 新建游戏', 'and plays on inside them');
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', {insets: {}});
+    await settle(page);
+  } else {
+    console.log('note: this chromium cannot emulate safe-area insets; not checked');
+  }
+  await cdp.detach();
+
   await page.setViewportSize({width: 915, height: 412});
   await settle(page);
   await page.screenshot({path: path.join(shots, 'landscape_phone.png')});
