@@ -50,6 +50,7 @@ float 比例(const std::string& text) {
     else if (a == "--help" || a == "-h") c.help = true;
     else if (a == "--check-data") c.checkData = true;
     else if (a == "--version") c.version = true;
+    else if (a == "--show-fps") c.showFps = true;
     else if (a == "--script") c.script = value();
     else if (a == "--screenshot") c.screenshot = value();
     else if (a == "--frames") {
@@ -95,6 +96,8 @@ std::string 命令行::用法() {
          "  --size WxH          the same in pixels, e.g. 540x1170 (the canvas is letterboxed to fit)\n"
          "  --check-data        load the nine data tables, check every promise between them, print\n"
          "                      each problem on its own line and exit (status 1 on any problem)\n"
+         "  --show-fps          the frame rate beside the version label (also the stored setting\n"
+         "                      显示帧率 = 1); players never see it otherwise\n"
          "  --version           print the version and exit\n"
          "  --help              this text\n"
          "\n" +

@@ -11,6 +11,7 @@ struct 命令行 {
   bool help = false;
   bool version = false;
   bool checkData = false;  // check the data tables and exit
+  bool showFps = false;    // the frame rate beside the version label
   std::string script;
   std::string screenshot;
   std::optional<int> frames;

@@ -10,6 +10,7 @@
 #include "command_line.h"
 #include "core/random.h"
 #include "core/script.h"
+#include "core/widgets.h"
 #include "data/check.h"
 #include "platform/ads/desktop_ads.h"
 #include "platform/ads/scripted_ads.h"
@@ -71,6 +72,7 @@ int 游玩(const 命令行& c) {
   if (!driven && !c.headless) plat::AdService::install(std::make_unique<plat::DesktopAdService>());
   if (auto* double_ = dynamic_cast<plat::ScriptedAdService*>(&plat::AdService::instance()))
     脚本解释器::设广告结果处理([double_](const std::string& w) { double_->setNext(w); });
+  游戏信息::命令行显示帧率 = c.showFps;
   启动游戏();
   // The page around the browser build runs scripts through this (hourfall.runScript); the
   // frames it asks for run inside that call, between two frames of the page's own loop.

@@ -249,7 +249,7 @@ struct 内置说明 {
   const char* 说明;
 };
 constexpr 内置说明 内置命令[] = {
-    {"press", "press SELECTOR", "press the button (or toggle, input) SELECTOR at its centre; fails when it is disabled or covered"},
+    {"press", "press SELECTOR", "press the button (or toggle, input) SELECTOR at its centre, after scrolling the lists it is in to show it; fails when it is disabled or covered"},
     {"frames", "frames N [DT]", "run N frames of DT seconds (default 1/60; at most 1/3)"},
     {"seconds", "seconds S", "run frames of the default step until S seconds of game time have passed"},
     {"type", "type SELECTOR TEXT", "tap the input field SELECTOR (which selects its whole text) and type TEXT over it"},
@@ -380,6 +380,7 @@ void 脚本解释器::按(const std::string& 参数) {
   if (sel.empty()) throw 脚本失败("press needs a selector");
   不再有(rest, "press");
   auto& control = 要控件<plat::Selectable>(sel, "press", "button");
+  驱动_.scrollTo(control.node());
   if (auto why = 按不到(control); !why.empty()) throw 脚本失败("press " + 摘(sel) + ": " + control.node().path() + " " + why);
   驱动_.tap(control.node().rect().worldRect().center());
 }
@@ -411,6 +412,7 @@ void 脚本解释器::输入文字(const std::string& 参数) {
   std::string sel = 取词(text);
   if (sel.empty()) throw 脚本失败("type needs a selector and a text");
   auto& field = 要控件<plat::InputField>(sel, "type", "input field");
+  驱动_.scrollTo(field.node());
   if (auto why = 按不到(field); !why.empty()) throw 脚本失败("type " + 摘(sel) + ": " + field.node().path() + " " + why);
   // Ends an edit in progress first, so the tap selects the whole text as a fresh tap does.
   plat::UiEvents::instance().setSelected(nullptr);

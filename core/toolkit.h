@@ -100,8 +100,12 @@ class 方法 : public 继承单例<方法> {
   void 初始化游戏();
   void 显示游戏版本信息();
   void 退出游戏();
+  // False in the browser: a page cannot close its own tab, so there is no quitting there.
+  bool 能退出游戏() const;
   // Opens the group link of resources/config.xml; false (logged) when it could not be handed on.
   bool 一键加群();
+  // Whether the build names a group link at all; without one there is no group to join.
+  bool 有群链接() const;
   void 设置游戏帧数(int v);
   std::string 当前时间(const std::string& 时间);  // e.g. "yyyy-MM-dd HH:mm:ss"
   plat::TimeSpan 计算当前时间与参数时间的差(const plat::DateTime& dt);  // absolute

@@ -10,9 +10,11 @@
 #include "platform/base/app_services.h"
 #include "platform/base/clock.h"
 #include "platform/base/log.h"
+#include "platform/base/page.h"
 #include "platform/ui/size_fitter.h"
 #include "platform/templates/templates.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_events.h"
 
 namespace {
 
@@ -80,6 +82,9 @@ void 资源加载<plat::AudioClipPtr>::异步(方法& m, const std::string& 名�
 
 void 方法::初始化游戏() {
   plat::AppServices::setTargetFrameRate(60);
+  // The canvas is 1080 wide, so 132 units are 44 CSS px on a 360-wide phone: no control takes
+  // less of a finger than that, whatever it looks like.
+  plat::UiEvents::instance().minTouchSize = 132;
   显示游戏版本信息();
   plat::AppServices::setMultiTouch(false);
   音效::单例().初始化();
@@ -107,6 +112,10 @@ void 方法::显示游戏版本信息() {
 }
 
 void 方法::退出游戏() { plat::AppServices::quit(); }
+
+bool 方法::能退出游戏() const { return !plat::page::inBrowser(); }
+
+bool 方法::有群链接() const { return 配置::读取("群链接").has_value(); }
 
 bool 方法::一键加群() {
   auto link = 配置::读取("群链接");

@@ -206,9 +206,11 @@ void 检测报错::onDestroy() {
 void 游戏信息::onStart() {
   版本 = plat::AppServices::versionText();
   帧率 = 0;
+  显示帧率 = 命令行显示帧率 || plat::Settings::getInt(帧率设置, 0) == 1;
 }
 
 std::string 游戏信息::文本() const {
+  if (!显示帧率) return 格式化("版本v{0}", 版本);
   return 格式化("版本v{0}　FPS:{1}", 版本, static_cast<int>(std::ceil(帧率)));
 }
 

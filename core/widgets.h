@@ -106,10 +106,16 @@ class 检测报错 : public plat::Behaviour {
   std::vector<std::string> 待显示_;  // log hooks may run on other threads
 };
 
-// "版本v{0}　FPS:{1}": the version and the frame rate measured over half-second windows.
+// "版本v{0}": the version, for bug reports. With the frame rate asked for (the stored setting
+// "显示帧率" = 1, or `--show-fps`) "版本v{0}　FPS:{1}", measured over half-second windows;
+// players never see it otherwise.
 class 游戏信息 : public 面板 {
  public:
+  static constexpr const char* 帧率设置 = "显示帧率";
+  // Set from the command line before the label starts.
+  static inline bool 命令行显示帧率 = false;
   std::string 版本;
+  bool 显示帧率 = false;
   float 帧率 = 0;
   int count = 0;
   float deltaTime = 0;

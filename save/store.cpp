@@ -14,6 +14,7 @@
 #include "platform/base/threads.h"
 #include "save/save_file.h"
 #include "world/game_in_play.h"
+#include "world/ids.h"
 #include "world/requests.h"
 
 namespace {
@@ -171,6 +172,54 @@ void 存档::记录写入结果() {
   }
 }
 
+存档::转移结果 存档::导出存档() {
+  const auto& cd = 对局::单例().存档;
+  if (!cd || cd->存档字典.empty()) return {false, "还没有可以导出的存档", {}};
+  立即保存();
+  const auto 内容 = plat::Files::readAll(路径(获取存档路径()));
+  if (!内容) return {false, "存档读取失败，请稍后再试", {}};
+  return {true, "存档已导出，请妥善保管", std::vector<uint8_t>(内容->begin(), 内容->end())};
+}
+
+存档::转移结果 存档::导入存档(std::span<const uint8_t> 字节) {
+  std::shared_ptr<存档数据> 新;
+  try {
+    新 = 解码存档(字节);
+  } catch (const std::exception& e) {
+    plat::Log::warn(std::string("导入的存档无法读取：") + e.what());
+    return {false, "这不是有效的存档文件，未做改动", {}};
+  }
+  if (新->存档字典.empty()) return {false, "这个存档文件里没有角色，未做改动", {}};
+
+  // What is in play goes to disk first, so the backup holds the latest of it.
+  if (对局::单例().存档) 立即保存();
+  else 等待写完();
+  const auto 主 = 路径(获取存档路径());
+  if (plat::Files::exists(主)) {
+    const auto 旧 = plat::Files::readAll(主);
+    const auto r = 旧 ? plat::Files::writeAtomic(路径(数据目录中(导入前备份文件名)), *旧) : plat::FileResult{false, "unreadable"};
+    if (!r.ok) {
+      plat::Log::warn("导入前未能备份当前存档：" + r.error);
+      return {false, "没能备份当前存档，导入已取消", {}};
+    }
+  }
+  const auto r = plat::Files::writeAtomic(主, std::string_view(reinterpret_cast<const char*>(字节.data()), 字节.size()));
+  if (!r.ok) {
+    plat::Log::warn("导入的存档未能写入：" + r.error);
+    return {false, "存档写入失败，未做改动", {}};
+  }
+  // A fallback from before the import must never come back in its place.
+  plat::Files::remove(路径(获取临时存档路径()));
+  for (const auto& [键, p] : 新->存档字典)
+    if (p) 索引分配::越过(*p);
+  const std::size_t 个数 = 新->存档字典.size();
+  对局::单例().存档 = std::move(新);
+  预计字节_ = 字节.size();
+  编码器_.预留(预计字节_);
+  plat::Log::info("存档已导入");
+  return {true, 格式化("已导入{0}个存档", 个数), {}};
+}
+
 void 存档::等待写完() {
   if (!写入器_) return;
   写入器_->等待空闲();
@@ -213,4 +262,6 @@ void 存档::清理残留() {
 void 安装存档钩子() {
   对局::单例().读取存档 = [] { return 存档::单例().读取存档(); };
   世界请求::单例().保存存档 = [] { 存档::单例().保存存档(); };
+  世界请求::单例().导出存档 = [] { return 存档::单例().导出存档(); };
+  世界请求::单例().导入存档 = [](std::span<const uint8_t> 字节) { return 存档::单例().导入存档(字节); };
 }

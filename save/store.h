@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,11 +25,14 @@
 #include "save/codec.h"
 #include "save/disk_writer.h"
 #include "world/save_data.h"
+#include "world/requests.h"
 
 class 存档 : public 继承单例<存档> {
  public:
   static constexpr const char* 存档文件名 = "cd.txt";
   static constexpr const char* 临时存档文件名 = "temp_cd.txt";
+  // What an import replaced, kept beside the save file until the next import.
+  static constexpr const char* 导入前备份文件名 = "cd-before-import.txt";
 
   // True from a save's write until the next frame (or, for a big graph, until its previous
   // child is done); a request meanwhile is written then.
@@ -52,6 +56,16 @@ class 存档 : public 继承单例<存档> {
   // Blocks until every save asked for so far is on disk or has failed, and logs the outcomes
   // (shutdown, tests, tools).
   void 等待写完();
+
+  // A copy of the save file the player keeps, and the way back in (the browser build's
+  // settings: a game moves between browsers and to the desktop game, whose file it is).
+  using 转移结果 = 世界请求::转移结果;
+  // The game in play, written now, as the save file's bytes.
+  转移结果 导出存档();
+  // Takes `字节` as the save file when the game's own reader accepts them and they hold a
+  // slot; the game in play is saved first and the file it was in stays as 导入前备份文件名.
+  // After a success 对局.存档 holds the imported slots. A refused file changes nothing.
+  转移结果 导入存档(std::span<const uint8_t> 字节);
 
   struct 统计 {
     int64_t 保存次数 = 0;  // save steps that handed bytes to the disk

@@ -128,6 +128,10 @@ void App::runFrame(float dt) {
   Scene& scene = Scene::current();
   scene.beginFrame(dt);
   guarded("input events", [&] { feedInput(); });
+  // The canvas takes the shape of the window as it is now (a turned phone, a dragged edge), so
+  // everything anchored lays itself out on it this frame.
+  Graphics::instance().handleResize();
+  scene.setCanvasSize(Graphics::instance().canvasSize());
   scene.runStarts();
   scene.runUpdates(dt);
   scene.runTasks(dt);
@@ -204,7 +208,7 @@ void App::run() {
 }  // namespace plat
 
 #ifdef __EMSCRIPTEN__
-// The page's other entry points (exported by the link; see platform/web/shell.js). They sit
+// The page's other entry points (exported by the link; see platform/web/pre.js). They sit
 // here, above the widgets and the driver that hf_locate asks, not in the base room of page.h.
 extern "C" {
 
@@ -253,10 +257,21 @@ EMSCRIPTEN_KEEPALIVE const char* hf_locate(const char* name) {
   if (!n) return out;
   const plat::Rect r = n->rect().worldRect();
   const auto& g = plat::Graphics::instance();
-  const plat::Vec2 a = g.canvasToWindow(r.x, plat::Graphics::kCanvasHeight - r.yMax());
-  const plat::Vec2 b = g.canvasToWindow(r.xMax(), plat::Graphics::kCanvasHeight - r.y);
+  const plat::Vec2 a = g.canvasToWindow(r.x, g.canvasHeight() - r.yMax());
+  const plat::Vec2 b = g.canvasToWindow(r.xMax(), g.canvasHeight() - r.y);
   std::snprintf(out, sizeof out, "%.1f %.1f %.1f %.1f", a.x, a.y, b.x - a.x, b.y - a.y);
   return out;
+}
+
+// The file the player picked for chooseFile (the page frees the bytes after the call).
+EMSCRIPTEN_KEEPALIVE void hf_file_chosen(const uint8_t* bytes, int size) {
+  std::vector<uint8_t> v;
+  if (bytes && size > 0) v.assign(bytes, bytes + size);
+  try {
+    plat::page::deliverChosenFile(std::move(v));
+  } catch (const std::exception& e) {
+    plat::Log::exception(e, "a chosen file");
+  }
 }
 
 // The page's data comes in parts (scripts/web): called with more = 1 before main() while parts

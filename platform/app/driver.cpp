@@ -8,6 +8,7 @@
 #include "platform/device/graphics.h"
 #include "platform/device/input.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 
@@ -49,10 +50,17 @@ Selectable* Driver::findControl(const std::string& name) const {
 bool Driver::press(const std::string& name) {
   Selectable* s = findControl(name);
   if (!s) throw DriverError("press \"" + name + "\": no active button of that name");
+  scrollTo(s->node());
   Vec2 c = s->node().rect().worldRect().center();
   bool reaches = UiEvents::instance().controlAt(c) == s && s->isInteractable();
   tap(c);
   return reaches;
+}
+
+// A control scrolled out of its list is swiped to first, on a short screen as on a tall one.
+void Driver::scrollTo(Node& n) {
+  for (Node* p = n.parent(); p; p = p->parent())
+    if (auto* view = p->get<ScrollView>()) view->bringIntoView(n);
 }
 
 void Driver::tap(Vec2 at) {

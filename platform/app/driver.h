@@ -32,9 +32,12 @@ class Driver {
   // Enough frames for `s` seconds of game time at the driver's frame time.
   void seconds(float s);
 
-  // Presses the topmost active control named `name`. Throws DriverError when there is none.
+  // Presses the topmost active control named `name`, first scrolling the lists it is in to
+  // show it, as a player would. Throws DriverError when there is none.
   // Returns whether the press reached it and it was interactable (false: covered or disabled).
   bool press(const std::string& name);
+  // Scrolls every list `n` is in so that it shows (no frame passes).
+  void scrollTo(Node& n);
   // Pointer gestures in canvas units (y up), one frame per step.
   void tap(Vec2 at);
   void drag(Vec2 from, Vec2 to, int steps = 10);

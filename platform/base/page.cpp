@@ -12,6 +12,11 @@ ScriptRunner& runnerSlot() {
   return r;
 }
 
+FileChosen& chosenSlot() {
+  static FileChosen f;
+  return f;
+}
+
 }  // namespace
 
 void setScriptRunner(ScriptRunner runner) { runnerSlot() = std::move(runner); }
@@ -24,12 +29,30 @@ std::string runScript(const std::string& text, int& status) {
   return runnerSlot()(text, status);
 }
 
+void deliverChosenFile(std::vector<uint8_t> bytes) {
+  // Taken out first: what it does may ask for another file.
+  FileChosen f = std::move(chosenSlot());
+  chosenSlot() = nullptr;
+  if (f) f(std::move(bytes));
+}
+
 #ifdef __EMSCRIPTEN__
 
 bool inBrowser() { return true; }
 
+bool downloadFile(const std::string& name, std::span<const uint8_t> bytes) {
+  EM_ASM({ if (Module.hfDownload) Module.hfDownload($0, $1, UTF8ToString($2)); }, bytes.data(), bytes.size(), name.c_str());
+  return true;
+}
+
+bool chooseFile(const std::string& accept, FileChosen chosen) {
+  chosenSlot() = std::move(chosen);
+  EM_ASM({ if (Module.hfChooseFile) Module.hfChooseFile(UTF8ToString($0)); }, accept.c_str());
+  return true;
+}
+
 void persist() {
-  // Module.hfPersist (platform/web/shell.js) coalesces: one sync at a time, one more after it
+  // Module.hfPersist (platform/web/pre.js) coalesces: one sync at a time, one more after it
   // when writes came in meanwhile.
   EM_ASM({ if (Module.hfPersist) Module.hfPersist(); });
 }
@@ -50,6 +73,8 @@ bool inBrowser() { return false; }
 void persist() {}
 bool openUrl(const std::string&) { return false; }
 void showKeyboard(bool) {}
+bool downloadFile(const std::string&, std::span<const uint8_t>) { return false; }
+bool chooseFile(const std::string&, FileChosen) { return false; }
 
 #endif
 

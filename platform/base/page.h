@@ -12,8 +12,11 @@
 // Text input: phones show their keyboard only for a focused page element, so while an input
 // field has the selection the page focuses a hidden one and hands its typing to the game.
 
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace plat::page {
 
@@ -35,5 +38,17 @@ bool openUrl(const std::string& url);
 
 // The game wants typed text now (an input field took the selection) or no longer.
 void showKeyboard(bool on);
+
+// Hands `bytes` to the player as a downloaded file called `name`. False outside the browser.
+bool downloadFile(const std::string& name, std::span<const uint8_t> bytes);
+
+// Opens the browser's file picker (`accept` filters it, as an <input type=file> does). `chosen`
+// gets the file's bytes later, between two frames; a picker closed without a file never calls
+// it. Call it from a press: browsers open pickers only during the player's gesture. False
+// outside the browser.
+using FileChosen = std::function<void(std::vector<uint8_t> bytes)>;
+bool chooseFile(const std::string& accept, FileChosen chosen);
+// Used by the page's entry point.
+void deliverChosenFile(std::vector<uint8_t> bytes);
 
 }  // namespace plat::page

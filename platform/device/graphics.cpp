@@ -17,8 +17,6 @@ uint64_t lastRendererId = 0;
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
-constexpr Rect kCanvas{0, 0, Graphics::kCanvasWidth, Graphics::kCanvasHeight};
-
 }  // namespace
 
 Graphics& Graphics::instance() {
@@ -77,12 +75,19 @@ void Graphics::shutdown() {
   if (surface_) SDL_FreeSurface(surface_);
   surface_ = nullptr;
   Window::instance().close();
+  canvasHeight_ = kDesignHeight;
   clips_.clear();
   inFrame_ = false;
 }
 
 void Graphics::releaseTexture(SDL_Texture* t, uint64_t rendererId) {
   if (t && rendererId != 0 && rendererId == liveRenderer.load()) SDL_DestroyTexture(t);
+}
+
+float Graphics::canvasHeightFor(Size output) {
+  if (output.w <= 0 || output.h <= 0) return kDesignHeight;
+  const float h = std::round(kCanvasWidth * static_cast<float>(output.h) / static_cast<float>(output.w));
+  return std::clamp(h, kMinCanvasHeight, kMaxCanvasHeight);
 }
 
 void Graphics::handleResize() {
@@ -96,8 +101,9 @@ void Graphics::layoutViewport() {
     SDL_GetRendererOutputSize(renderer_, &output_.w, &output_.h);
   }
   float ow = static_cast<float>(std::max(output_.w, 1)), oh = static_cast<float>(std::max(output_.h, 1));
-  scale_ = std::min(ow / kCanvasWidth, oh / kCanvasHeight);
-  float vw = kCanvasWidth * scale_, vh = kCanvasHeight * scale_;
+  canvasHeight_ = canvasHeightFor(output_);
+  scale_ = std::min(ow / kCanvasWidth, oh / canvasHeight_);
+  float vw = kCanvasWidth * scale_, vh = canvasHeight_ * scale_;
   viewport_ = {std::round((ow - vw) / 2), std::round((oh - vh) / 2), vw, vh};
 }
 
@@ -121,11 +127,10 @@ void Graphics::beginFrame(Color clear) {
   turn_ = 0;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  // The bars beside the canvas take the game's own background, not black: the page around the
+  // browser build and a phone's status bar have that colour too.
   SDL_SetRenderDrawColor(renderer_, channel(clear.r), channel(clear.g), channel(clear.b), 255);
-  SDL_FRect vp{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
-  SDL_RenderFillRectF(renderer_, &vp);
+  SDL_RenderClear(renderer_);
   applyClip();
 }
 
@@ -150,7 +155,7 @@ void Graphics::endFrame() {
   SDL_RenderPresent(renderer_);
 }
 
-Rect Graphics::clip() const { return clips_.empty() ? kCanvas : clips_.back(); }
+Rect Graphics::clip() const { return clips_.empty() ? Rect{0, 0, kCanvasWidth, canvasHeight_} : clips_.back(); }
 
 bool Graphics::clipEmpty() const { return clip().empty(); }
 

@@ -1,7 +1,9 @@
 #pragma once
 // One SDL_Renderer path for every mode: a hardware renderer in a window (software when
 // none is available) or a software renderer on an off-screen surface when headless.
-// The design canvas is 1080 x 2340 units, scaled to fit the output and letterboxed.
+// The design canvas is 1080 units wide; its height follows the output's shape from 1920 (16:9)
+// to 2520 (21:9), so a short phone draws the game as large as a tall one, and the canvas is
+// scaled to fit the output, letterboxed beyond those shapes.
 // Draw calls take CANVAS coordinates with the origin at the TOP-LEFT and y DOWN.
 // Without an init every draw call does nothing, so the scene tree runs without SDL.
 
@@ -43,7 +45,11 @@ struct SpriteDraw {
 class Graphics {
  public:
   static constexpr float kCanvasWidth = 1080;
-  static constexpr float kCanvasHeight = 2340;
+  static constexpr float kMinCanvasHeight = 1920;
+  static constexpr float kMaxCanvasHeight = 2520;
+  static constexpr float kDesignHeight = 2340;  // the canvas before any output is known
+  // The canvas height for an output of that many pixels.
+  static float canvasHeightFor(Size output);
 
   static Graphics& instance();
 
@@ -85,6 +91,8 @@ class Graphics {
   Vec2 windowToCanvas(float wx, float wy) const;   // canvas top-left, y down
   Vec2 canvasToWindow(float cx, float cy) const;
   float scale() const { return scale_; }           // output pixels per canvas unit
+  float canvasHeight() const { return canvasHeight_; }
+  Vec2 canvasSize() const { return {kCanvasWidth, canvasHeight_}; }
   Size outputSize() const { return output_; }
 
   SDL_Renderer* renderer() const { return renderer_; }
@@ -128,6 +136,7 @@ class Graphics {
   Size targetSize_;
   Rect viewport_;                    // output pixels
   float scale_ = 1;
+  float canvasHeight_ = kDesignHeight;
   uint64_t rendererId_ = 0;
   bool inFrame_ = false;
   std::vector<Rect> clips_;

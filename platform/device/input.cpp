@@ -15,7 +15,7 @@ bool contains(const std::vector<KeyCode>& v, KeyCode k) { return std::find(v.beg
 
 uint32_t bit(int button) { return button >= 1 && button <= 31 ? 1u << button : 0u; }
 
-Vec2 yUp(Vec2 topDown) { return {topDown.x, Graphics::kCanvasHeight - topDown.y}; }
+Vec2 yUp(Vec2 topDown) { return {topDown.x, Graphics::instance().canvasHeight() - topDown.y}; }
 
 }  // namespace
 
@@ -75,12 +75,23 @@ Pointer& InputState::pointerFor(int id, bool touch, Vec2 at) {
   return pointers_.back();
 }
 
+// A press always takes the lead. A move takes it only from a pointer that is not in the middle
+// of a press: a resting mouse nudged while a finger drags must not steal the drag, and a
+// finger's tap in the same frame as a mouse move must still land.
+void InputState::takeLead(int id, bool pressing) {
+  const Pointer* lead = hasLead_ ? pointer(lead_) : nullptr;
+  if (!pressing && lead && lead->id != id && (lead->held || lead->pressed || lead->released)) return;
+  lead_ = id;
+  hasLead_ = true;
+}
+
 void InputState::press(int id, Vec2 pos, bool touch) {
   Pointer& p = pointerFor(id, touch, pos);
   p.delta += pos - p.position;
   p.position = pos;
   p.held = p.pressed = true;
   lastPosition_ = pos;
+  takeLead(id, true);
   if (!touch) {
     buttonsHeld_ |= bit(SDL_BUTTON_LEFT);
     buttonsPressed_ |= bit(SDL_BUTTON_LEFT);
@@ -92,6 +103,7 @@ void InputState::move(int id, Vec2 pos, bool touch) {
   p.delta += pos - p.position;
   p.position = pos;
   lastPosition_ = pos;
+  takeLead(id, false);
 }
 
 void InputState::release(int id, Vec2 pos, bool touch) {
@@ -101,6 +113,7 @@ void InputState::release(int id, Vec2 pos, bool touch) {
   p.held = false;
   p.released = true;
   lastPosition_ = pos;
+  takeLead(id, false);
   if (!touch) {
     buttonsHeld_ &= ~bit(SDL_BUTTON_LEFT);
     buttonsReleased_ |= bit(SDL_BUTTON_LEFT);
@@ -206,10 +219,12 @@ const Pointer* InputState::pointer(int id) const {
 }
 
 const Pointer* InputState::primary() const {
-  if (const Pointer* m = pointer(Pointer::kMouse)) return m;
+  if (hasLead_)
+    if (const Pointer* p = pointer(lead_)) return p;
+  // The leader was a finger that has gone: a pointer still down carries on.
   const Pointer* best = nullptr;
   for (const Pointer& p : pointers_)
-    if (!best || p.id < best->id) best = &p;
+    if (p.held && (!best || p.id < best->id)) best = &p;
   return best;
 }
 
@@ -241,8 +256,9 @@ void InputState::startTextInput(Rect area) {
   textInput_ = true;
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
   if (!area.empty()) {
-    Vec2 a = Graphics::instance().canvasToWindow(area.x, Graphics::kCanvasHeight - area.yMax());
-    Vec2 b = Graphics::instance().canvasToWindow(area.xMax(), Graphics::kCanvasHeight - area.y);
+    const float h = Graphics::instance().canvasHeight();
+    Vec2 a = Graphics::instance().canvasToWindow(area.x, h - area.yMax());
+    Vec2 b = Graphics::instance().canvasToWindow(area.xMax(), h - area.y);
     SDL_Rect r{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x), static_cast<int>(b.y - a.y)};
     SDL_SetTextInputRect(&r);
   }
@@ -267,6 +283,7 @@ void InputState::injectQuit() { pending_.push_back({Pending::Quit, {}, 0, false,
 
 void InputState::reset() {
   pointers_.clear();
+  hasLead_ = false;
   lastPosition_ = {};
   buttonsHeld_ = buttonsPressed_ = buttonsReleased_ = 0;
   wheel_ = {};

@@ -7,6 +7,9 @@
 // finger stays listed (not held) until the next frame starts; the mouse stays listed once it
 // has been seen, held only while its left button is down. With multi-touch off
 // (AppServices) only the first finger down is followed.
+//
+// Mouse and fingers work side by side (a touch laptop, a tablet with a trackpad, a script's
+// presses between real touches): the pointer used last leads, and the UI follows the leader.
 
 #include <cstdint>
 #include <string>
@@ -49,7 +52,9 @@ class InputState {
 
   const std::vector<Pointer>& pointers() const { return pointers_; }
   const Pointer* pointer(int id) const;
-  const Pointer* primary() const;  // the mouse, else the earliest finger
+  // The pointer used last (pressed last; moved or released last while no other one is in the
+  // middle of a press), else the earliest pointer still down; nullptr when none is listed.
+  const Pointer* primary() const;
   bool pointerPressed() const;     // any pointer went down this frame
   bool pointerReleased() const;
   bool pointerHeld() const;
@@ -107,11 +112,14 @@ class InputState {
   void press(int id, Vec2 p, bool touch);
   void move(int id, Vec2 p, bool touch);
   void release(int id, Vec2 p, bool touch);
+  void takeLead(int id, bool pressing);
   void key(KeyCode k, bool down, bool repeat);
   Vec2 toCanvas(float windowX, float windowY) const;
   int fingerSlot(int64_t finger, bool create);
 
   std::vector<Pointer> pointers_;
+  int lead_ = Pointer::kMouse;
+  bool hasLead_ = false;
   Vec2 lastPosition_;
   uint32_t buttonsHeld_ = 0, buttonsPressed_ = 0, buttonsReleased_ = 0;
   Vec2 wheel_;

@@ -223,7 +223,8 @@ class Scene {
   // Live nodes in the scene with that tag, in tree order.
   std::vector<Node*> findByTag(std::string_view tag) const;
 
-  // Design size of the canvas (1080 x 2340); the root's rect.
+  // Design size of the canvas (1080 wide, 2340 high until the app gives it the output's
+  // shape); the root's rect.
   Vec2 canvasSize() const { return canvas_; }
   void setCanvasSize(Vec2 size);
 

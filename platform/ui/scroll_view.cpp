@@ -105,6 +105,26 @@ void ScrollView::moveContent(Vec2 delta) {
   notify();
 }
 
+void ScrollView::bringIntoView(const Node& n) {
+  Node* v = viewport();
+  if (!v || !content()) return;
+  const Rect w = n.rect().worldRect();
+  const Vec2 a = v->rect().worldToLocal(w.min()), b = v->rect().worldToLocal(w.max());
+  const Bounds view = viewBounds();
+  Vec2 delta;
+  for (int ax = 0; ax < 2; ++ax) {
+    const float lo = std::min(at(a, ax), at(b, ax)), hi = std::max(at(a, ax), at(b, ax));
+    // The start edge wins when it cannot all fit: the top of a tall row, the left of a wide one.
+    if (ax == 1 ? hi > at(view.max, ax) || hi - lo > at(view.size(), ax) : lo < at(view.min, ax))
+      at(delta, ax) = ax == 1 ? at(view.max, ax) - hi : at(view.min, ax) - lo;
+    else if (ax == 1 ? lo < at(view.min, ax) : hi > at(view.max, ax))
+      at(delta, ax) = ax == 1 ? at(view.min, ax) - lo : at(view.max, ax) - hi;
+  }
+  if (movement != Movement::Unrestricted) delta += offsetFor(delta);
+  stopMovement();
+  moveContent(delta);
+}
+
 void ScrollView::beginDrag(const PointerEvent& e) {
   Node* v = viewport();
   if (!v || !content()) return;

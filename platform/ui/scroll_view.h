@@ -36,6 +36,9 @@ class ScrollView : public Behaviour, public PointerHandler {
   float horizontalNormalizedPosition() const { return normalizedPosition().x; }
   void setHorizontalNormalizedPosition(float x);
   void stopMovement() { velocity = {}; }
+  // Moves the content, within its bounds, the least that shows `n` (a node inside it) whole in
+  // the viewport, or as much of it as fits; as a player swipes before a press.
+  void bringIntoView(const Node& n);
   bool isDragging() const { return dragging_; }
 
   // The normalized position after it moved. Returns an id for removeListener.

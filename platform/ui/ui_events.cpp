@@ -10,17 +10,24 @@
 namespace plat {
 namespace {
 
-// In the node's own turned frame: a rotated card catches only its own shape.
-bool catchesPointer(const Node& n, Vec2 p) {
-  for (auto* g : n.getAll<Graphic>())
-    if (g->raycastTarget) return n.rect().containsWorld(p);
+// In the node's own turned frame: a rotated card catches only its own shape. With `reach`, a
+// control catches within a box of at least that size around its centre.
+bool catchesPointer(const Node& n, Vec2 p, float reach) {
+  for (auto* g : n.getAll<Graphic>()) {
+    if (!g->raycastTarget) continue;
+    if (reach <= 0 || !n.get<Selectable>()) return n.rect().containsWorld(p);
+    Rect r = n.rect().rect();
+    const float gx = std::max(0.f, reach - r.w) / 2, gy = std::max(0.f, reach - r.h) / 2;
+    r = {r.x - gx, r.y - gy, r.w + 2 * gx, r.h + 2 * gy};
+    return r.contains(n.rect().worldToLocal(p));
+  }
   return false;
 }
 
 // Topmost hit in the subtree of n: children are drawn after their parent and later siblings
 // after earlier ones, so search back to front. `blocked`: a fade group above lets the pointer
 // through; a group below that ignores its parents can catch it again.
-Node* hitIn(Node& n, Vec2 p, bool blocked) {
+Node* hitIn(Node& n, Vec2 p, bool blocked, float reach) {
   if (!n.activeSelf() || n.isGone()) return nullptr;
   for (auto* g : n.getAll<FadeGroup>())
     blocked = g->ignoreParentGroups ? !g->blocksRaycasts : (blocked || !g->blocksRaycasts);
@@ -28,8 +35,14 @@ Node* hitIn(Node& n, Vec2 p, bool blocked) {
   if (n.get<Mask>() && !n.rect().worldRect().contains(p)) return nullptr;
   auto kids = n.children();
   for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-    if (Node* h = hitIn(**it, p, blocked)) return h;
-  if (!blocked && catchesPointer(n, p)) return &n;
+    if (Node* h = hitIn(**it, p, blocked, reach)) return h;
+  if (!blocked && catchesPointer(n, p, reach)) return &n;
+  return nullptr;
+}
+
+Selectable* controlOf(Node* hit) {
+  for (Node* n = hit; n; n = n->parent())
+    if (auto* s = n->get<Selectable>()) return s;
   return nullptr;
 }
 
@@ -51,13 +64,16 @@ UiEvents::Target UiEvents::findHandler(Node* from, bool (PointerHandler::*wants)
   return {};
 }
 
-Node* UiEvents::raycast(Vec2 p) const { return hitIn(Scene::current().root(), p, false); }
-
-Selectable* UiEvents::controlAt(Vec2 p) const {
-  for (Node* n = raycast(p); n; n = n->parent())
-    if (auto* s = n->get<Selectable>()) return s;
-  return nullptr;
+// A finger that lands on a control gets it. One that lands beside every control gets the one
+// whose reach it is in, unless something drawn above is in the way.
+Node* UiEvents::raycast(Vec2 p) const {
+  Node* exact = hitIn(Scene::current().root(), p, false, 0);
+  if (minTouchSize <= 0 || controlOf(exact)) return exact;
+  Node* near = hitIn(Scene::current().root(), p, false, minTouchSize);
+  return controlOf(near) ? near : exact;
 }
+
+Selectable* UiEvents::controlAt(Vec2 p) const { return controlOf(raycast(p)); }
 
 void UiEvents::setSelected(Node* n) {
   Node* old = selected_.get();

@@ -57,6 +57,9 @@ class UiEvents {
 
   // Canvas units the pointer must move before a press becomes a drag.
   float dragThreshold = 10;
+  // Controls catch the pointer within at least this size around their centre (canvas units),
+  // where nothing else is hit: small-looking buttons stay big enough for a finger. 0: off.
+  float minTouchSize = 0;
 
   // Forgets presses, drags and the selection (tests, scene changes).
   void reset();

@@ -18,6 +18,9 @@
 //
 // Audio: browsers keep sound off until the player touches the page; the first touch, click or
 // key starts it.
+//
+// Files for the player: the save file offered as a download, and a file picked to import
+// (platform/system/page.cpp's downloadFile and chooseFile).
 
 if (typeof performance !== 'undefined' && performance.mark) performance.mark('hf-code');
 (function () {
@@ -263,4 +266,48 @@ Module.preRun.push(function () {
   ['touchstart', 'touchend', 'mousedown', 'keydown', 'pointerdown'].forEach(function (type) {
     document.addEventListener(type, startAudio, true);
   });
+})();
+
+(function () {
+  if (typeof document === 'undefined') return;
+  Module.hfDownload = function (ptr, len, name) {
+    var blob = new Blob([HEAPU8.slice(ptr, ptr + len)], {type: 'application/octet-stream'});
+    var a = document.createElement('a');
+    a.href = URL.createObjectURL(blob);
+    a.download = name;
+    a.style.display = 'none';
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function () { URL.revokeObjectURL(a.href); }, 60000);
+  };
+  // Opened from the press's own frame (a touch runs its frame inside the touch handler), while
+  // the browser still counts it as the player's gesture.
+  Module.hfChooseFile = function (accept) {
+    var input = document.createElement('input');
+    input.type = 'file';
+    input.accept = accept;
+    input.id = 'hf-file';
+    input.style.display = 'none';
+    input.addEventListener('change', function () {
+      var file = input.files && input.files[0];
+      input.remove();
+      if (!file) return;
+      file.arrayBuffer().then(function (buffer) {
+        var bytes = new Uint8Array(buffer);
+        var p = Module._malloc(Math.max(1, bytes.length));
+        HEAPU8.set(bytes, p);
+        try {
+          Module._hf_file_chosen(p, bytes.length);
+        } finally {
+          Module._free(p);
+        }
+      }, function (err) {
+        console.warn('hourfall: the chosen file could not be read:', err);
+        Module._hf_file_chosen(0, 0);
+      });
+    });
+    document.body.appendChild(input);
+    input.click();
+  };
 })();

@@ -11,6 +11,7 @@
 #include "data/context.h"
 #include "platform/base/settings.h"
 #include "platform/ui/fade_group.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/text.h"
 #include "world/game_in_play.h"
 #include "world/player.h"
@@ -29,6 +30,11 @@ constexpr int32_t 城市数 = 8;
 void 地图脚本::初始化() {
   更新地图UI();
   隐藏详情();
+  // On a short screen the road scrolls: it opens on the city the player is in.
+  auto p = 对局::单例().玩家();
+  const int32_t 所在 = p && p->所在地图 ? p->所在地图->索引 : 0;
+  if (auto* 滚动 = 获取对象("城市区").get<plat::ScrollView>())
+    if (所在 >= 0 && 所在 < 城市数) 滚动->bringIntoView(获取对象(std::to_string(所在)));
 }
 
 void 地图脚本::更新地图UI() {

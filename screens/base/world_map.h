@@ -13,6 +13,7 @@ class 地图脚本 : public 面板 {
  public:
   static constexpr const char* 模板 = "预制体/地图/地图";
   static constexpr 界面名 界面名称表[] = {
+      {"城市区", 名类::节点, "the scrolling road the cities stand on"},
       {"0", 名类::按钮, "city 0; its children 名称, 车程, 锁 and 当前 are reached through it"},
       {"1", 名类::按钮, "city 1"},
       {"2", 名类::按钮, "city 2"},

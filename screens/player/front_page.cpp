@@ -23,6 +23,9 @@ void 首页::onStart() {
   for (const char* 键 : 全局设置)
     if (!plat::Settings::has(键)) plat::Settings::setInt(键, 0);
   if (auto* t = 获取组件<plat::Text>("版本号")) t->setText("版本 v" + plat::AppServices::versionText());
+  // What this build cannot do is not offered: quitting in a browser tab, a group nobody set up.
+  获取对象("退出游戏").setActive(方法::单例().能退出游戏());
+  获取对象("一键加群").setActive(方法::单例().有群链接());
   初始化();
 }
 

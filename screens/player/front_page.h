@@ -18,8 +18,8 @@ class 首页 : public 面板 {
       {"开发人员页面", 名类::节点, "the developer page, moved in and out of view"},
       {"版本号", 名类::文本, "the game's version on the developer page"},
       {"回到主页", 名类::按钮, "hides the developer page"},
-      {"退出游戏", 名类::按钮, "ends the application"},
-      {"一键加群", 名类::按钮, "opens the players' group link"},
+      {"退出游戏", 名类::按钮, "ends the application; hidden in the browser"},
+      {"一键加群", 名类::按钮, "opens the players' group link; hidden when the build names none"},
   };
   static constexpr const char* 新建游戏模板 = "预制体/新建角色/创建角色页面";
   static constexpr const char* 选择存档模板 = "预制体/继续游戏/继续游戏";

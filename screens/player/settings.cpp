@@ -9,7 +9,9 @@
 #include "core/gift_codes.h"
 #include "core/sound.h"
 #include "data/context.h"
+#include "core/toolkit.h"
 #include "platform/base/log.h"
+#include "platform/base/page.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
@@ -42,6 +44,11 @@ void 设置::初始化() {
   更新倒计时();
 }
 
+void 设置::onStart() {
+  // Outside the browser the save file is a file already, where the player can reach it.
+  获取对象("存档卡").setActive(plat::page::inBrowser());
+}
+
 void 设置::更新音乐() { 设文本(*this, "音乐", 格式化("音乐：{0}", 音效::单例().音乐音量)); }
 void 设置::更新音效() { 设文本(*this, "音效", 格式化("音效：{0}", 音效::单例().音效音量)); }
 
@@ -66,6 +73,10 @@ void 设置::点击(const std::string& 名称) {
     关闭();
   } else if (名称 == "返回主页面") {
     返回主页面();
+  } else if (名称 == "导出存档") {
+    导出存档();
+  } else if (名称 == "导入存档") {
+    导入存档();
   }
   世界请求::单例().请求保存();
 }
@@ -165,4 +176,21 @@ void 设置::返回主页面() {
   世界请求::单例().请求保存();
   事件::单例().触发事件("回首页");
   关闭();
+}
+
+void 设置::导出存档() {
+  auto r = 世界请求::单例().请求导出存档();
+  if (r.成功 && !plat::page::downloadFile(格式化("hourfall-save-{0}.txt", 方法::单例().当前时间("yyyyMMdd-HHmm")), r.字节))
+    r.提示 = "这里不能下载文件";
+  事件::单例().触发事件("弹条", r.提示);
+}
+
+void 设置::导入存档() {
+  // The file comes after this panel may have gone; the store and the front page carry on.
+  plat::page::chooseFile(存档文件类型, [](std::vector<uint8_t> 字节) {
+    auto r = 世界请求::单例().请求导入存档(字节);
+    // Back to the front page, whose save list now holds the imported slots.
+    if (r.成功) 事件::单例().触发事件("回首页");
+    事件::单例().触发事件("弹条", r.提示);
+  });
 }

@@ -1,7 +1,8 @@
 #pragma once
 // 设置: the settings page over the main screen. Music and sound volumes in steps of 1 from 0 to
 // 10, the newcomer gift (once per slot), the daily gift with its countdown (once a day for the
-// whole save file), gift codes, and the way back to the front page.
+// whole save file), gift codes, the save file's export and import (the browser build, whose saves
+// live in the browser), and the way back to the front page.
 
 #include <string>
 
@@ -27,8 +28,13 @@ class 设置 : public 面板 {
       {"领取礼包码按钮", 名类::按钮, "redeems the typed code"},
       {"关闭按钮", 名类::按钮, "back to the game"},
       {"返回主页面", 名类::按钮, "leaves the game for the front page"},
+      {"存档卡", 名类::节点, "export and import of the save file; shown in the browser build only"},
+      {"导出存档", 名类::按钮, "the save file as a download"},
+      {"导入存档", 名类::按钮, "a save file picked by the player replaces the saves"},
   };
   static constexpr const char* 错误礼包码提示 = "请输入正确的礼包码";
+  // What the picker offers: the save files the game writes (cd.txt) and exports.
+  static constexpr const char* 存档文件类型 = ".txt,application/octet-stream";
 
   // The daily countdown runs only while this is true.
   bool 进入设置页面 = false;
@@ -42,6 +48,7 @@ class 设置 : public 面板 {
   plat::TimeSpan 计算距离下次免费领取每日礼包时间() const;
 
   void 点击(const std::string& 名称) override;
+  void onStart() override;
   void onUpdate(float dt) override;
 
  private:
@@ -53,4 +60,6 @@ class 设置 : public 面板 {
   // A gift taken looks taken; its button still answers with the refusal.
   void 更新礼包按钮(const char* 按钮, bool 可领取);
   void 返回主页面();
+  void 导出存档();
+  void 导入存档();
 };

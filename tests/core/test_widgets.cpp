@@ -184,7 +184,19 @@ TEST_F(小部件测试, 报错面板只收错误与异常) {
   EXPECT_NO_THROW(plat::Log::error("after the view went"));
 }
 
+// Players see the version alone; the frame rate only for whoever asks for it.
+TEST_F(小部件测试, 版本标签只在要求时带帧率) {
+  方法::单例().显示游戏版本信息();
+  plat::Node* label = UI::单例().层级(4).find("版本信息");
+  ASSERT_NE(label, nullptr);
+  走帧(2, 0.25f);
+  EXPECT_EQ(label->get<plat::Text>()->text, "版本v" + plat::AppServices::versionText());
+  label->destroy();
+  走帧();
+}
+
 TEST_F(小部件测试, 版本与帧率标签) {
+  plat::Settings::setInt(游戏信息::帧率设置, 1);
   方法::单例().显示游戏版本信息();
   plat::Node* label = UI::单例().层级(4).find("版本信息");
   ASSERT_NE(label, nullptr);
@@ -192,6 +204,7 @@ TEST_F(小部件测试, 版本与帧率标签) {
   auto* text = label->get<plat::Text>();
   EXPECT_FALSE(text->raycastTarget);
   走帧(2, 0.25f);  // half a second in two frames: 4 frames per second
+  plat::Settings::setInt(游戏信息::帧率设置, 0);
   EXPECT_EQ(text->text, "版本v" + plat::AppServices::versionText() + "　FPS:4");
   // Clear of the canvas's edges even with a three-digit rate.
   text->setText("版本v" + plat::AppServices::versionText() + "　FPS:120");

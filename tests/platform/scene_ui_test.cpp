@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "platform/device/graphics.h"
 #include "platform/ui/button.h"
 #include "platform/app/driver.h"
 #include "platform/ui/fade_group.h"
@@ -296,6 +297,36 @@ struct ScrollTest : SceneTest {
   float top() const { return content->rect().anchoredPosition.y; }
 };
 
+// A press on a row out of view swipes to it first, the least distance, never past the content.
+TEST_F(ScrollTest, APressBringsARowOutOfViewIntoIt) {
+  auto row = [&](const char* name, float fromTop) {
+    Node* r = box(name, {600, 100}, content);
+    r->rect().setAnchors({0.5f, 1}, {0.5f, 1});
+    r->rect().anchoredPosition = {0, -fromTop - 50};
+    r->add<Image>();
+    r->add<Button>()->onClick([this] { ++clicks; });
+    return r;
+  };
+  row("中", 550);
+  row("底", 900);
+  frames(1);
+  struct Case {
+    const char* name;
+    float top;  // the content's offset after the press: how far it scrolled
+  } cases[] = {
+      {"中", 250},  // 550..650 shows with its lower edge on the view's
+      {"行", 0},    // back up to the first row
+      {"底", 600},  // the last row, the content's end on the view's
+      {"底", 600},  // already in view: nothing moves
+  };
+  for (const Case& c : cases) {
+    clicks = 0;
+    EXPECT_TRUE(driver.press(c.name)) << c.name;
+    EXPECT_EQ(clicks, 1) << c.name;
+    EXPECT_NEAR(top(), c.top, 0.01f) << c.name;
+  }
+}
+
 TEST_F(ScrollTest, DraggingScrollsAndCancelsTheClickUnderThePointer) {
   EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1, 1e-3) << "starts at the top";
   Vec2 c = content->find("行")->rect().worldRect().center();
@@ -330,6 +361,155 @@ TEST_F(ScrollTest, ElasticOverscrollSpringsBack) {
   EXPECT_GT(top(), -300) << "pulled past the edge it moves less than the pointer";
   frames(90);
   EXPECT_NEAR(top(), 0, 0.5f);
+}
+
+// A small-looking control still takes a finger's worth around it, but never from a control that
+// was hit squarely, nor through something drawn above.
+TEST_F(UiTest, SmallControlsReachAMinimumTouchSize) {
+  UiEvents& ui = UiEvents::instance();
+  ui.minTouchSize = 132;
+  button->rect().sizeDelta = {60, 60};
+  Node* beside = box("旁边", {60, 60});
+  beside->rect().anchoredPosition = {70, 0};  // 10 units of gap between the two
+  beside->add<Image>();
+  int besideClicks = 0;
+  beside->add<Button>()->onClick([&] { ++besideClicks; });
+  frames(1);
+  const Vec2 c = centre();
+  struct Case {
+    const char* what;
+    Vec2 at;
+    int clicks, besideClicks;
+  } cases[] = {
+      {"on the button", c, 1, 0},
+      {"above it, within reach", c + Vec2{0, 60}, 1, 0},
+      {"left of it, within reach", c + Vec2{-60, 0}, 1, 0},
+      {"out of reach", c + Vec2{0, 70}, 0, 0},
+      {"on the neighbour, within the button's reach", c + Vec2{45, 0}, 0, 1},
+      {"in the gap: the later-drawn neighbour's reach", c + Vec2{35, 0}, 0, 1},
+  };
+  for (const Case& k : cases) {
+    clicks = besideClicks = 0;
+    driver.tap(k.at);
+    EXPECT_EQ(clicks, k.clicks) << k.what;
+    EXPECT_EQ(besideClicks, k.besideClicks) << k.what;
+  }
+  Node* c2 = box("遮挡", {300, 300});
+  c2->rect().anchoredPosition = {0, 190};  // over the reach above the button, not the button
+  c2->add<Image>();
+  clicks = 0;
+  driver.tap(c + Vec2{0, 50});
+  EXPECT_EQ(clicks, 0) << "a picture drawn above takes what is in the reach";
+  ui.minTouchSize = 0;
+  driver.tap(c + Vec2{-50, 0});
+  EXPECT_EQ(clicks, 0) << "off: the drawn size only";
+}
+
+// A touch laptop, a tablet with a trackpad, a script's press between real touches: whichever
+// pointer was used last leads, and neither kind ever locks the other out. Real SDL events
+// through the app loop, on a headless canvas one pixel per design unit.
+struct MixedPointerTest : UiTest {
+  void SetUp() override {
+    UiTest::SetUp();
+    Graphics::instance().initHeadless(1080, 2340);
+    SDL_InitSubSystem(SDL_INIT_EVENTS);
+  }
+  void TearDown() override {
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    Graphics::instance().shutdown();
+    UiTest::TearDown();
+  }
+  // Window pixels, y down.
+  static Vec2 px(Vec2 canvasYUp) { return {canvasYUp.x, 2340 - canvasYUp.y}; }
+  static void mouse(Uint32 type, Vec2 at) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = int(px(at).x);
+      e.motion.y = int(px(at).y);
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = int(px(at).x);
+      e.button.y = int(px(at).y);
+    }
+    SDL_PushEvent(&e);
+  }
+  static void finger(Uint32 type, Vec2 at, SDL_FingerID id = 5) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = px(at).x / 1080;
+    e.tfinger.y = px(at).y / 2340;
+    SDL_PushEvent(&e);
+  }
+};
+
+TEST_F(MixedPointerTest, EveryPointerKindPressesAButtonAfterAnyOther) {
+  const Vec2 off{100, 100};
+  auto tapFinger = [&] {
+    finger(SDL_FINGERDOWN, centre());
+    finger(SDL_FINGERUP, centre());
+    frames(1);
+  };
+  auto clickMouse = [&] {
+    mouse(SDL_MOUSEBUTTONDOWN, centre());
+    mouse(SDL_MOUSEBUTTONUP, centre());
+    frames(1);
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    int clicks;  // what the step adds
+  };
+  const std::vector<Step> steps = {
+      {"a mouse move away from the button", [&] { mouse(SDL_MOUSEMOTION, off); frames(1); }, 0},
+      {"a finger tap after a mouse move", tapFinger, 1},
+      {"a mouse click after a tap", clickMouse, 1},
+      {"a finger tap after a mouse click", tapFinger, 1},
+      {"a script's press (an injected mouse) after a tap", [&] { driver.press("确定"); }, 1},
+      {"a finger tap after a script's press", tapFinger, 1},
+      {"a tap with a mouse move in the same frame", [&] {
+         finger(SDL_FINGERDOWN, centre());
+         finger(SDL_FINGERUP, centre());
+         mouse(SDL_MOUSEMOTION, off);
+         frames(1);
+       }, 1},
+      {"a held finger while the mouse wanders off, then let go", [&] {
+         finger(SDL_FINGERDOWN, centre());
+         frames(1);
+         mouse(SDL_MOUSEMOTION, off);
+         frames(1);
+         finger(SDL_FINGERUP, centre());
+         frames(1);
+       }, 1},
+      {"a mouse click after all that", clickMouse, 1},
+  };
+  for (const Step& s : steps) {
+    const int before = clicks;
+    s.act();
+    EXPECT_EQ(clicks - before, s.clicks) << s.what;
+  }
+}
+
+TEST_F(MixedPointerTest, ThePointerUsedLastIsWhereThePointerIs) {
+  InputState& in = InputState::instance();
+  mouse(SDL_MOUSEMOTION, {100, 100});
+  frames(1);
+  EXPECT_EQ(in.pointerPosition(), Vec2(100, 100));
+  finger(SDL_FINGERDOWN, {700, 1500});
+  frames(1);
+  ASSERT_NE(in.primary(), nullptr);
+  EXPECT_TRUE(in.primary()->touch);
+  finger(SDL_FINGERUP, {700, 1500});
+  frames(2);
+  // The finger has gone; the resting mouse does not take the place back by itself.
+  EXPECT_NEAR(in.pointerPosition().x, 700, 0.01);  // a finger's place comes as a fraction
+  EXPECT_NEAR(in.pointerPosition().y, 1500, 0.01);
+  mouse(SDL_MOUSEMOTION, {120, 100});
+  frames(1);
+  ASSERT_NE(in.primary(), nullptr);
+  EXPECT_FALSE(in.primary()->touch);
+  EXPECT_EQ(in.pointerPosition(), Vec2(120, 100));
 }
 
 }  // namespace

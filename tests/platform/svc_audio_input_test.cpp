@@ -195,30 +195,30 @@ TEST_F(InputTest, PointerFlagsLastOneFrame) {
 }
 
 TEST_F(InputTest, SdlEventsAreConvertedToCanvasUnitsYUp) {
-  Graphics::instance().initHeadless(540, 1300);  // scale 0.5, 65-pixel bars top and bottom
+  Graphics::instance().initHeadless(540, 1300);  // a 1080 x 2520 canvas at 0.5, 20-pixel bars
   SDL_Event e{};
   e.type = SDL_MOUSEBUTTONDOWN;
   e.button.button = SDL_BUTTON_LEFT;
   e.button.x = 270;
-  e.button.y = 65;
+  e.button.y = 20;
   in.beginFrame();
   in.handle(e);
-  EXPECT_EQ(in.pointerPosition(), Vec2(540, 2340));  // top of the canvas
+  EXPECT_EQ(in.pointerPosition(), Vec2(540, 2520));  // top of the canvas
   EXPECT_TRUE(in.mouseButtonPressed(SDL_BUTTON_LEFT));
 
   e = {};
   e.type = SDL_MOUSEBUTTONDOWN;
   e.button.which = SDL_TOUCH_MOUSEID;  // the mouse SDL makes up for a finger is ignored
   e.button.button = SDL_BUTTON_LEFT;
-  e.button.y = 1235;
+  e.button.y = 1280;
   in.handle(e);
-  EXPECT_EQ(in.pointerPosition(), Vec2(540, 2340));
+  EXPECT_EQ(in.pointerPosition(), Vec2(540, 2520));
 
   e = {};
   e.type = SDL_FINGERDOWN;
   e.tfinger.fingerId = 77;
   e.tfinger.x = 0.5f;
-  e.tfinger.y = 1235.f / 1300;
+  e.tfinger.y = 1280.f / 1300;
   in.handle(e);
   ASSERT_NE(in.pointer(0), nullptr);
   EXPECT_NEAR(in.pointer(0)->position.x, 540, 0.01);

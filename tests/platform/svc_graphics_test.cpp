@@ -262,28 +262,60 @@ TEST_F(GraphicsTest, TurnedDrawsTurnAroundTheGivenCentre) {
   g.endFrame();
 }
 
+// The canvas takes the output's shape between 16:9 and 21:9 and is letterboxed beyond.
+TEST_F(GraphicsTest, CanvasHeightFollowsTheOutputShapeWithinLimits) {
+  struct Case {
+    Size output;
+    float height, scale;
+  } cases[] = {
+      {{1080, 2340}, 2340, 1},
+      {{1080, 1920}, 1920, 1},           // 16:9: nothing drawn smaller than on a tall phone
+      {{720, 1280}, 1920, 720.f / 1080},  // 360 x 640 CSS px at density 2
+      {{1080, 2520}, 2520, 1},           // 21:9
+      {{540, 1300}, 2520, 0.5f},         // taller still: bars above and below
+      {{1080, 1000}, 1920, 1000.f / 1920},  // landscape: a column with bars at the sides
+  };
+  Graphics& g = Graphics::instance();
+  for (const Case& c : cases) {
+    g.initHeadless(c.output.w, c.output.h);
+    const std::string at = std::to_string(c.output.w) + "x" + std::to_string(c.output.h);
+    EXPECT_EQ(g.canvasHeight(), c.height) << at;
+    EXPECT_FLOAT_EQ(g.scale(), c.scale) << at;
+    // The canvas's corners are the viewport's, centred in the output.
+    const Vec2 top = g.canvasToWindow(0, 0), bottom = g.canvasToWindow(1080, c.height);
+    EXPECT_NEAR(top.x, c.output.w - bottom.x, 1.01) << at;
+    EXPECT_NEAR(top.y, c.output.h - bottom.y, 1.01) << at;
+    EXPECT_NEAR(g.windowToCanvas(bottom.x, bottom.y).y, c.height, 0.01) << at;
+  }
+}
+
 TEST_F(GraphicsTest, CanvasIsLetterboxedIntoOtherSizes) {
   Graphics& g = Graphics::instance();
-  g.initHeadless(540, 1300);  // scale 0.5, bars of 65 pixels above and below
+  g.initHeadless(540, 1300);  // a 1080 x 2520 canvas at scale 0.5, bars of 20 pixels above and below
   EXPECT_FLOAT_EQ(g.scale(), 0.5f);
-  EXPECT_EQ(g.windowToCanvas(270, 65), Vec2(540, 0));
-  EXPECT_EQ(g.windowToCanvas(540, 1235), Vec2(1080, 2340));
-  EXPECT_EQ(g.canvasToWindow(540, 1170), Vec2(270, 650));
+  EXPECT_EQ(g.windowToCanvas(270, 20), Vec2(540, 0));
+  EXPECT_EQ(g.windowToCanvas(540, 1280), Vec2(1080, 2520));
+  EXPECT_EQ(g.canvasToWindow(540, 1260), Vec2(270, 650));
   g.beginFrame(Color::hex("#262a2f"));
   g.fillRect({0, 0, 1080, 100}, Color::hex("#d9a441"));
   g.endFrame();
+  // The bars have the frame's background, never black.
+  Uint32 bar = 0;
+  SDL_Rect px{10, 5, 1, 1};
+  ASSERT_EQ(SDL_RenderReadPixels(g.renderer(), &px, SDL_PIXELFORMAT_ARGB8888, &bar, 4), 0);
+  EXPECT_EQ(bar & 0xffffff, 0x262a2fu);
   auto shot = root / "small.png";
   ASSERT_TRUE(g.saveScreenshot(shot));
   SDL_Surface* img = IMG_Load(shot.c_str());
   ASSERT_TRUE(img);
   EXPECT_EQ(img->w, 540);
-  EXPECT_EQ(img->h, 1170);  // the canvas only, without the bars
+  EXPECT_EQ(img->h, 1260);  // the canvas only, without the bars
   EXPECT_TRUE(near(pixel(img, 10, 10), kAmber));
   EXPECT_TRUE(near(pixel(img, 10, 60), kCard));
   SDL_FreeSurface(img);
 
   g.initHeadless(1080, 1000);  // wide: bars left and right
-  float k = 1000.f / 2340;
+  float k = 1000.f / 1920;
   EXPECT_NEAR(g.windowToCanvas(540, 500).x, 540, 1.5);  // bars are whole pixels
   EXPECT_NEAR(g.windowToCanvas((1080 - 1080 * k) / 2, 0).x, 0, 1.5);
 }
@@ -297,9 +329,9 @@ TEST_F(GraphicsTest, WindowedModeWorksOnTheDummyDisplay) {
   ASSERT_NO_THROW(g.initWindow("hourfall", 540, 1300));
   EXPECT_FALSE(g.headless());
   EXPECT_FLOAT_EQ(g.scale(), 0.5f);
-  EXPECT_EQ(g.windowToCanvas(270, 65), Vec2(540, 0));
+  EXPECT_EQ(g.windowToCanvas(270, 20), Vec2(540, 0));
   g.beginFrame(Color::hex("#262a2f"));
-  g.fillRect({0, 2240, 1080, 100}, Color::hex("#d9a441"));
+  g.fillRect({0, 2420, 1080, 100}, Color::hex("#d9a441"));
   g.drawSprite(*Sprites::get("图片/界面/白"), {540, 0, 540, 540}, Color::hex("#5fbf5a"));
   g.endFrame();
   auto shot = root / "window.png";
@@ -307,16 +339,17 @@ TEST_F(GraphicsTest, WindowedModeWorksOnTheDummyDisplay) {
   SDL_Surface* img = IMG_Load(shot.c_str());
   ASSERT_TRUE(img);
   EXPECT_EQ(img->w, 540);
-  EXPECT_EQ(img->h, 1170);
-  EXPECT_TRUE(near(pixel(img, 10, 1160), kAmber));
+  EXPECT_EQ(img->h, 1260);
+  EXPECT_TRUE(near(pixel(img, 10, 1250), kAmber));
   EXPECT_TRUE(near(pixel(img, 10, 10), kCard));
   EXPECT_TRUE(near(pixel(img, 400, 100), {0x5f, 0xbf, 0x5a}));
   SDL_FreeSurface(img);
 
-  SDL_SetWindowSize(Window::instance().handle(), 1080, 1170);  // wider: bars at the sides
+  SDL_SetWindowSize(Window::instance().handle(), 1080, 960);  // wider than 16:9: bars at the sides
   g.handleResize();
+  EXPECT_EQ(g.canvasHeight(), 1920);
   EXPECT_FLOAT_EQ(g.scale(), 0.5f);
-  EXPECT_EQ(g.windowToCanvas(540, 585), Vec2(540, 1170));
+  EXPECT_EQ(g.windowToCanvas(540, 480), Vec2(540, 960));
   EXPECT_EQ(g.windowToCanvas(270, 0), Vec2(0, 0));
   g.shutdown();
   EXPECT_FALSE(Window::instance().isOpen());

@@ -360,4 +360,64 @@ TEST_F(存档测试, PendingWriteFinishesWhenTheStoreIsDestroyed) {
   EXPECT_EQ(存档JSON(*盘上(主())), 存档JSON(*对局::单例().存档));
 }
 
+// A file the player brings in replaces the save file only when the game's reader takes it and
+// it holds a slot; whatever it replaces is kept, and a refused file changes nothing at all.
+TEST_F(存档测试, ImportTakesOnlyAReadableSaveAndKeepsWhatItReplaced) {
+  auto 在玩 = 样例存档();
+  对局::单例().存档 = 在玩;
+  存盘();
+  在玩->通用点 = 77;  // changed since the last save: the import saves it before it backs up
+  const std::vector<uint8_t> 进来的 = 编码存档(*样例存档());
+  auto 空档 = std::make_shared<存档数据>();
+  空档->初始化开局数据();
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> 字节;
+    std::string 提示;
+  } refused[] = {
+      {"not a save file", {'h', 'e', 'l', 'l', 'o'}, "这不是有效的存档文件，未做改动"},
+      {"a save cut short", std::vector<uint8_t>(进来的.begin(), 进来的.begin() + 进来的.size() / 2),
+       "这不是有效的存档文件，未做改动"},
+      {"nothing at all", {}, "这不是有效的存档文件，未做改动"},
+      {"a save without a slot", 编码存档(*空档), "这个存档文件里没有角色，未做改动"},
+  };
+  const auto 盘上原样 = 工具::读文件(主());
+  for (const Case& c : refused) {
+    const auto r = 存档::单例().导入存档(c.字节);
+    EXPECT_FALSE(r.成功) << c.what;
+    EXPECT_EQ(r.提示, c.提示) << c.what;
+    EXPECT_EQ(对局::单例().存档, 在玩) << c.what;
+    EXPECT_EQ(工具::读文件(主()), 盘上原样) << c.what;
+    EXPECT_FALSE(fs::exists(目录 / 存档::导入前备份文件名)) << c.what;
+  }
+
+  工具::写文件(临时(), {1, 2, 3});
+  const auto r = 存档::单例().导入存档(进来的);
+  EXPECT_TRUE(r.成功);
+  EXPECT_EQ(r.提示, "已导入" + std::to_string(对局::单例().存档->存档字典.size()) + "个存档");
+  EXPECT_EQ(工具::读文件(主()), 进来的);
+  EXPECT_NE(对局::单例().存档, 在玩);
+  EXPECT_EQ(存档JSON(*对局::单例().存档), 存档JSON(*盘上(主())));
+  EXPECT_EQ(盘上(目录 / 存档::导入前备份文件名)->通用点, 77) << "the backup holds the game as it was played";
+  EXPECT_FALSE(fs::exists(临时())) << "no fallback from before the import";
+  // The next save writes the imported game, not the one that was in play.
+  存盘();
+  EXPECT_EQ(存档JSON(*盘上(主())), 存档JSON(*对局::单例().存档));
+}
+
+TEST_F(存档测试, ExportIsTheSaveFileWithTheGameAsItIsNow) {
+  对局::单例().存档 = std::make_shared<存档数据>();
+  对局::单例().存档->初始化开局数据();
+  EXPECT_FALSE(存档::单例().导出存档().成功) << "no slot, nothing to keep";
+  对局::单例().存档 = 样例存档();
+  对局::单例().存档->通用点 = 9;
+  const auto r = 存档::单例().导出存档();
+  ASSERT_TRUE(r.成功);
+  EXPECT_EQ(r.字节, 工具::读文件(主()));
+  EXPECT_EQ(解码存档(r.字节)->通用点, 9);
+  // What goes out comes back in as it was.
+  EXPECT_TRUE(存档::单例().导入存档(r.字节).成功);
+  EXPECT_EQ(对局::单例().存档->通用点, 9);
+}
+
 }  // namespace

@@ -16,10 +16,11 @@
 #include "core/placeholder.h"
 #include "core/sound.h"
 #include "data/context.h"
-#include "platform/templates/templates.h"
 #include "platform/base/app_services.h"
 #include "platform/base/log.h"
-#include "platform/base/settings.h"
+#include "platform/base/resources.h"
+#include "platform/base/settings.h"#include "platform/base/settings.h"
+#include "platform/templates/templates.h"
 #include "platform/ui/button.h"
 #include "platform/ui/fade_group.h"
 #include "platform/ui/text.h"
@@ -288,9 +289,12 @@ TEST_F(首页测试, 回首页拆掉其余界面并回到最上) {
 // The group link goes to the platform; an opener that fails, or none at all, never brings
 // the game down, and a link that could not be handed on says so.
 TEST_F(首页测试, 一键加群失败不崩溃) {
-  打开首页();
   const auto 目录 = 数据目录 / "opener";
   std::filesystem::create_directories(目录);
+  // A build that names a group (the shipped configuration names none).
+  std::ofstream(目录 / "config.xml") << "<配置><群链接>https://hourfall.invalid/join-group</群链接></配置>";
+  plat::Resources::setRoots({目录, HF_SOURCE_RESOURCES, HF_GENERATED_RESOURCES});
+  打开首页();
   const auto 失败者 = 目录 / "fails.sh";
   std::ofstream(失败者) << "#!/bin/sh\nexit 3\n";
   std::filesystem::permissions(失败者, std::filesystem::perms::owner_all);
@@ -311,9 +315,20 @@ TEST_F(首页测试, 一键加群失败不崩溃) {
   EXPECT_EQ(警告, 1);
   EXPECT_EQ(驱动.text("画布/弹层/弹条/弹条/文本"), 首页::加群失败提示);
   plat::AppServices::setUrlOpener("xdg-open");
+  plat::Resources::setRoots({HF_SOURCE_RESOURCES, HF_GENERATED_RESOURCES});
 }
 
-// "退出游戏" ends the application.
+// Without a group link there is nothing to join: the button goes, and 开发人员 takes the row.
+TEST_F(首页测试, 没有群链接就不显示一键加群) {
+  打开首页();
+  EXPECT_EQ(驱动.findControl("一键加群"), nullptr);
+  const auto* 行 = 驱动.tryFind("小按钮行");
+  ASSERT_NE(行, nullptr);
+  EXPECT_FLOAT_EQ(驱动.find("开发人员").rect().worldRect().w, 行->rect().worldRect().w);
+  EXPECT_TRUE(驱动.press("开发人员"));
+}
+
+// "退出游戏" ends the application (the desktop game; the browser build has no such button).
 TEST_F(首页测试, 退出游戏) {
   打开首页();
   ASSERT_FALSE(plat::AppServices::quitRequested());

@@ -72,9 +72,9 @@ class 新建游戏测试 : public 游戏测试基<启动游戏场景> {
   plat::Node& 属性行(const std::string& 技能) { return *驱动.find("属性列表").find(技能); }
   bool 加一(const std::string& 技能) { return 按(*属性行(技能).find("文本/按钮")); }
   std::string 行文本(const std::string& 技能) { return 属性行(技能).find("文本")->get<plat::Text>()->text; }
-  // Wheels the pack list down until the row stands wholly inside its viewport.
+  // Wheels the page down until the row stands wholly inside its viewport.
   void 滚到(plat::Node& 行) {
-    auto& 视口 = 驱动.find("礼包视口");
+    auto& 视口 = 驱动.find("内容视口");
     for (int i = 0; i < 40; ++i) {
       auto v = 视口.rect().worldRect();
       auto r = 行.rect().worldRect();

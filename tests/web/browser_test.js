@@ -163,6 +163,143 @@ async function inkOf(page, png, regions, bg = [0x16, 0x18, 0x1b]) {
 const mb = (n) => (n / 1048576).toFixed(2) + ' MB';
 const kb = (n) => (n / 1024).toFixed(1) + ' KB';
 
+// ---- The phone player's checks, each in its own function ----
+
+// Touch after a real mouse: a touch laptop or a tablet with a trackpad uses both, and neither
+// may lock the other out. On the main screen: the mouse opens the settings, a finger closes
+// them, the mouse wanders, a finger opens them again, a mouse click closes them.
+async function touchAfterMouse(page) {
+  const open = await locate(page, '设置');
+  if (!check(open !== null, 'the settings button is on the main screen')) return;
+  await page.mouse.move(open.x + 30, open.y - 30);
+  await page.mouse.click(open.x, open.y);
+  await settle(page);
+  await expectScript(page, 'expect-exists 关闭按钮', 'a mouse click opens the settings');
+  await tap(page, '关闭按钮');
+  await expectScript(page, 'expect-exists 关闭按钮 false', 'a touch after the mouse closes them');
+  await page.mouse.move(10, 10);
+  await tap(page, '设置');
+  await expectScript(page, 'expect-exists 关闭按钮', 'a touch after another mouse move opens them');
+  const close = await locate(page, '关闭按钮');
+  await page.mouse.click(close.x, close.y);
+  await settle(page);
+  await expectScript(page, 'expect-exists 关闭按钮 false', 'and the mouse still works after the touch');
+  // A script's press (the driver's own pointer) between touches.
+  await expectScript(page, 'press 设置\nframes 2\nexpect-exists 关闭按钮', 'a script presses between touches');
+  await tap(page, '关闭按钮');
+  await expectScript(page, 'expect-exists 关闭按钮 false', 'a touch after the script\'s press still lands');
+}
+
+// The settings' save file: exported as a download, a broken file refused with nothing lost,
+// the exported one imported back, which leaves the player on the front page.
+async function saveFileRoundTrip(page) {
+  await tap(page, '设置');
+  // The save card is the last one: the cards scroll up to it on a screen this size.
+  await runScript(page, 'pointer down 540 500\npointer move 540 900\npointer move 540 1300\npointer move 540 1700\npointer up 540 1700\nseconds 1');
+  await expectScript(page, 'expect-exists 存档卡', 'the browser build\'s settings offer the save file');
+  const toast = async () => (await runScript(page, 'dump')).output;
+  let download = null;
+  await Promise.all([page.waitForEvent('download', {timeout: 10000}).then((d) => { download = d; }),
+                     tap(page, '导出存档')]);
+  const file = download && await download.path();
+  const bytes = file ? fs.readFileSync(file) : Buffer.alloc(0);
+  check(bytes.length > 100 && bytes[0] === 0 && bytes[1] === 1,
+        `导出存档 downloads the save file (${download ? download.suggestedFilename() : 'none'}, ${bytes.length} bytes)`);
+  check((await toast()).includes('存档已导出'), 'and says so');
+  fs.writeFileSync(path.join(shots, 'exported-save.txt'), bytes);
+
+  // The picker is handed to the test once a listener is there; a press opens it, a file is
+  // given to it.
+  let chooser = null;
+  const onChooser = (c) => { chooser = c; };
+  page.on('filechooser', onChooser);
+  await settle(page);
+  const pick = async (file) => {
+    chooser = null;
+    await tap(page, '导入存档');
+    for (let i = 0; i < 100 && !chooser; i++) await page.waitForTimeout(100);
+    if (!chooser) return false;
+    await chooser.setFiles(file);
+    await settle(page);
+    return true;
+  };
+  const bad = path.join(shots, 'not-a-save.txt');
+  fs.writeFileSync(bad, 'this is not a save file');
+  await runScript(page, 'seconds 3');  // the toasts before go
+  if (!check(await pick(bad), '导入存档 opens the file picker')) return;
+  check((await toast()).includes('这不是有效的存档文件'), 'a file that is not a save is refused with a toast');
+  await expectScript(page, 'expect-exists 主城页面\nexpect-exists 存档卡', 'and the game goes on where it was');
+  await page.screenshot({path: path.join(shots, 'settings_save_card.png')});
+
+  await runScript(page, 'seconds 3');
+  const picked = await pick(path.join(shots, 'exported-save.txt'));
+  page.off('filechooser', onChooser);
+  check(picked && (await toast()).includes('已导入1个存档'), 'the exported file imports back');
+  await expectScript(page, 'expect-exists 首页\nexpect-exists 主城页面 false', 'and the front page shows with its slots');
+}
+
+// Small and odd screens: the smallest common phone at full size, a phone turned sideways asks to
+// be turned back, and a desktop window of any shape shows a column on the game's background.
+async function screenShapes(page, url) {
+  const targets = ['新建游戏', '继续游戏', '开发人员'];
+  const sizes = async () => {
+    const out = [];
+    for (const n of targets) {
+      const at = await locate(page, n);
+      if (at) out.push(`${n} ${at.w.toFixed(0)}x${at.h.toFixed(0)}`);
+    }
+    return out;
+  };
+  // What a browser tab cannot do is not offered: quitting, and a group this build has no link for.
+  await expectScript(page, 'expect-exists 首页\nexpect-exists 退出游戏 false\nexpect-exists 一键加群 false',
+                     'the front page offers no 退出游戏 in a tab and no 一键加群 without a group link');
+  await page.setViewportSize({width: 360, height: 640});
+  await settle(page);
+  const small = await page.screenshot({path: path.join(shots, 'front_page_360x640.png')});
+  const at = await locate(page, '新建游戏');
+  check(at && at.h >= 44, `at 360 x 640 the buttons keep their size: ${(await sizes()).join(', ')} CSS px`);
+  const [buttons] = await inkOf(page, small, [[0.05, 0.5, 0.9, 0.4]]);
+  check(buttons > 0.2, `at 360 x 640 the button column is on screen (${(buttons * 100).toFixed(1)}% ink)`);
+
+  // A notch and a home bar: the game stays clear of both (the browser's own inset emulation).
+  const cdp = await page.context().newCDPSession(page);
+  const insets = await cdp.send('Emulation.setSafeAreaInsetsOverride', {insets: {top: 32, bottom: 24}})
+    .then(() => true, () => false);
+  if (insets) {
+    await settle(page);
+    const box = await page.evaluate(() => {
+      const c = document.getElementById('canvas').getBoundingClientRect();
+      return {top: c.top, bottom: innerHeight - c.bottom, h: c.height};
+    });
+    check(box.top === 32 && box.bottom === 24, `the game keeps out of the safe-area insets (${box.top} px above, ${box.bottom} px below)`);
+    await page.screenshot({path: path.join(shots, 'front_page_notch.png')});
+    await expectScript(page, 'expect-exists 新建游戏', 'and plays on inside them');
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', {insets: {}});
+    await settle(page);
+  } else {
+    console.log('note: this chromium cannot emulate safe-area insets; not checked');
+  }
+  await cdp.detach();
+
+  await page.setViewportSize({width: 915, height: 412});
+  await settle(page);
+  await page.screenshot({path: path.join(shots, 'landscape_phone.png')});
+  const hint = await page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display);
+  check(hint === 'flex', 'a phone held sideways is asked to turn upright');
+  await page.setViewportSize(phone.viewport);
+  await settle(page);
+
+  // A desktop browser window, wide: a column with bars of the game's background beside it.
+  const desk = await page.context().browser().newContext({viewport: {width: 1280, height: 720}});
+  const {page: d} = await openGame(desk, url);
+  const shot = await d.screenshot({path: path.join(shots, 'desktop_wide.png')});
+  const hidden = await d.evaluate(() => getComputedStyle(document.getElementById('rotate')).display);
+  const [left, right] = await inkOf(d, shot, [[0, 0, 0.05, 1], [0.95, 0, 0.05, 1]]);
+  check(hidden === 'none' && left < 0.01 && right < 0.01,
+        `a wide desktop window shows no hint and bars of the background (${(left * 100).toFixed(1)}% / ${(right * 100).toFixed(1)}% ink)`);
+  await desk.close();
+}
+
 (async () => {
   fs.mkdirSync(shots, {recursive: true});
   const server = givenUrl ? null : await serve(webDir, 0);
@@ -214,11 +351,11 @@ const kb = (n) => (n / 1024).toFixed(1) + ' KB';
     // Title at the top, the button column below, the lower-right version label; the design is
     // letterboxed, so the fractions are of the page.
     const [title, buttons] = await inkOf(page, front, [[0.15, 0.12, 0.7, 0.12], [0.1, 0.57, 0.8, 0.28]]);
-    // The bars the letterbox leaves above and below the design stay black.
-    const [band] = await inkOf(page, front, [[0, 0, 1, 0.005]], [0, 0, 0]);
+    // Whatever the design leaves of the screen has the game's background, never black.
+    const [band] = await inkOf(page, front, [[0, 0, 1, 0.005]]);
     check(title > 0.05, `front page title drawn (${(title * 100).toFixed(1)}% ink)`);
     check(buttons > 0.2, `front page buttons drawn (${(buttons * 100).toFixed(1)}% ink)`);
-    check(band < 0.01, 'nothing drawn outside the letterboxed design');
+    check(band < 0.01, 'the edge of the screen has the game\'s background');
 
     // A script through the page.
     await expectScript(page, ['expect-exists 首页', 'expect-text 新建游戏 新建游戏', 'frames 2'].join('\n'),
@@ -259,6 +396,12 @@ const kb = (n) => (n / 1024).toFixed(1) + ' KB';
     await settle(page);
     check(page.url() === url, 'back stays on the page');
     await expectScript(page, 'expect-exists 礼包码输入框 false\nexpect-exists 主城页面', 'back closes the settings panel');
+
+    // The phone player's checks: mouse and touch together, the save file out and back in (ends
+    // on the front page), small and odd screens.
+    await touchAfterMouse(page);
+    await saveFileRoundTrip(page);
+    await screenShapes(page, url);
 
     // Closing the tab and visiting again over the same network: the game comes from the
     // offline copy, and the slot is still there.
