@@ -138,6 +138,7 @@ void Driver::screenshot(const std::filesystem::path& png) {
   Graphics& g = Graphics::instance();
   if (!g.ready()) throw DriverError("screenshot: the app runs without a renderer");
   App::instance().requestRender();
+  g.captureNextFrame();
   frames(1);
   if (!g.saveScreenshot(png)) throw DriverError("screenshot: could not write " + png.string());
 }

@@ -107,7 +107,7 @@ void Graphics::layoutViewport() {
   viewport_ = {std::round((ow - vw) / 2), std::round((oh - vh) / 2), vw, vh};
 }
 
-// Windowed frames go to a texture first so a screenshot can read the finished frame later.
+// A captured windowed frame goes to a texture first so a screenshot can read it later.
 bool Graphics::ensureTarget() {
   if (surface_) return false;
   if (target_ && targetSize_ == output_) return true;
@@ -121,8 +121,12 @@ bool Graphics::ensureTarget() {
 void Graphics::beginFrame(Color clear) {
   if (!ready()) return;
   layoutViewport();
-  if (ensureTarget()) SDL_SetRenderTarget(renderer_, target_);
+  captured_ = captureNext_ && ensureTarget();
+  captureNext_ = false;
+  SDL_SetRenderTarget(renderer_, captured_ ? target_ : nullptr);
   inFrame_ = true;
+  clear_ = clear;
+  blank_ = true;
   clips_.clear();
   turn_ = 0;
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -146,10 +150,8 @@ void Graphics::endFrame() {
     SDL_RenderFlush(renderer_);
     return;
   }
-  if (target_) {
+  if (captured_) {
     SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
   }
   SDL_RenderPresent(renderer_);
@@ -211,6 +213,12 @@ void Graphics::copy(SDL_Texture* t, const SDL_Rect* src, float x, float y, float
 
 void Graphics::fillRect(Rect r, Color c) {
   if (!ready() || clipEmpty() || c.a <= 0) return;
+  // A screen's backdrop in the colour the frame was just cleared to changes no pixel.
+  if (blank_ && turn_ == 0 && c == clear_ && r.x <= 0 && r.y <= 0 && r.xMax() >= kCanvasWidth && r.yMax() >= canvasHeight_)
+    return;
+  blank_ = false;
+  // Blending costs the software renderer a read of every pixel; an opaque fill needs none.
+  const SDL_BlendMode mode = c.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   if (turn_ != 0) {
     if (r.empty()) return;
     SDL_Color col{channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
@@ -220,11 +228,11 @@ void Graphics::fillRect(Rect r, Color c) {
     };
     SDL_Vertex v[4] = {at(r.x, r.y), at(r.xMax(), r.y), at(r.xMax(), r.yMax()), at(r.x, r.yMax())};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
     SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
     return;
   }
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawBlendMode(renderer_, mode);
   SDL_SetRenderDrawColor(renderer_, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
   SDL_FRect px{viewport_.x + r.x * scale_, viewport_.y + r.y * scale_, r.w * scale_, r.h * scale_};
   SDL_RenderFillRectF(renderer_, &px);
@@ -232,6 +240,7 @@ void Graphics::fillRect(Rect r, Color c) {
 
 void Graphics::fillRoundedRect(Rect r, float radius, Color c) {
   if (!ready() || clipEmpty() || c.a <= 0 || r.empty()) return;
+  blank_ = false;
   radius = std::clamp(radius, 0.f, std::min(r.w, r.h) / 2);
   if (radius * scale_ < 0.5f) return fillRect(r, c);
   SDL_Color col{channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
@@ -265,7 +274,7 @@ bool Graphics::saveScreenshot(const std::filesystem::path& png) {
     Log::warn("no screenshot " + png.string() + ": the renderer is not running");
     return false;
   }
-  if (!surface_ && !target_) Log::warn("screenshot read from the window's back buffer; it may be stale");
+  if (!surface_ && !captured_) Log::warn("screenshot read from the window's back buffer; it may be stale");
   SDL_Rect vp{static_cast<int>(viewport_.x), static_cast<int>(viewport_.y),
               static_cast<int>(std::lround(viewport_.w)), static_cast<int>(std::lround(viewport_.h))};
   vp.w = std::min(vp.w, output_.w - vp.x);
@@ -276,14 +285,14 @@ bool Graphics::saveScreenshot(const std::filesystem::path& png) {
     return false;
   }
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-  if (target_) SDL_SetRenderTarget(renderer_, target_);
+  if (captured_) SDL_SetRenderTarget(renderer_, target_);
   SDL_Rect savedClip;
   SDL_RenderGetClipRect(renderer_, &savedClip);
   bool clipped = SDL_RenderIsClipEnabled(renderer_);
   SDL_RenderSetClipRect(renderer_, nullptr);
   int rc = SDL_RenderReadPixels(renderer_, &vp, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
   SDL_RenderSetClipRect(renderer_, clipped ? &savedClip : nullptr);
-  if (target_) SDL_SetRenderTarget(renderer_, previous);
+  if (captured_) SDL_SetRenderTarget(renderer_, previous);
   std::error_code ec;
   if (png.has_parent_path()) std::filesystem::create_directories(png.parent_path(), ec);
   bool ok = rc == 0 && IMG_SavePNG(shot, png.c_str()) == 0;

@@ -63,6 +63,10 @@ class Graphics {
   void handleResize();  // after the window changed size; beginFrame also notices
   void beginFrame(Color clear);
   void endFrame();
+  // The next windowed frame is drawn off screen as well, so saveScreenshot reads it whole
+  // after it was presented; other frames go straight to the window (a render target costs a
+  // wait on the GPU in the browser).
+  void captureNextFrame() { captureNext_ = true; }
 
   void fillRect(Rect r, Color c);
   void fillRoundedRect(Rect r, float radius, Color c);
@@ -131,7 +135,11 @@ class Graphics {
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;   // headless target
-  SDL_Texture* target_ = nullptr;    // windowed: the frame is drawn here, then presented
+  SDL_Texture* target_ = nullptr;    // windowed: a captured frame is drawn here, then presented
+  bool captureNext_ = false;
+  bool captured_ = false;            // the last frame is in target_
+  Color clear_;                      // what this frame was cleared to
+  bool blank_ = false;               // nothing drawn since the clear
   Size output_;
   Size targetSize_;
   Rect viewport_;                    // output pixels

@@ -140,6 +140,7 @@ void Graphics::drawSprite(const Sprite& s, Rect dst, const SpriteDraw& how) {
   if (how.fill != FillMode::None && how.amount <= 0) return;
   SDL_Texture* t = textureOf(s);
   if (!t) return;
+  blank_ = false;
   const bool sliced = how.sliced && s.border.any();
   if (how.preserveAspect && !sliced) dst = fitAspect(dst, static_cast<float>(s.w), static_cast<float>(s.h));
   const float amount = std::clamp(how.amount, 0.f, 1.f);
@@ -252,6 +253,7 @@ void Graphics::dropTextCache() {
 
 void Graphics::drawText(const TextLayout& layout, Rect dst, Color color, Color outline, float outlineWidth) {
   if (!ready() || clipEmpty() || color.a <= 0 || layout.lines.empty()) return;
+  blank_ = false;
   std::size_t shown = layout.lines.size();
   float height = layout.height;
   if (layout.truncate) {

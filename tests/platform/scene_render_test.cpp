@@ -10,6 +10,8 @@
 
 #include "platform/app/driver.h"
 #include "platform/device/graphics.h"
+#include "platform/ui/fade_group.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/templates/templates.h"
 #include "scene_fixture.h"
@@ -270,3 +272,47 @@ TEST_F(RenderTest, TheGameStylesDrawAFinishedLookingPanel) {
 }
 
 }  // namespace
+
+namespace {
+
+// A graphic that counts the frames it was asked to draw in.
+struct CountingGraphic : Graphic {
+  int draws = 0;
+  void draw(DrawContext&, const Rect&) override { ++draws; }
+};
+
+}  // namespace
+
+// A screen under an opaque full-screen screen is neither drawn nor walked; anything that lets
+// it show through (a translucent or faded cover, one moved aside or switched off) draws it.
+TEST_F(RenderTest, AScreenUnderAnOpaqueFullScreenCoverIsNotDrawn) {
+  struct Case {
+    const char* what;
+    void (*shape)(Node& cover);
+    bool underDrawn;
+  };
+  const Case cases[] = {
+      {"opaque cover", [](Node&) {}, false},
+      {"translucent cover", [](Node& c) { c.get<Image>()->color.a = 0.5f; }, true},
+      {"faded cover", [](Node& c) { c.add<FadeGroup>()->alpha = 0.9f; }, true},
+      {"cover moved aside", [](Node& c) { c.rect().anchoredPosition = {400, 0}; }, true},
+      {"cover switched off", [](Node& c) { c.setActive(false); }, true},
+      {"cover with a picture", [](Node& c) { c.get<Image>()->setSprite("图片/框/卡牌"); }, true},
+  };
+  for (const auto& c : cases) {
+    clean();
+    Node* layer = box("层", {});
+    layer->rect().stretch();
+    Node* under = box("首页", {}, layer);
+    under->rect().stretch();
+    under->add<Image>();
+    auto* counter = box("标题", {200, 100}, under)->add<CountingGraphic>();
+    Node* cover = box("主城页面", {}, layer);
+    cover->rect().stretch();
+    cover->add<Image>()->color = Color::hex("#16181b");
+    c.shape(*cover);
+    App::instance().requestRender();
+    frames(1);
+    EXPECT_EQ(counter->draws > 0, c.underDrawn) << c.what;
+  }
+}

@@ -330,6 +330,7 @@ TEST_F(GraphicsTest, WindowedModeWorksOnTheDummyDisplay) {
   EXPECT_FALSE(g.headless());
   EXPECT_FLOAT_EQ(g.scale(), 0.5f);
   EXPECT_EQ(g.windowToCanvas(270, 20), Vec2(540, 0));
+  g.captureNextFrame();
   g.beginFrame(Color::hex("#262a2f"));
   g.fillRect({0, 2420, 1080, 100}, Color::hex("#d9a441"));
   g.drawSprite(*Sprites::get("图片/界面/白"), {540, 0, 540, 540}, Color::hex("#5fbf5a"));
