@@ -44,9 +44,10 @@ void 模拟开局(玩家& p) {
   行动::开始新游戏(p, 20, 属性, 免费);
 }
 
-void 模拟人生::活到(int32_t 小时) {
+模拟人生::进度 模拟人生::活到(int32_t 小时, int64_t 最多步) {
   int32_t 空转 = 0;
-  while (p_.时间() < 小时) {
+  进度 within{0, p_.时间()};
+  for (int64_t n = 0; p_.时间() < 小时 && n < 最多步;) {
     const int32_t 之前 = p_.时间();
     一步();
     // A step that passes no time changes the records, so a few in a row are normal; many mean
@@ -59,7 +60,10 @@ void 模拟人生::活到(int32_t 小时) {
     } else {
       空转 = 0;
     }
+    if (p_.时间() <= 小时) within = {++n, p_.时间()};
+    else ++n;
   }
+  return within;
 }
 
 void 模拟人生::记(const char* 做了) const {
