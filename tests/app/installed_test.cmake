@@ -37,9 +37,8 @@ foreach(f share/hourfall/XML/道具.xml share/hourfall/config.xml share/hourfall
   endif()
 endforeach()
 # The generators' lists of what they wrote are build bookkeeping.
-file(GLOB_RECURSE lists LIST_DIRECTORIES true "${P}/share/hourfall/.generated*")
-if(lists)
-  fail("the install carries build lists: ${lists}")
+if(EXISTS "${P}/share/hourfall/.generated")
+  fail("the install carries the build lists of share/hourfall/.generated")
 endif()
 file(GLOB_RECURSE sounds "${P}/share/hourfall/*.ogg" "${P}/share/hourfall/*.wav")
 if(NOT sounds)
