@@ -49,7 +49,7 @@ std::shared_ptr<存档数据> 存档::读取存档文件(const std::string& file
     // Also moves the numbering of new locations, cards and survivors past the file's.
     return 载入存档文件(路径(filePath));
   } catch (const std::exception& e) {
-    plat::Log::warn(std::string("读取存档文件失败：") + e.what());
+    plat::Log::warn(std::string("cannot read the save file: ") + e.what());
     return nullptr;
   }
 }
@@ -61,7 +61,7 @@ std::shared_ptr<存档数据> 存档::读取存档() {
   if (plat::Files::exists(路径(主))) {
     有文件 = true;
     if (auto d = 读取存档文件(主)) {
-      plat::Log::info("成功读取正式存档文件");
+      plat::Log::info("read the save file");
       预留(主);
       return d;
     }
@@ -71,7 +71,7 @@ std::shared_ptr<存档数据> 存档::读取存档() {
     有文件 = true;
     const std::string 临时 = 获取临时存档路径();
     if (auto d = 读取存档文件(临时)) {
-      plat::Log::info("成功读取临时存档文件");
+      plat::Log::info("read the temporary save file");
       预留(临时);
       return d;
     }
@@ -79,9 +79,9 @@ std::shared_ptr<存档数据> 存档::读取存档() {
   }
   // The first start of a new player has no file, and that is nothing to warn about.
   if (有文件)
-    plat::Log::warn("存档文件不存在或已损坏，新建存档数据");
+    plat::Log::warn("no save file could be read; starting with new save data");
   else
-    plat::Log::info("还没有存档文件，新建存档数据");
+    plat::Log::info("no save file yet; starting with new save data");
   auto d = std::make_shared<存档数据>();
   d->初始化开局数据();
   return d;
@@ -120,7 +120,7 @@ void 存档::立即保存() {
 存档::写出 存档::开始写出(bool 可分叉) {
   auto& z = 资源::单例();
   if (!z.cd) {
-    plat::Log::error("保存存档失败：没有存档数据");
+    plat::Log::error("saving failed: there is no save data");
     return 写出::失败;
   }
   if (!写入器_) 写入器_ = std::make_unique<存档写入器>();
@@ -141,13 +141,13 @@ void 存档::立即保存() {
       ++统计_.保存次数;
       return 写出::已交出;
     }
-    plat::Log::warn("存档子进程未能创建，改在本线程编码");
+    plat::Log::warn("could not start the save's child process; encoding on this thread");
   }
   std::vector<uint8_t> 字节 = 写入器_->取回缓冲();
   try {
     编码器_.编码(*z.cd, 字节);
   } catch (const std::exception& e) {
-    plat::Log::error(std::string("保存存档失败：") + e.what());
+    plat::Log::error(std::string("saving failed: ") + e.what());
     return 写出::失败;
   }
   统计_.上次字节数 = 字节.size();
@@ -164,9 +164,9 @@ void 存档::记录写入结果() {
     if (r.成功 && r.字节数) 统计_.上次字节数 = 预计字节_ = r.字节数;
     if (!r.成功) {
       ++统计_.失败次数;
-      plat::Log::error("保存存档失败：" + r.错误);
+      plat::Log::error("saving failed: " + r.错误);
     } else if (!r.警告.empty()) {
-      plat::Log::warn("存档已写入，但临时存档文件未能删除：" + r.警告);
+      plat::Log::warn("saved, but the temporary save file could not be removed: " + r.警告);
     }
   }
 }
@@ -198,8 +198,8 @@ void 存档::留存无法读取(const std::string& 文件) {
   const std::string 副本 = 文件 + ".unreadable";
   std::error_code ec;
   std::filesystem::copy_file(路径(文件), 路径(副本), std::filesystem::copy_options::overwrite_existing, ec);
-  if (ec) plat::Log::warn("无法读取的存档文件未能另存：" + ec.message());
-  else plat::Log::warn("无法读取的存档文件已另存为：" + 副本);
+  if (ec) plat::Log::warn("could not keep a copy of the unreadable save file: " + ec.message());
+  else plat::Log::warn("kept the unreadable save file as " + 副本);
 }
 
 void 存档::清理残留() {
