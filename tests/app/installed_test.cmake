@@ -64,7 +64,7 @@ if(NOT rc EQUAL 0 OR NOT out STREQUAL "ba7816bf8f01cfea414140de5dae2223b00361a39
 endif()
 
 execute_process(COMMAND "${P}/bin/hourfall" --check-data OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0 OR NOT out MATCHES "数据检查通过")
+if(NOT rc EQUAL 0 OR NOT out MATCHES "^data check passed: ")
   fail("the installed tables do not check out (status ${rc}): ${out}${err}")
 endif()
 
