@@ -115,6 +115,15 @@ int main(int argc, char** argv) {
     std::cerr << "hourfall: " << e.what() << "\n";
     return 2;
   }
+  // A mistyped folder would otherwise be skipped without a word, and the run would quietly use
+  // the game's own files instead of the ones asked for.
+  for (const auto& r : c.resources) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(plat::Resources::utf8Path(r), ec)) {
+      std::cerr << "hourfall: --resources: \"" << r << "\" is not a folder\n";
+      return 2;
+    }
+  }
   if (c.help) {
     std::cout << 命令行::用法();
     return 0;

@@ -71,6 +71,27 @@ std::string 取词(std::string& rest) {
   return word;
 }
 
+// A line without its trailing comment: " # " (a # with a space or tab, or the line's end, on
+// both sides) outside double quotes starts one. A # inside a word stays text, so #TAG
+// selectors and "<color=#ff0000>" are untouched, and so does one between quotes.
+std::string 去注释(const std::string& line) {
+  bool quoted = false;
+  auto blank = [&](std::size_t i) { return i >= line.size() || line[i] == ' ' || line[i] == '\t'; };
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '"') quoted = !quoted;
+    else if (line[i] == '#' && !quoted && i > 0 && blank(i - 1) && blank(i + 1)) return line.substr(0, i);
+  }
+  return line;
+}
+
+// A TEXT argument written in double quotes is taken without them, so it may hold " # " or
+// spaces at its ends.
+std::string 去引号(std::string text) {
+  text = 去首尾空白(text);
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
+  return text;
+}
+
 void 不再有(const std::string& rest, const char* cmd) {
   if (!rest.empty()) throw 脚本失败(std::string(cmd) + ": unexpected \"" + 摘(rest) + "\" at the end of the line");
 }
@@ -411,6 +432,7 @@ void 脚本解释器::输入文字(const std::string& 参数) {
   std::string text = 参数;
   std::string sel = 取词(text);
   if (sel.empty()) throw 脚本失败("type needs a selector and a text");
+  text = 去引号(text);
   auto& field = 要控件<plat::InputField>(sel, "type", "input field");
   驱动_.scrollTo(field.node());
   if (auto why = 按不到(field); !why.empty()) throw 脚本失败("type " + 摘(sel) + ": " + field.node().path() + " " + why);
@@ -425,6 +447,7 @@ void 脚本解释器::期望文字(const std::string& 参数) {
   std::string want = 参数;
   std::string sel = 取词(want);
   if (sel.empty()) throw 脚本失败("expect-text needs a selector");
+  want = 去引号(want);
   // A script line cannot hold a line break; the two characters \n stand for one.
   for (std::size_t at = 0; (at = want.find("\\n", at)) != std::string::npos;) want.replace(at, 2, "\n"), ++at;
   auto matches = 匹配(sel);
@@ -548,6 +571,7 @@ void 脚本解释器::按键(const std::string& 参数) {
 void 脚本解释器::执行(const std::string& 行) {
   std::string rest = 去首尾空白(行);
   if (rest.empty() || rest[0] == '#') return;
+  rest = 去首尾空白(去注释(rest));
   auto sp = rest.find_first_of(" \t");
   std::string word = rest.substr(0, sp);
   rest = sp == std::string::npos ? std::string{} : 去首尾空白(rest.substr(sp));
@@ -610,7 +634,9 @@ void 加一行(std::string& s, const std::string& 用法, const std::string& 说
 
 std::string 脚本解释器::内置帮助() {
   std::string s =
-      "Script commands (one per line; blank lines and lines starting with # are skipped):\n";
+      "Script commands (one per line; blank lines and lines starting with # are skipped, and\n"
+      "\" # \" starts a comment after a command: a # with a space on both sides, outside double\n"
+      "quotes; #TAG, a#b and \"a # b\" stay text, and a TEXT in double quotes is taken without them):\n";
   for (const auto& c : 内置命令) 加一行(s, c.用法, c.说明);
   s +=
       "SELECTOR is a node name, or a path a/b/c: a node c whose parent is b and grandparent a (a\n"

@@ -120,7 +120,7 @@ bool 方法::有群链接() const { return 配置::读取("群链接").has_value
 bool 方法::一键加群() {
   auto link = 配置::读取("群链接");
   if (!link) {
-    plat::Log::warn("一键加群: config.xml has no <群链接>");
+    plat::Log::warn("group link: config.xml has no <群链接>");
     return false;
   }
   return plat::AppServices::openUrl(*link);
@@ -145,7 +145,7 @@ float 方法::计算旋转角度(plat::Node& 旋转元素, plat::Vec2 指向位�
 }
 
 void 方法::切换场景(const std::string& 场景, std::function<void()> 事件) {
-  plat::Log::info("切换场景: " + 场景);
+  plat::Log::info("switching to the scene " + 场景);
   plat::Scene::current().unloadNonPersistent();
   // The old nodes go at the end of this frame; the callback comes once they are gone.
   异步加载内容({}, [事件 = std::move(事件)] {

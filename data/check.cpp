@@ -237,8 +237,9 @@ std::string 汇总(const 资源& r) {
   }
   for (const auto& [k, 各级] : r.工作台类型_等级_字典) 工作台行 += 各级.size();
   return 格式化(
-      "数据检查通过：道具 {0}，地图 {1}，据点规则 {2}，卡牌规则 {3}，领主 {4}，尸潮规则 {5}，僵尸 {6}，"
-      "npc规则 {7}，工作台 {8} 类 {9} 级，主角等级 {10}，开局礼包 {11}",
+      "data check passed: {0} items, {1} maps, {2} location rules, {3} card rules, {4} lords, {5} horde "
+      "rules, {6} zombies, {7} npc rules, {8} workbench kinds in {9} levels, {10} player levels, {11} "
+      "starting packs",
       r.道具字典.size(), r.地图字典.size(), 据点规则, 卡牌规则, 领主, r.尸潮字典.size(), r.僵尸字典.size(),
       r.npc生成规则字典.size(), r.工作台类型_等级_字典.size(), 工作台行, r.主角等级字典.size(),
       r.开局礼包列表.size());

@@ -50,7 +50,7 @@ std::shared_ptr<存档数据> 存档::读取存档文件(const std::string& file
     // Also moves the numbering of new locations, cards and survivors past the file's.
     return 载入存档文件(路径(filePath));
   } catch (const std::exception& e) {
-    plat::Log::warn(std::string("读取存档文件失败：") + e.what());
+    plat::Log::warn(std::string("cannot read the save file: ") + e.what());
     return nullptr;
   }
 }
@@ -62,7 +62,7 @@ std::shared_ptr<存档数据> 存档::读取存档() {
   if (plat::Files::exists(路径(主))) {
     有文件 = true;
     if (auto d = 读取存档文件(主)) {
-      plat::Log::info("成功读取正式存档文件");
+      plat::Log::info("read the save file");
       预留(主);
       return d;
     }
@@ -72,7 +72,7 @@ std::shared_ptr<存档数据> 存档::读取存档() {
     有文件 = true;
     const std::string 临时 = 获取临时存档路径();
     if (auto d = 读取存档文件(临时)) {
-      plat::Log::info("成功读取临时存档文件");
+      plat::Log::info("read the temporary save file");
       预留(临时);
       return d;
     }
@@ -80,9 +80,9 @@ std::shared_ptr<存档数据> 存档::读取存档() {
   }
   // The first start of a new player has no file, and that is nothing to warn about.
   if (有文件)
-    plat::Log::warn("存档文件不存在或已损坏，新建存档数据");
+    plat::Log::warn("no save file could be read; starting with new save data");
   else
-    plat::Log::info("还没有存档文件，新建存档数据");
+    plat::Log::info("no save file yet; starting with new save data");
   auto d = std::make_shared<存档数据>();
   d->初始化开局数据();
   return d;
@@ -121,7 +121,7 @@ void 存档::立即保存() {
 存档::写出 存档::开始写出(bool 可分叉) {
   auto& z = 对局::单例();
   if (!z.存档) {
-    plat::Log::error("保存存档失败：没有存档数据");
+    plat::Log::error("saving failed: there is no save data");
     return 写出::失败;
   }
   if (!写入器_) 写入器_ = std::make_unique<存档写入器>();
@@ -142,13 +142,13 @@ void 存档::立即保存() {
       ++统计_.保存次数;
       return 写出::已交出;
     }
-    plat::Log::warn("存档子进程未能创建，改在本线程编码");
+    plat::Log::warn("could not start the save's child process; encoding on this thread");
   }
   std::vector<uint8_t> 字节 = 写入器_->取回缓冲();
   try {
     编码器_.编码(*z.存档, 字节);
   } catch (const std::exception& e) {
-    plat::Log::error(std::string("保存存档失败：") + e.what());
+    plat::Log::error(std::string("saving failed: ") + e.what());
     return 写出::失败;
   }
   统计_.上次字节数 = 字节.size();
@@ -165,9 +165,9 @@ void 存档::记录写入结果() {
     if (r.成功 && r.字节数) 统计_.上次字节数 = 预计字节_ = r.字节数;
     if (!r.成功) {
       ++统计_.失败次数;
-      plat::Log::error("保存存档失败：" + r.错误);
+      plat::Log::error("saving failed: " + r.错误);
     } else if (!r.警告.empty()) {
-      plat::Log::warn("存档已写入，但临时存档文件未能删除：" + r.警告);
+      plat::Log::warn("saved, but the temporary save file could not be removed: " + r.警告);
     }
   }
 }
@@ -186,7 +186,7 @@ void 存档::记录写入结果() {
   try {
     新 = 解码存档(字节);
   } catch (const std::exception& e) {
-    plat::Log::warn(std::string("导入的存档无法读取：") + e.what());
+    plat::Log::warn(std::string("the imported save file cannot be read: ") + e.what());
     return {false, "这不是有效的存档文件，未做改动", {}};
   }
   if (新->存档字典.empty()) return {false, "这个存档文件里没有角色，未做改动", {}};
@@ -199,13 +199,13 @@ void 存档::记录写入结果() {
     const auto 旧 = plat::Files::readAll(主);
     const auto r = 旧 ? plat::Files::writeAtomic(路径(数据目录中(导入前备份文件名)), *旧) : plat::FileResult{false, "unreadable"};
     if (!r.ok) {
-      plat::Log::warn("导入前未能备份当前存档：" + r.error);
+      plat::Log::warn("could not keep a copy of the current save before the import: " + r.error);
       return {false, "没能备份当前存档，导入已取消", {}};
     }
   }
   const auto r = plat::Files::writeAtomic(主, std::string_view(reinterpret_cast<const char*>(字节.data()), 字节.size()));
   if (!r.ok) {
-    plat::Log::warn("导入的存档未能写入：" + r.error);
+    plat::Log::warn("the imported save file could not be written: " + r.error);
     return {false, "存档写入失败，未做改动", {}};
   }
   // A fallback from before the import must never come back in its place.
@@ -216,7 +216,7 @@ void 存档::记录写入结果() {
   对局::单例().存档 = std::move(新);
   预计字节_ = 字节.size();
   编码器_.预留(预计字节_);
-  plat::Log::info("存档已导入");
+  plat::Log::info("imported a save file");
   return {true, 格式化("已导入{0}个存档", 个数), {}};
 }
 
@@ -247,8 +247,8 @@ void 存档::留存无法读取(const std::string& 文件) {
   const std::string 副本 = 文件 + ".unreadable";
   std::error_code ec;
   std::filesystem::copy_file(路径(文件), 路径(副本), std::filesystem::copy_options::overwrite_existing, ec);
-  if (ec) plat::Log::warn("无法读取的存档文件未能另存：" + ec.message());
-  else plat::Log::warn("无法读取的存档文件已另存为：" + 副本);
+  if (ec) plat::Log::warn("could not keep a copy of the unreadable save file: " + ec.message());
+  else plat::Log::warn("kept the unreadable save file as " + 副本);
 }
 
 void 存档::清理残留() {

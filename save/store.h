@@ -43,7 +43,7 @@ class 存档 : public 继承单例<存档> {
   std::string 获取存档路径() const;
   std::string 获取临时存档路径() const;
   bool 检查临时文件路径() const;
-  // The root of the graph in that file, or nothing (after logging "读取存档文件失败：" and why).
+  // The root of the graph in that file, or nothing (after logging "cannot read the save file: " and why).
   std::shared_ptr<存档数据> 读取存档文件(const std::string& filePath);
   // The save data to start with: main file, temporary file, or fresh data. Never fails.
   std::shared_ptr<存档数据> 读取存档();

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,9 @@ int 读整数(const std::string& flag, const char* v, int lo) {
       a.复活 = true;
       continue;
     }
+    static const std::set<std::string> 带值{"--seed", "--games", "--days", "--jobs", "--report",
+                                            "--data-dir", "--trace", "--style"};
+    if (!带值.contains(f)) throw std::invalid_argument("unknown option " + f + " (see --help)");
     if (i + 1 >= argc) throw std::invalid_argument(f + " needs a value (see --help)");
     const char* v = argv[++i];
     if (f == "--seed") a.种子 = 读整数(f, v, 0);

@@ -33,9 +33,18 @@ std::string 平(std::string s) {
 
 }  // namespace
 
+namespace {
+// The end reason as the game line reads it; the CSV keeps the short code.
+std::string 结束说法(const std::string& code) {
+  if (code == "days") return "day limit";
+  if (code == "steps") return "step limit";
+  return code;
+}
+}  // namespace
+
 std::string 单局行(const 对局结果& r) {
   std::ostringstream o;
-  o << "seed " << r.种子 << " " << r.风格 << ": " << 一位小数(r.天数) << " days, " << r.结束原因 << ", city "
+  o << "seed " << r.种子 << " " << r.风格 << ": " << 一位小数(r.天数) << " days, ended: " << 结束说法(r.结束原因) << ", city "
     << r.城市 << ", lords " << r.领主 << ", level " << r.等级 << ", friends " << r.好友;
   if (r.复活 > 0) o << ", revived " << r.复活;
   o << " (" << 一位小数(r.秒) << " s)";

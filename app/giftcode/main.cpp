@@ -15,14 +15,14 @@
 
 namespace {
 
-int usage() {
+void usage(std::FILE* to) {
   std::fputs(
-      "usage: hourfall-giftcode [CODE...]\n"
+      "usage: hourfall-giftcode [--] [CODE...]\n"
       "Prints the SHA-256 digest (64 hex digits) of each gift code, one a line, for the\n"
       "摘要 attribute of <码> in resources/config.xml. Without arguments the codes are read from\n"
-      "standard input, one a line, which keeps them out of the shell's history.\n",
-      stderr);
-  return 2;
+      "standard input, one a line, which keeps them out of the shell's history. A code that\n"
+      "starts with \"-\" goes after \"--\".\n",
+      to);
 }
 
 bool 打印(std::string_view code) {
@@ -39,9 +39,27 @@ bool 打印(std::string_view code) {
 int main(int argc, char** argv) {
   bool ok = true;
   if (argc > 1) {
+    bool options = true;
     for (int i = 1; i < argc; ++i) {
       std::string_view a = argv[i];
-      if (a == "-h" || a == "--help") return usage();
+      if (options && a == "--") {
+        options = false;
+        continue;
+      }
+      if (!options) {
+        ok = 打印(a) && ok;
+        continue;
+      }
+      if (a == "-h" || a == "--help") {
+        usage(stdout);
+        return 0;
+      }
+      if (a.size() > 1 && a[0] == '-' && a != "-") {
+        // A mistyped option must not become a digest; a code that starts with "-" follows "--".
+        std::fprintf(stderr, "hourfall-giftcode: unknown option %s\n", argv[i]);
+        usage(stderr);
+        return 2;
+      }
       ok = 打印(a) && ok;
     }
     return ok ? 0 : 1;

@@ -45,9 +45,10 @@ void 模拟开局(玩家& p) {
   行动::开始新游戏(p, 20, 属性, 免费);
 }
 
-void 模拟人生::活到(int32_t 小时) {
+模拟人生::进度 模拟人生::活到(int32_t 小时, int64_t 最多步) {
   int32_t 空转 = 0;
-  while (p_.时间() < 小时) {
+  进度 within{0, p_.时间()};
+  for (int64_t n = 0; p_.时间() < 小时 && n < 最多步;) {
     const int32_t 之前 = p_.时间();
     一步();
     // A step that passes no time changes the records, so a few in a row are normal; many mean
@@ -60,16 +61,20 @@ void 模拟人生::活到(int32_t 小时) {
     } else {
       空转 = 0;
     }
+    if (p_.时间() <= 小时) within = {++n, p_.时间()};
+    else ++n;
   }
+  return within;
 }
 
 void 模拟人生::记(const char* 做了) const {
   if (!详细) return;
   const auto j = p_.当前所在据点();
   const bool 在内 = p_.主页类型 == 主页类型::据点内 && j;
-  std::fprintf(stderr, "%6d 生命%d 饥饿%d 水分%d 疲劳%d 载重%d/%lld 据点%zu %s%s 层%d: %s\n", p_.时间(), p_.生命(), p_.饥饿(),
-               p_.水分(), p_.疲劳(), p_.当前载重(), static_cast<long long>(p_.背包载重上限()), p_.据点列表.size(),
-               在内 ? "在" : "", 在内 ? j->名称.c_str() : "", j ? j->当前探索层数 : -1, 做了);
+  std::fprintf(stderr, "%6d life %d hunger %d water %d stamina %d load %d/%lld locations %zu %s%s floor %d: %s\n",
+               p_.时间(), p_.生命(), p_.饥饿(), p_.水分(), p_.疲劳(), p_.当前载重(),
+               static_cast<long long>(p_.背包载重上限()), p_.据点列表.size(), 在内 ? "in " : "",
+               在内 ? j->名称.c_str() : "", j ? j->当前探索层数 : -1, 做了);
 }
 
 void 模拟人生::一步() {
@@ -198,14 +203,14 @@ void 模拟人生::在据点列表() {
 
   for (const auto& [k, j] : p_.据点列表) {
     if (j->类型 == 据点类型::尸潮 || j->类型 == 据点类型::领主尸潮) {
-      记("绕过尸潮");
+      记("bypass a horde");
       行动::绕过尸潮(p_, k);
       return;
     }
   }
   for (const auto& [k, j] : p_.据点列表) {
     if (j->类型 == 据点类型::载具 && j->d && p_.载具 && j->d->载重 > p_.载具->载重 && p_.驾驶 >= j->d->驾驶需求) {
-      记("替换载具");
+      记("swap vehicles");
       行动::替换载具(p_, k);
       return;
     }
@@ -219,14 +224,14 @@ void 模拟人生::在据点列表() {
   for (const auto& kv : p_.据点列表)
     if (值得去(*kv.second) && (!目标 || kv.second->路程 < (*目标)->路程)) 目标 = &kv.second;
   if (目标) {
-    记("前往探索");
+    记("go exploring");
     行动::前往探索(p_, (*目标)->索引);
     return;
   }
 
   const auto& 图 = *p_.所在地图;
   if (行动::可以探索(p_)) {
-    记("探索10小时");
+    记("explore 10 hours");
     行动::列表探索(p_, 10);
     return;
   }
@@ -236,24 +241,24 @@ void 模拟人生::在据点列表() {
   const auto& 地图表 = 资源::单例().地图字典;
   const int32_t 下一城 = 图.索引 + 1 < p_.解锁地图数量 && 地图表.contains(图.索引 + 1) ? 图.索引 + 1 : 图.索引;
   if (行动::城市已开放(p_, 下一城, false)) {
-    记("出发");
+    记("set out");
     行动::出发(p_, 下一城);
     return;
   }
-  记("休息10小时");
+  记("rest 10 hours");
   行动::休息(p_, 10);
 }
 
 void 模拟人生::回家休整() {
   for (const auto& [k, j] : p_.据点列表) {
     if (j->类型 == 据点类型::家) {
-      记("回家");
+      记("go home");
       if (行动::前往探索(p_, k)) return;
       减负();
       return;
     }
   }
-  记("休息10小时");
+  记("rest 10 hours");
   行动::休息(p_, 10);
 }
 
@@ -276,7 +281,7 @@ void 模拟人生::在据点内() {
   if (p_.疲劳() < 比例(p_.疲劳上限, 困)) {
     for (const auto& [k, c] : 层) {
       if (c->类型 == 卡牌类型::床) {
-        记("睡觉10小时");
+        记("sleep 10 hours");
         行动::床上休息(p_, 10, *c);
         return;
       }
@@ -284,13 +289,13 @@ void 模拟人生::在据点内() {
   }
   for (const auto& [k, c] : 层) {
     if (c->类型 == 卡牌类型::幸存者 && c->npc && 能结交(*c->npc) && 尝试结交(c)) {
-      记("结交");
+      记("befriend");
       return;
     }
   }
   for (const auto& [k, c] : 层) {
     if (c->类型 != 卡牌类型::柜子 || c->个数 <= 0) continue;
-    记("搜索十次");
+    记("search ten times");
     const auto 结果 = 行动::搜索物资(p_, 10, c);
     if (结果.结局 == 行动::搜索结局::惊动) {
       // The fight is the battle screen's business; this survivor runs for it instead.
@@ -305,10 +310,10 @@ void 模拟人生::在据点内() {
   }
   const int32_t 下层 = j->当前探索层数 + 1;
   if (!在家 && 下层 < j->层数 && !层有僵尸(*j, 下层) && 行动::去往下层(p_)) {
-    记("去往下层");
+    记("go down a floor");
     return;
   }
-  记("返回据点");
+  记("back to the list");
   while (j->当前探索层数 > 0 && 行动::去往上层(p_)) {
   }
   行动::返回据点(p_);

@@ -7,6 +7,7 @@
 // and an alerted search makes it leave the building.
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -25,8 +26,14 @@ class 模拟人生 {
   // One line per step on stderr: the hour, the stats and what was done.
   bool 详细 = false;
 
-  // Lives until at least 小时 game hours have passed.
-  void 活到(int32_t 小时);
+  // Lives until at least 小时 game hours have passed (a step is never cut short, so the last
+  // may pass beyond), or for 最多步 steps. Says how many steps ended within 小时, and when the
+  // last of them did: a replay of the same seed stops there and rests the hours left.
+  struct 进度 {
+    int64_t 步数 = 0;
+    int32_t 时间 = 0;
+  };
+  进度 活到(int32_t 小时, int64_t 最多步 = std::numeric_limits<int64_t>::max());
 
   int32_t 复活次数() const { return 复活_; }
   int32_t 空投次数() const { return 空投_; }

@@ -21,6 +21,7 @@
 #include "platform/base/resources.h"
 #include "save/save_file.h"
 #include "world/game_in_play.h"
+#include "world/explore.h"
 #include "world/party.h"
 #include "world/player.h"
 
@@ -153,21 +154,37 @@ int main(int argc, char** argv) {
 
   try {
     auto& z = 资源::单例();
-    z.读取表格();
-    随机源::全局().设种子(a.种子);
-
-    auto p = std::make_shared<玩家>();
-    p->开档时间 = "2000-01-01 12:00:00";
-    对局::单例().当前玩家 = [p] { return p; };
-    模拟开局(*p);
-
-    模拟人生 人生(*p);
-    人生.详细 = 详细;
-    人生.活到(a.小时);
+    // A fresh world from the seed; the tables are read anew, as a step may change their rows.
+    auto 开局 = [&] {
+      z.读取表格();
+      对局::单例().失败 = false;
+      随机源::全局().设种子(a.种子);
+      auto p = std::make_shared<玩家>();
+      p->开档时间 = "2000-01-01 12:00:00";
+      对局::单例().当前玩家 = [p] { return p; };
+      模拟开局(*p);
+      return p;
+    };
+    auto p = 开局();
+    auto 人生 = std::make_unique<模拟人生>(*p);
+    人生->详细 = 详细;
+    const auto 到 = 人生->活到(a.小时);
+    // A step is never cut short, so the last one may pass beyond H. Then the same seed is lived
+    // again up to the last step that ended within H, and the survivor rests the hours left.
+    if (p->时间() != a.小时) {
+      p = 开局();
+      人生 = std::make_unique<模拟人生>(*p);
+      人生->详细 = 详细;
+      人生->活到(a.小时, 到.步数);
+      if (p->时间() != 到.时间)
+        throw std::runtime_error("the replay of seed " + std::to_string(a.种子) + " reached hour " +
+                                 std::to_string(p->时间()) + ", not " + std::to_string(到.时间));
+      if (p->时间() < a.小时) 行动::休息(*p, a.小时 - p->时间());
+    }
     if (a.死亡) p->生命(0);
     招入队伍(*p, a.入队);
     if (a.耐久 && p->载具) p->载具->耐久 = *a.耐久;
-    打印摘要(*p, 人生);
+    打印摘要(*p, *人生);
     if (a.输出) {
       if (auto r = 写出存档文件(plat::Resources::utf8Path(*a.输出), *单槽存档(p)); !r)
         throw std::runtime_error("--out: " + r.error);

@@ -55,8 +55,9 @@ std::string prettyFrame(const char* raw) {
 void deliver(LogKind kind, const std::string& msg, const std::string& trace) {
   auto& st = state();
   if (static_cast<int>(kind) >= st.consoleLevel.load()) {
-    bool toErr = kind != LogKind::Info;
-    std::FILE* out = toErr ? stderr : stdout;
+    // Every kind to standard error: standard output belongs to what a program was asked
+    // for (a script's dump, a tool's summary), which a log line must not break into.
+    std::FILE* out = stderr;
     std::fprintf(out, "[%s] %s\n", logKindName(kind), msg.c_str());
     if (kind >= LogKind::Error && !trace.empty()) std::fprintf(out, "%s\n", trace.c_str());
     std::fflush(out);

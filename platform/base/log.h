@@ -25,8 +25,8 @@ struct Log {
   static int addHook(LogHook hook);
   static void removeHook(int id);
 
-  // Lines of this kind and above are echoed to the console (Info to stdout, the rest to
-  // stderr, errors and exceptions with their trace). Default Info. Hooks get every line.
+  // Lines of this kind and above are echoed to standard error (errors and exceptions with
+  // their trace). Default Info. Hooks get every line.
   static void setConsoleLevel(LogKind minimum);
 
   // Demangled call stack of the caller, one frame per line, skipping `skip` frames.

@@ -73,7 +73,7 @@ void 首页::打开旁边(const char* 模板) {
   打开中_ = true;
   面板注册表::打开(模板, *父级, [self = plat::ComponentRef<首页>(this), 模板](面板* p) {
     if (auto* page = self.get()) page->打开中_ = false;
-    if (!p) plat::Log::warn(std::string("首页: could not open ") + 模板);
+    if (!p) plat::Log::warn(std::string("front page: could not open ") + 模板);
   });
 }
 

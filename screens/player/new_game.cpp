@@ -181,7 +181,7 @@ void 新建游戏::开始() {
   } catch (const std::invalid_argument& e) {
     // Packs or skills the tables no longer know (a save from another version): nothing was
     // made, and the player gets a fresh offer rather than a button that never works.
-    plat::Log::warn(std::string("开始游戏失败：") + e.what());
+    plat::Log::warn(std::string("starting the game failed: ") + e.what());
     行动::重置开局(*cd);
     事件::单例().触发事件("弹条", std::string(数据失效提示));
     更新通用点UI();

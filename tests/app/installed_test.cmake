@@ -21,13 +21,25 @@ if(NOT rc EQUAL 0)
   fail("cmake --install failed: ${err}")
 endif()
 
-foreach(f bin/hourfall bin/hourfall-save bin/hourfall-sim share/hourfall/XML/道具.xml share/hourfall/config.xml
-          share/hourfall/预制体/画布.xml share/hourfall/图片/应用图标.png share/applications/hourfall.desktop
-          share/icons/hicolor/512x512/apps/hourfall.png share/man/man6/hourfall.6.gz)
+# Every program a player or modder runs, each with its man page.
+foreach(program hourfall hourfall-save hourfall-sim hourfall-bot hourfall-giftcode)
+  foreach(f bin/${program} share/man/man6/${program}.6.gz)
+    if(NOT EXISTS "${P}/${f}")
+      fail("the install lacks ${f}")
+    endif()
+  endforeach()
+endforeach()
+foreach(f share/hourfall/XML/道具.xml share/hourfall/config.xml share/hourfall/预制体/画布.xml
+          share/hourfall/图片/应用图标.png share/applications/hourfall.desktop
+          share/icons/hicolor/512x512/apps/hourfall.png share/doc/hourfall/copyright share/doc/hourfall/changelog.gz)
   if(NOT EXISTS "${P}/${f}")
     fail("the install lacks ${f}")
   endif()
 endforeach()
+# The generators' lists of what they wrote are build bookkeeping.
+if(EXISTS "${P}/share/hourfall/.generated")
+  fail("the install carries the build lists of share/hourfall/.generated")
+endif()
 file(GLOB_RECURSE sounds "${P}/share/hourfall/*.ogg" "${P}/share/hourfall/*.wav")
 if(NOT sounds)
   fail("the install has no sounds")
@@ -41,8 +53,18 @@ if(NOT rc EQUAL 0 OR NOT out STREQUAL "hourfall ${VERSION}\n")
   fail("hourfall --version said \"${out}\" (status ${rc})")
 endif()
 
+# The tools find the installed tables and game too.
+execute_process(COMMAND "${P}/bin/hourfall-sim" --seed 1 --hours 3 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "^hours=3 ")
+  fail("the installed hourfall-sim failed (status ${rc}): ${out}${err}")
+endif()
+execute_process(COMMAND "${P}/bin/hourfall-giftcode" abc OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad\n")
+  fail("the installed hourfall-giftcode said \"${out}\" (status ${rc})")
+endif()
+
 execute_process(COMMAND "${P}/bin/hourfall" --check-data OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0 OR NOT out MATCHES "数据检查通过")
+if(NOT rc EQUAL 0 OR NOT out MATCHES "^data check passed: ")
   fail("the installed tables do not check out (status ${rc}): ${out}${err}")
 endif()
 

@@ -5,6 +5,7 @@
 #include <SDL_keycode.h>
 
 #include <sstream>
+#include <tuple>
 
 #include "core/panel.h"
 #include "core/script.h"
@@ -157,13 +158,20 @@ TEST_F(脚本测试, 每条命令的成败与报出的行号) {
       {"seconds 1e39\n", 1, "is not a number"},
       {"seconds -2\n", 1, "negative"},
       {"seed -3\n", 1, "negative"},
+      // Trailing comments: " # " outside quotes; a # inside a word is text.
+      {"press 确定   # the top panel's\tone\n", 0, ""},
+      {"frames 1\t#\nexpect-text 生命 <color=#ff0000>80</color>/100 # tags keep their #\n", 0, ""},
+      {"expect-text 生命 80/100 #\n", 0, ""},
+      {"frames 1 #1\n", 1, "frames DT: \"#1\" is not a number"},
+      {"expect-text 生命 80/100#x\n", 1, "expected \"80/100#x\""},
+      {"expect-text \"有 空格\" \"内容\" # quotes around a TEXT are dropped\n", 0, ""},
   };
   for (const auto& c : cases) {
     auto [line, out] = 跑(c.脚本);
     EXPECT_EQ(line, c.行) << c.脚本 << out;
     EXPECT_NE(out.find(c.输出), std::string::npos) << c.脚本 << "said: " << out;
   }
-  EXPECT_EQ(按下, (std::vector<std::string>{"乙"})) << "only the passing press reached a button";
+  EXPECT_EQ(按下, (std::vector<std::string>{"乙", "乙"})) << "only the passing presses reached a button";
 }
 
 TEST_F(脚本测试, 长行的报错只引开头一段) {
@@ -182,6 +190,10 @@ TEST_F(脚本测试, 输入替换输入框的全部文字) {
   EXPECT_EQ(line, 0) << out;
   EXPECT_EQ(改动, (std::vector<std::string>{"王五", "李四"}));
   EXPECT_EQ(结束, (std::vector<std::string>{"王五"})) << "the second tap ended the first edit";
+  // A typed text holding " # " is written in double quotes, which are not typed.
+  std::tie(line, out) = 跑("type 名字 \"甲 # 乙\"  # a comment\nexpect-text 名字 \"甲 # 乙\"\n");
+  EXPECT_EQ(line, 0) << out;
+  EXPECT_EQ(改动.back(), "甲 # 乙");
   EXPECT_EQ(跑("type 生命 x\n").first, 1);
   EXPECT_EQ(跑("type 没有 x\n").first, 1);
 }

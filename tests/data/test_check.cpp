@@ -24,10 +24,10 @@ TEST(检查数据, 完整的表格通过并给出一行汇总) {
   std::ostringstream out;
   EXPECT_EQ(检查数据(out), 0) << out.str();
   auto s = out.str();
-  EXPECT_EQ(s.rfind("数据检查通过", 0), 0u) << s;
+  EXPECT_EQ(s.rfind("data check passed: ", 0), 0u) << s;
   EXPECT_EQ(std::count(s.begin(), s.end(), '\n'), 1);
-  EXPECT_NE(s.find("地图 8"), std::string::npos) << s;
-  EXPECT_NE(s.find("主角等级 101"), std::string::npos) << s;
+  EXPECT_NE(s.find(" 8 maps,"), std::string::npos) << s;
+  EXPECT_NE(s.find(" 101 player levels,"), std::string::npos) << s;
 }
 
 TEST(检查数据, 读取故障打印错误并返回非零) {
@@ -85,7 +85,7 @@ TEST(检查数据, 逐条报出内容问题) {
       "XML/等级.xml: 缺少索引 51 的等级",
   };
   for (const char* p : 应报) EXPECT_NE(s.find(p), std::string::npos) << "missing \"" << p << "\" in:\n" << s;
-  EXPECT_EQ(s.find("数据检查通过"), std::string::npos);
+  EXPECT_EQ(s.find("data check passed"), std::string::npos);
   // The level-4 survivors are covered neither, but level 3 now is.
   EXPECT_EQ(s.find("会出现 3 级幸存者"), std::string::npos) << s;
 }

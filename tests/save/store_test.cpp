@@ -88,8 +88,8 @@ TEST_F(存档测试, FirstStartWithNoFilesGivesNewGameDefaults) {
   auto d = 存档::单例().读取存档();
   ASSERT_TRUE(d);
   // A first start is no fault: told, not warned of.
-  EXPECT_TRUE(记过(plat::LogKind::Info, "还没有存档文件，新建存档数据"));
-  EXPECT_FALSE(记过(plat::LogKind::Warning, "存档文件不存在或已损坏，新建存档数据"));
+  EXPECT_TRUE(记过(plat::LogKind::Info, "no save file yet; starting with new save data"));
+  EXPECT_FALSE(记过(plat::LogKind::Warning, "no save file could be read; starting with new save data"));
   EXPECT_EQ(d->通用点, 20);
   EXPECT_EQ(d->基础通用点, 20);
   EXPECT_EQ(d->广告通用点, 0);
@@ -122,8 +122,8 @@ TEST_F(存档测试, CorruptMainFileFallsBackToTemporaryThenNextSaveConsumesIt) 
 
   auto d = 存档::单例().读取存档();
   EXPECT_EQ(d->存档权重, 42);
-  EXPECT_TRUE(记过(plat::LogKind::Warning, "读取存档文件失败："));
-  EXPECT_TRUE(记过(plat::LogKind::Info, "成功读取临时存档文件"));
+  EXPECT_TRUE(记过(plat::LogKind::Warning, "cannot read the save file: "));
+  EXPECT_TRUE(记过(plat::LogKind::Info, "read the temporary save file"));
   EXPECT_TRUE(fs::exists(主())) << "an unreadable file stays where it is";
   EXPECT_EQ(工具::读文件(目录 / "cd.txt.unreadable"), (std::vector<uint8_t>{0, 1, 2, 3, 4}))
       << "and a copy of it survives the save that replaces it";
@@ -141,7 +141,7 @@ TEST_F(存档测试, ReadOrderIsMainThenTemporaryThenFresh) {
   工具::写文件(主(), 编码存档(*a));
   工具::写文件(临时(), 编码存档(*b));
   EXPECT_EQ(存档::单例().读取存档()->存档权重, 1);
-  EXPECT_TRUE(记过(plat::LogKind::Info, "成功读取正式存档文件"));
+  EXPECT_TRUE(记过(plat::LogKind::Info, "read the save file"));
 
   fs::remove(主());
   EXPECT_EQ(存档::单例().读取存档()->存档权重, 2);
@@ -151,7 +151,7 @@ TEST_F(存档测试, ReadOrderIsMainThenTemporaryThenFresh) {
   EXPECT_EQ(d->通用点, 20);
   EXPECT_TRUE(fs::exists(临时()));
   // A file that is there and cannot be read is a fault, unlike a first start.
-  EXPECT_TRUE(记过(plat::LogKind::Warning, "存档文件不存在或已损坏，新建存档数据"));
+  EXPECT_TRUE(记过(plat::LogKind::Warning, "no save file could be read; starting with new save data"));
 }
 
 TEST_F(存档测试, TwoRequestsInOneFrameWriteOnceAndTheNextFrameWritesTheLaterChange) {
@@ -242,7 +242,7 @@ TEST_F(存档测试, FailedWriteKeepsTheOldFileAndLaterSavesTryAgain) {
     EXPECT_EQ(工具::读文件(主()), 旧);
     EXPECT_TRUE(fs::exists(临时())) << "the fallback stays until a save succeeds";
   }
-  EXPECT_TRUE(记过(plat::LogKind::Error, "保存存档失败："));
+  EXPECT_TRUE(记过(plat::LogKind::Error, "saving failed: "));
   EXPECT_EQ(存档::单例().统计数据().失败次数, 3);
 
   存盘();
@@ -259,7 +259,7 @@ TEST_F(存档测试, GraphThatCannotBeWrittenClearsTheFlagAtOnce) {
   d->玩家()->背包.at(0)->名字 = "\xff\xfe";
   存档::单例().保存存档();
   EXPECT_FALSE(存档::单例().存档中);
-  EXPECT_TRUE(记过(plat::LogKind::Error, "保存存档失败："));
+  EXPECT_TRUE(记过(plat::LogKind::Error, "saving failed: "));
   EXPECT_FALSE(fs::exists(主()));
 
   d->玩家()->背包.at(0)->名字 = "纯净水";
@@ -297,7 +297,7 @@ TEST_F(存档测试, ForkedSavesWriteTheStateAtTheRequestInOrder) {
   EXPECT_EQ(工具::读文件(主()), 旧);
   EXPECT_TRUE(fs::exists(临时()));
   EXPECT_EQ(s.统计数据().失败次数, 2);
-  EXPECT_TRUE(记过(plat::LogKind::Error, "保存存档失败："));
+  EXPECT_TRUE(记过(plat::LogKind::Error, "saving failed: "));
 
   s.保存存档();
   d->通用点 = 7;
