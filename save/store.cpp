@@ -186,7 +186,7 @@ void 存档::记录写入结果() {
   try {
     新 = 解码存档(字节);
   } catch (const std::exception& e) {
-    plat::Log::warn(std::string("the imported save file cannot be read: ") + e.what());
+    plat::Log::warn(std::string("refused an imported file, not a save the game reads: ") + e.what());
     return {false, "这不是有效的存档文件，未做改动", {}};
   }
   if (新->存档字典.empty()) return {false, "这个存档文件里没有角色，未做改动", {}};

@@ -12,9 +12,6 @@
 namespace plat {
 namespace {
 
-// The component kinds say which lookups a node needs at all; most nodes carry one graphic and
-// nothing else. A graphic that cannot show inside the current clip (off the canvas, or scrolled
-// out of a list's mask) is skipped; its children are still visited, since they may lie elsewhere.
 // A screen hides what was drawn before it when it is an opaque plain block over the whole
 // canvas, upright, not faded and not clipped: the main screen over the front page, a battle
 // over the main screen. What it hides is neither drawn nor walked.
@@ -44,9 +41,16 @@ bool findCover(Node& n, Vec2 canvas, int depth, std::vector<Node*>& chain) {
   return false;
 }
 
-void drawNode(Node& n, DrawContext ctx, const std::vector<Node*>* cover = nullptr, std::size_t level = 0);
+// The component kinds say which lookups a node needs at all; most nodes carry one graphic and
+// nothing else. A graphic that cannot show inside the current clip (off the canvas, or scrolled
+// out of a list's mask) is skipped; its children are still visited, since they may lie elsewhere.
+// `up` is the parent's frame: each node's place comes from it in one step, instead of a walk
+// up to the root for every node drawn.
+void drawNode(Node& n, DrawContext ctx, const RectTransform::Frame* up, const std::vector<Node*>* cover = nullptr,
+              std::size_t level = 0);
 
-void drawNode(Node& n, DrawContext ctx, const std::vector<Node*>* cover, std::size_t level) {
+void drawNode(Node& n, DrawContext ctx, const RectTransform::Frame* up, const std::vector<Node*>* cover,
+              std::size_t level) {
   if (!n.activeSelf() || n.isGone()) return;
   const unsigned kinds = n.kinds();
   if (kinds & kFadeGroupKind)
@@ -56,7 +60,8 @@ void drawNode(Node& n, DrawContext ctx, const std::vector<Node*>* cover, std::si
     for (auto* s : n.getAll<Selectable>()) s->applyTint();
 
   // Graphics draw the upright rect; the renderer turns it around the pivot.
-  const RectTransform::Placement at = n.rect().placement();
+  const RectTransform::Frame frame = n.rect().frameUnder(up);
+  const RectTransform::Placement at = n.rect().placementOf(frame);
   const float turn = at.rotation;
   Rect canvas = ctx.toCanvas(at.upright);
   Graphics& g = *ctx.graphics;
@@ -90,8 +95,8 @@ void drawNode(Node& n, DrawContext ctx, const std::vector<Node*>* cover, std::si
       if (n.child(i) == (*cover)[level]) first = i;
   for (int i = first, k = n.childCount(); i < k; ++i) {
     Node& c = *n.child(i);
-    if (hidden && i == first) drawNode(c, ctx, cover, level + 1);
-    else drawNode(c, ctx);
+    if (hidden && i == first) drawNode(c, ctx, &frame, cover, level + 1);
+    else drawNode(c, ctx, &frame);
   }
   if (kinds & kOverlayKind)
     turned([&] {
@@ -109,7 +114,13 @@ void Renderer::draw(Node& root, Graphics& g) {
   ctx.canvasHeight = Scene::current().canvasSize().y;
   std::vector<Node*> cover;
   findCover(root, Scene::current().canvasSize(), 3, cover);
-  drawNode(root, ctx, cover.empty() ? nullptr : &cover);
+  // A subtree starts from its parent's place, found once.
+  RectTransform::Frame above;
+  if (const Node* p = root.rawParent()) {
+    p->rect().world(above.pivot, above.m, above.own);
+    above.scale = p->rect().worldScale();
+  }
+  drawNode(root, ctx, root.rawParent() ? &above : nullptr, cover.empty() ? nullptr : &cover);
 }
 
 }  // namespace plat

@@ -142,18 +142,50 @@ Mat2 RectTransform::worldMatrix() const {
 }
 
 RectTransform::Placement RectTransform::placement() const {
+  Frame f;
+  world(f.pivot, f.m, f.own);
+  if (!f.m.diagonal()) f.scale = worldScale();
+  return placementOf(f);
+}
+
+RectTransform::Frame RectTransform::frameUnder(const Frame* parent) const {
+  Frame f;
+  Rect pr;
+  if (parent) {
+    pr = parent->own;
+  } else {
+    Vec2 c = Scene::current().canvasSize();
+    pr = {0, 0, c.x, c.y};
+  }
+  Vec2 ref = anchorMin + (anchorMax - anchorMin).scaled(this->pivot);
+  Vec2 local = Vec2{pr.x, pr.y} + pr.size().scaled(ref) + anchoredPosition;
+  Vec2 s = pr.size().scaled(anchorMax - anchorMin) + sizeDelta;
+  f.own = {-this->pivot.x * s.x, -this->pivot.y * s.y, s.x, s.y};
+  if (!parent) {
+    f.pivot = local;
+    f.m = localMatrix();
+    f.scale = localScale;
+    return f;
+  }
+  f.pivot = parent->pivot + parent->m.apply(local);
+  f.m = parent->m * localMatrix();
+  f.scale = parent->scale.scaled(localScale);
+  return f;
+}
+
+RectTransform::Placement RectTransform::placementOf(const Frame& f) const {
   Placement out;
-  Mat2 m;
-  Rect r;
-  world(out.pivot, m, r);
-  out.bounds = bounds(corners(out.pivot, m, r));
-  if (m.diagonal()) {
+  out.pivot = f.pivot;
+  out.bounds = bounds(corners(f.pivot, f.m, f.own));
+  if (f.m.diagonal()) {
     out.upright = out.bounds;
     return out;
   }
+  const Mat2& m = f.m;
+  const Rect& r = f.own;
   // Take the scale's signs out first, so a mirrored parent does not read as half a turn; the
   // upright rect gets the lengths of the turned axes with those signs.
-  Vec2 s = worldScale();
+  Vec2 s = f.scale;
   float fx = s.x < 0 ? -1.0f : 1.0f, fy = s.y < 0 ? -1.0f : 1.0f;
   float turn = s.x != 0 ? std::atan2(fx * m.c, fx * m.a) : std::atan2(-fy * m.b, fy * m.d);
   out.rotation = turn * kDegrees;

@@ -74,6 +74,18 @@ class RectTransform {
   Placement placement() const;
   // pivot = position(), m = worldMatrix(), own = rect(), in one walk up the tree.
   void world(Vec2& pivot, Mat2& m, Rect& own) const;
+
+  // The same one level at a time, for a walk that comes down the tree anyway (the renderer):
+  // this rect's frame from its parent's (null: the canvas), and its placement from its frame,
+  // with no walk up at all.
+  struct Frame {
+    Vec2 pivot;
+    Mat2 m;
+    Rect own;
+    Vec2 scale{1, 1};  // worldScale()
+  };
+  Frame frameUnder(const Frame* parent) const;
+  Placement placementOf(const Frame& f) const;
   // Lower-left, lower-right, upper-right, upper-left of the rect on the canvas.
   std::array<Vec2, 4> worldCorners() const;
   // Whether a canvas point lies inside the rect as turned (a collapsed rect holds nothing
