@@ -66,6 +66,7 @@ void Graphics::startRenderer() {
 void Graphics::shutdown() {
   if (!renderer_) return;
   dropTextCache();
+  dropCorners();
   liveRenderer = 0;  // textures die with the renderer
   if (target_) SDL_DestroyTexture(target_);
   target_ = nullptr;
@@ -238,17 +239,76 @@ void Graphics::fillRect(Rect r, Color c) {
   SDL_RenderFillRectF(renderer_, &px);
 }
 
+SDL_Texture* Graphics::cornerTexture(int px) {
+  if (auto it = corners_.find(px); it != corners_.end()) return it->second;
+  if (corners_.size() >= 64) dropCorners();
+  SDL_Surface* q = SDL_CreateRGBSurfaceWithFormat(0, px, px, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!q) return nullptr;
+  const float r = static_cast<float>(px);
+  for (int y = 0; y < px; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(q->pixels) + y * q->pitch);
+    for (int x = 0; x < px; ++x) {
+      const float d = std::hypot(r - (static_cast<float>(x) + 0.5f), r - (static_cast<float>(y) + 0.5f));
+      const float a = std::clamp(r - d + 0.5f, 0.0f, 1.0f);
+      row[x] = (static_cast<Uint32>(std::lround(a * 255)) << 24) | 0xffffffu;
+    }
+  }
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, q);
+  SDL_FreeSurface(q);
+  if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  corners_[px] = t;
+  return t;
+}
+
+void Graphics::dropCorners() {
+  for (auto& [px, t] : corners_)
+    if (t) SDL_DestroyTexture(t);
+  corners_.clear();
+}
+
 void Graphics::fillRoundedRect(Rect r, float radius, Color c) {
   if (!ready() || clipEmpty() || c.a <= 0 || r.empty()) return;
   blank_ = false;
   radius = std::clamp(radius, 0.f, std::min(r.w, r.h) / 2);
   if (radius * scale_ < 0.5f) return fillRect(r, c);
+  if (turn_ == 0) {
+    // Upright: on whole output pixels, so the seven pieces meet without seams or overlaps.
+    const float x0 = std::round(viewport_.x + r.x * scale_), y0 = std::round(viewport_.y + r.y * scale_);
+    const float x1 = std::round(viewport_.x + r.xMax() * scale_), y1 = std::round(viewport_.y + r.yMax() * scale_);
+    const int most = static_cast<int>(std::min(x1 - x0, y1 - y0) / 2);
+    if (most < 1) return fillRect(r, c);
+    const int R = std::clamp(static_cast<int>(std::lround(radius * scale_)), 1, most);
+    if (SDL_Texture* corner = cornerTexture(R)) {
+      const float k = static_cast<float>(R);
+      SDL_SetRenderDrawBlendMode(renderer_, c.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
+      const SDL_FRect bands[3] = {{x0 + k, y0, x1 - x0 - 2 * k, y1 - y0},
+                                  {x0, y0 + k, k, y1 - y0 - 2 * k},
+                                  {x1 - k, y0 + k, k, y1 - y0 - 2 * k}};
+      for (const auto& b : bands)
+        if (b.w > 0 && b.h > 0) SDL_RenderFillRectF(renderer_, &b);
+      SDL_SetTextureColorMod(corner, channel(c.r), channel(c.g), channel(c.b));
+      SDL_SetTextureAlphaMod(corner, channel(c.a));
+      const struct {
+        float x, y;
+        int flip;
+      } at[4] = {{x0, y0, SDL_FLIP_NONE},
+                 {x1 - k, y0, SDL_FLIP_HORIZONTAL},
+                 {x0, y1 - k, SDL_FLIP_VERTICAL},
+                 {x1 - k, y1 - k, SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL}};
+      for (const auto& a : at) {
+        SDL_FRect d{a.x, a.y, k, k};
+        SDL_RenderCopyExF(renderer_, corner, nullptr, &d, 0, nullptr, static_cast<SDL_RendererFlip>(a.flip));
+      }
+      return;
+    }
+  }
   SDL_Color col{channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
   auto px = [&](float x, float y) {
     Vec2 p = toOutput(x, y);
     return SDL_Vertex{{p.x, p.y}, col, {0, 0}};
   };
-  // A convex outline: four quarter circles, joined by a fan from the centre.
+  // Turned: a convex outline, four quarter circles joined by a fan from the centre.
   const int steps = std::clamp(static_cast<int>(radius * scale_ / 2), 3, 16);
   const float cx[4] = {r.xMax() - radius, r.x + radius, r.x + radius, r.xMax() - radius};
   const float cy[4] = {r.y + radius, r.y + radius, r.yMax() - radius, r.yMax() - radius};

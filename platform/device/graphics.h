@@ -130,6 +130,10 @@ class Graphics {
   void drawSliced(const Sprite& s, SDL_Texture* t, Rect dst, const Rect* within = nullptr);
   void drawRadial(SDL_Texture* t, Rect dst, const SpriteDraw& how);
   const TextTexture* textTexture(const std::string& text, int px, bool bold, int outline, int face = 0);
+  // A white quarter disc of radius `px` output pixels (the upper-left corner), edges smoothed;
+  // rounded blocks are three fills and four of these, not a fan of triangles.
+  SDL_Texture* cornerTexture(int px);
+  void dropCorners();
   void dropTextCache();
   void trimTextCache();
 
@@ -155,6 +159,7 @@ class Graphics {
   std::list<std::pair<std::string, TextTexture>> textLru_;
   std::unordered_map<std::string, std::list<std::pair<std::string, TextTexture>>::iterator> textIndex_;
   std::size_t textLimit_ = 48u << 20;
+  std::unordered_map<int, SDL_Texture*> corners_;
   std::size_t textBytes_ = 0;
 };
 
