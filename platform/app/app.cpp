@@ -143,9 +143,13 @@ void App::runFrame(float dt) {
   renderNext_ = false;
   if (g.ready() && wanted) {
     guarded("render", [&] {
+      // A frame that would show what is on screen already is not drawn again.
+      const uint64_t signature = g.signatureOf(clearColor, [&] { Renderer::draw(scene.root(), g); });
+      if (g.onScreen(signature)) return;
       g.beginFrame(clearColor);
       Renderer::draw(scene.root(), g);
       g.endFrame();
+      g.drawn(signature);
     });
   }
   Audio::instance().update();

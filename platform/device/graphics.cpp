@@ -57,6 +57,7 @@ void Graphics::initWindow(std::string title, int w, int h) {
 }
 
 void Graphics::startRenderer() {
+  showing_ = false;
   rendererId_ = ++lastRendererId;
   liveRenderer = rendererId_;
   IMG_Init(IMG_INIT_PNG);
@@ -142,6 +143,7 @@ void Graphics::beginFrame(Color clear) {
 void Graphics::endFrame() {
   if (!ready() || !inFrame_) return;
   inFrame_ = false;
+  ++framesDrawn_;
   if (!clips_.empty()) {
     Log::warn("frame ended with " + std::to_string(clips_.size()) + " clip(s) still pushed");
     clips_.clear();
@@ -164,10 +166,12 @@ bool Graphics::clipEmpty() const { return clip().empty(); }
 
 void Graphics::pushClip(Rect r) {
   clips_.push_back(clip().intersect(r));
+  if (signing_) sign('('), sign(clips_.back());
   applyClip();
 }
 
 void Graphics::popClip() {
+  if (signing_) sign(')');
   if (clips_.empty()) {
     Log::warn("popClip without a pushed clip");
     return;
@@ -177,7 +181,7 @@ void Graphics::popClip() {
 }
 
 void Graphics::applyClip() {
-  if (!ready()) return;
+  if (!ready() || signing_) return;
   Rect c = clip();
   int x0 = static_cast<int>(std::lround(viewport_.x + c.x * scale_));
   int y0 = static_cast<int>(std::lround(viewport_.y + c.y * scale_));
@@ -190,6 +194,7 @@ void Graphics::applyClip() {
 void Graphics::setRotation(float degrees, Vec2 centre) {
   turn_ = std::isfinite(degrees) ? degrees : 0;
   turnCentre_ = centre;
+  if (signing_) sign('r'), sign(turn_), sign(turnCentre_);
 }
 
 Vec2 Graphics::toOutput(float cx, float cy) const {
@@ -214,6 +219,10 @@ void Graphics::copy(SDL_Texture* t, const SDL_Rect* src, float x, float y, float
 
 void Graphics::fillRect(Rect r, Color c) {
   if (!ready() || clipEmpty() || c.a <= 0) return;
+  if (signing_) {
+    sign('f'), sign(r), sign(c);
+    return;
+  }
   // A screen's backdrop in the colour the frame was just cleared to changes no pixel.
   if (blank_ && turn_ == 0 && c == clear_ && r.x <= 0 && r.y <= 0 && r.xMax() >= kCanvasWidth && r.yMax() >= canvasHeight_)
     return;
@@ -268,6 +277,10 @@ void Graphics::dropCorners() {
 
 void Graphics::fillRoundedRect(Rect r, float radius, Color c) {
   if (!ready() || clipEmpty() || c.a <= 0 || r.empty()) return;
+  if (signing_) {
+    sign('o'), sign(r), sign(radius), sign(c);
+    return;
+  }
   blank_ = false;
   radius = std::clamp(radius, 0.f, std::min(r.w, r.h) / 2);
   if (radius * scale_ < 0.5f) return fillRect(r, c);
@@ -327,6 +340,40 @@ void Graphics::fillRoundedRect(Rect r, float radius, Color c) {
     idx.insert(idx.end(), {0, i, i % n + 1});
   }
   SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+// FNV-1a: fast, and a changed frame that hashes like the one on screen is one in 2^64.
+void Graphics::sign(const void* p, std::size_t n) {
+  const auto* b = static_cast<const unsigned char*>(p);
+  for (std::size_t i = 0; i < n; ++i) sign_ = (sign_ ^ b[i]) * 0x100000001b3ull;
+}
+
+uint64_t Graphics::signatureOf(Color clear, const std::function<void()>& walk) {
+  if (!ready()) return 0;
+  auto clips = std::move(clips_);
+  clips_.clear();
+  const float turn = turn_;
+  const Vec2 centre = turnCentre_;
+  turn_ = 0;
+  signing_ = true;
+  sign_ = 0xcbf29ce484222325ull;
+  sign(output_.w), sign(output_.h), sign(canvasHeight_), sign(clear);
+  try {
+    walk();
+  } catch (...) {
+    signing_ = false;
+    clips_ = std::move(clips);
+    throw;
+  }
+  signing_ = false;
+  clips_ = std::move(clips);
+  turn_ = turn;
+  turnCentre_ = centre;
+  return sign_;
+}
+
+bool Graphics::onScreen(uint64_t signature) const {
+  return showing_ && !captureNext_ && shown_ == signature && shownOutput_ == output_;
 }
 
 bool Graphics::saveScreenshot(const std::filesystem::path& png) {

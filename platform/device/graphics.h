@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -67,6 +68,21 @@ class Graphics {
   // after it was presented; other frames go straight to the window (a render target costs a
   // wait on the GPU in the browser).
   void captureNextFrame() { captureNext_ = true; }
+
+  // What a walk of draw calls would put on screen, as a digest, drawing nothing: `walk` makes
+  // the calls. A frame whose digest is that of the frame on screen need not be drawn again
+  // (an idle screen costs a walk, not a redraw; a phone's battery notices). Every draw call
+  // goes into it with what decides its pixels (a picture by its identity and whether it has
+  // arrived, a text by its runs and faces), and so do the clips, the turn and the output.
+  uint64_t signatureOf(Color clear, const std::function<void()>& walk);
+  // Whether the frame with this digest is the one on screen (false after invalidate(), a
+  // capture request or a new output); drawn() records the one drawn.
+  bool onScreen(uint64_t signature) const;
+  void drawn(uint64_t signature) { shown_ = signature, showing_ = true, shownOutput_ = output_; }
+  // The window lost what it showed (uncovered, restored): the next frame is drawn whatever it is.
+  void invalidate() { showing_ = false; }
+  // Frames drawn onto the output since the renderer started (a skipped frame is not counted).
+  uint64_t framesDrawn() const { return framesDrawn_; }
 
   void fillRect(Rect r, Color c);
   void fillRoundedRect(Rect r, float radius, Color c);
@@ -144,6 +160,15 @@ class Graphics {
   bool captured_ = false;            // the last frame is in target_
   Color clear_;                      // what this frame was cleared to
   bool blank_ = false;               // nothing drawn since the clear
+  bool signing_ = false;             // draw calls go into sign_ instead of onto the output
+  uint64_t sign_ = 0;
+  uint64_t shown_ = 0;               // the digest of the frame on screen
+  bool showing_ = false;
+  Size shownOutput_;
+  uint64_t framesDrawn_ = 0;
+  void sign(const void* p, std::size_t n);
+  template <class T>
+  void sign(const T& v) { sign(&v, sizeof v); }
   Size output_;
   Size targetSize_;
   Rect viewport_;                    // output pixels

@@ -138,6 +138,15 @@ void Graphics::drawSprite(const Sprite& s, Rect dst, Color tint, float fill, int
 void Graphics::drawSprite(const Sprite& s, Rect dst, const SpriteDraw& how) {
   if (!ready() || clipEmpty() || dst.empty() || how.tint.a <= 0) return;
   if (how.fill != FillMode::None && how.amount <= 0) return;
+  if (signing_) {
+    // A picture by its identity, and by whether it is there yet (the browser's data arrives
+    // in parts and fills a missing sprite in place).
+    const Sprite* id = &s;
+    sign('s'), sign(id), sign(s.w), sign(s.h), sign(s.missing()), sign(dst), sign(how.tint);
+    sign(static_cast<int>(how.fill)), sign(how.amount), sign(how.origin), sign(how.clockwise), sign(how.sliced),
+        sign(how.preserveAspect);
+    return;
+  }
   SDL_Texture* t = textureOf(s);
   if (!t) return;
   blank_ = false;
@@ -253,6 +262,19 @@ void Graphics::dropTextCache() {
 
 void Graphics::drawText(const TextLayout& layout, Rect dst, Color color, Color outline, float outlineWidth) {
   if (!ready() || clipEmpty() || color.a <= 0 || layout.lines.empty()) return;
+  if (signing_) {
+    sign('t'), sign(dst), sign(color), sign(outline), sign(outlineWidth), sign(layout.width), sign(layout.height),
+        sign(layout.truncate);
+    for (const auto& line : layout.lines) {
+      sign(line.y), sign(line.width), sign(line.height), sign(line.ascent);
+      for (const auto& run : line.runs) {
+        sign(run.text.data(), run.text.size()), sign(run.text.size()), sign(run.x), sign(run.width), sign(run.size);
+        sign(run.bold), sign(run.face), sign(run.color.has_value());
+        if (run.color) sign(*run.color);
+      }
+    }
+    return;
+  }
   blank_ = false;
   std::size_t shown = layout.lines.size();
   float height = layout.height;

@@ -153,6 +153,8 @@ void InputState::handle(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Graphics::instance().handleResize();
+      // Uncovered, restored or moved to another screen: what the window showed may be gone.
+      Graphics::instance().invalidate();
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {  // keys let go elsewhere never report up
         for (KeyCode k : std::vector<KeyCode>(held_)) key(k, false, false);
       }

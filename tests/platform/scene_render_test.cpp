@@ -7,12 +7,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/app/driver.h"
 #include "platform/device/graphics.h"
 #include "platform/ui/fade_group.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "platform/templates/templates.h"
 #include "scene_fixture.h"
 
@@ -314,5 +316,42 @@ TEST_F(RenderTest, AScreenUnderAnOpaqueFullScreenCoverIsNotDrawn) {
     App::instance().requestRender();
     frames(1);
     EXPECT_EQ(counter->draws > 0, c.underDrawn) << c.what;
+  }
+}
+
+// A frame that would show what is on screen already is not drawn; anything a player would
+// see change is.
+TEST_F(RenderTest, AnUnchangedFrameIsNotDrawnAgain) {
+  Graphics& g = Graphics::instance();
+  Node* card = box("卡", {300, 200});
+  auto* block = card->add<Image>();
+  block->color = Color::hex("#262a2f");
+  auto* label = box("字", {300, 80}, card)->add<Text>();
+  label->setText("第一天");
+  auto draw = [&] {
+    const uint64_t before = g.framesDrawn();
+    App::instance().requestRender();
+    frames(1);
+    return g.framesDrawn() > before;
+  };
+  ASSERT_TRUE(draw());
+  EXPECT_FALSE(draw()) << "nothing changed";
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"a text", [&] { label->setText("第二天"); }},
+      {"a colour", [&] { block->color = Color::hex("#d9a441"); }},
+      {"a place", [&] { card->rect().anchoredPosition = {40, 0}; }},
+      {"a picture", [&] { block->setSprite("图片/框/卡牌"); }},
+      {"a node shown", [&] { box("新", {50, 50})->add<Image>(); }},
+      {"a screenshot asked for", [&] { g.captureNextFrame(); }},
+      {"the window lost its picture", [&] { g.invalidate(); }},
+  };
+  for (const auto& c : cases) {
+    c.change();
+    EXPECT_TRUE(draw()) << c.what;
+    EXPECT_FALSE(draw()) << c.what << ", then nothing";
   }
 }
