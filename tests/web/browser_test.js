@@ -101,6 +101,18 @@ async function steps(page) {
   return m.map(([n, t]) => `${n.replace(/^hf-/, '')} ${t}`).join(', ');
 }
 
+// Bytes the page had received (headers included, as the browser counts them) by the time the
+// front page was drawn: a server cannot tell, its socket takes more than a slow link delivers.
+async function bytesBeforeFrontPage(page) {
+  return page.evaluate(() => {
+    const shown = performance.getEntriesByName('hf-front-page')[0].startTime;
+    const nav = performance.getEntriesByType('navigation')[0];
+    let n = nav ? nav.transferSize : 0;
+    for (const r of performance.getEntriesByType('resource')) if (r.responseEnd <= shown) n += r.transferSize;
+    return n;
+  });
+}
+
 async function runScript(page, text) {
   return page.evaluate((t) => window.hourfall.runScript(t + '\n'), text);
 }
@@ -317,10 +329,10 @@ async function screenShapes(page, url) {
     // the background, then the offline copy.
     let before = sent();
     let {page, loadMs, shownMs, ready, t0} = await openGame(context, url, {throttled: true});
-    const first = {ms: shownMs, bytes: sent() - before, steps: await steps(page)};
+    const first = {ms: shownMs, bytes: await bytesBeforeFrontPage(page), steps: await steps(page)};
     check(ready, `front page interactive on the first visit (a script answered ${loadMs} ms after the page was opened)`);
     goal(first.ms <= 4000, `first visit: the front page within 4 s over 10 Mbit/s at a 4x slower CPU (${first.ms} ms)`);
-    if (stats) check(first.bytes <= 6 * 1048576, `first visit: at most 6 MB before the front page (${mb(first.bytes)})`);
+    check(first.bytes <= 6 * 1048576, `first visit: at most 6 MB before the front page (${mb(first.bytes)})`);
     await page.evaluate(() => window.hourfall.dataComplete);
     first.restMs = Date.now() - t0 - loadMs;
     first.allBytes = sent() - before;
