@@ -58,6 +58,8 @@ void Graphics::initWindow(std::string title, int w, int h) {
 
 void Graphics::startRenderer() {
   showing_ = false;
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   rendererId_ = ++lastRendererId;
   liveRenderer = rendererId_;
   IMG_Init(IMG_INIT_PNG);
@@ -284,8 +286,9 @@ void Graphics::fillRoundedRect(Rect r, float radius, Color c) {
   blank_ = false;
   radius = std::clamp(radius, 0.f, std::min(r.w, r.h) / 2);
   if (radius * scale_ < 0.5f) return fillRect(r, c);
-  if (turn_ == 0) {
-    // Upright: on whole output pixels, so the seven pieces meet without seams or overlaps.
+  if (turn_ == 0 && software_) {
+    // Upright, drawn by the CPU: on whole output pixels, so the seven pieces meet without seams
+    // or overlaps (a GPU draws the fan below in one call, and faster).
     const float x0 = std::round(viewport_.x + r.x * scale_), y0 = std::round(viewport_.y + r.y * scale_);
     const float x1 = std::round(viewport_.x + r.xMax() * scale_), y1 = std::round(viewport_.y + r.yMax() * scale_);
     const int most = static_cast<int>(std::min(x1 - x0, y1 - y0) / 2);

@@ -147,7 +147,8 @@ class Graphics {
   void drawRadial(SDL_Texture* t, Rect dst, const SpriteDraw& how);
   const TextTexture* textTexture(const std::string& text, int px, bool bold, int outline, int face = 0);
   // A white quarter disc of radius `px` output pixels (the upper-left corner), edges smoothed;
-  // rounded blocks are three fills and four of these, not a fan of triangles.
+  // on a software renderer rounded blocks are three fills and four of these, not a fan of
+  // triangles through its slow rasteriser.
   SDL_Texture* cornerTexture(int px);
   void dropCorners();
   void dropTextCache();
@@ -185,6 +186,7 @@ class Graphics {
   std::unordered_map<std::string, std::list<std::pair<std::string, TextTexture>>::iterator> textIndex_;
   std::size_t textLimit_ = 48u << 20;
   std::unordered_map<int, SDL_Texture*> corners_;
+  bool software_ = false;            // the renderer draws with the CPU (headless, no GPU)
   std::size_t textBytes_ = 0;
 };
 
