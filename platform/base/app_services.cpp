@@ -23,6 +23,7 @@ namespace {
 std::atomic<int> frameRate{60};
 std::atomic<bool> multiTouchOn{false};
 std::atomic<bool> quitting{false};
+std::function<bool()> quitGuard;
 std::mutex openerMutex;
 std::string opener = "xdg-open";
 
@@ -104,7 +105,12 @@ double AppServices::frameInterval() {
 void AppServices::setMultiTouch(bool on) { multiTouchOn = on; }
 bool AppServices::multiTouch() { return multiTouchOn; }
 
-void AppServices::quit() { quitting = true; }
+void AppServices::quit() {
+  if (quitGuard && !quitGuard()) return;
+  quitting = true;
+}
+void AppServices::quitNow() { quitting = true; }
+void AppServices::setQuitGuard(std::function<bool()> guard) { quitGuard = std::move(guard); }
 bool AppServices::quitRequested() { return quitting; }
 void AppServices::clearQuit() { quitting = false; }
 

@@ -2,6 +2,7 @@
 // Application-level services: frame rate, multi-touch, quitting, opening links, version.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace plat {
@@ -21,6 +22,11 @@ class AppServices {
   static void quit();
   static bool quitRequested();
   static void clearQuit();
+  // Asked on the main thread at every quit request; false holds the quit (the game asks the
+  // player first, and that question ends in quitNow or in nothing). Empty: quits at once.
+  static void setQuitGuard(std::function<bool()> guard);
+  // Quits past the guard.
+  static void quitNow();
 
   // Hands `url` to the desktop's opener (xdg-open) as one argument, without a shell.
   // Only "scheme:rest" text without spaces or control characters is accepted. Returns

@@ -47,6 +47,7 @@ FileResult fail(std::string msg) { return {false, std::move(msg)}; }
 
 FileResult writeAllFd(int fd, std::string_view bytes, const std::filesystem::path& tmp) {
   if (injected(Files::Step::Write)) return fail(describe("cannot write", tmp, EIO));
+  if (injected(Files::Step::Full)) return fail(describe("cannot write", tmp, ENOSPC));
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);

@@ -34,8 +34,9 @@ class Files {
   // directory: afterwards `p` holds either the old bytes or all of the new ones.
   static FileResult writeAtomic(const std::filesystem::path& p, std::string_view bytes);
 
-  // Tests make one step of the next atomic writes fail, to show the old file survives.
-  enum class Step { None, Write, Sync, Rename };
+  // Tests make one step of the next atomic writes fail, to show the old file survives. Full
+  // fails the write as a full disk does (ENOSPC).
+  enum class Step { None, Write, Sync, Rename, Full };
   static void failStepForTest(Step step);
 };
 

@@ -12,6 +12,9 @@
 #include "platform/ui/text.h"
 #include "world/game_in_play.h"
 #include "world/save_data.h"
+#include "world/save_status.h"
+#include "core/ui.h"
+#include "screens/player/load_report.h"
 
 void 首页::onStart() {
   // Boot did the same; the page repeats it so it stands on its own as the start-up point.
@@ -40,6 +43,11 @@ void 首页::初始化() {
   显示();
   rect().localScale = {1, 1};
   node().setAsLastSibling();
+  // A damaged save found at start-up is told before anything else can happen.
+  if (存档状况::单例().读档报告待确认 && !报告已打开_) {
+    报告已打开_ = true;
+    面板注册表::打开(读档提示::模板, UI::单例().层级(3));
+  }
 }
 
 bool 首页::有存档() const {

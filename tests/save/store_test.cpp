@@ -20,6 +20,7 @@
 #include "world/game_in_play.h"
 #include "world/ids.h"
 #include "world/requests.h"
+#include "world/save_status.h"
 
 namespace fs = std::filesystem;
 
@@ -40,6 +41,7 @@ class 存档测试 : public ::testing::Test {
       日志.push_back({k, m});
     });
     对局::单例().存档 = nullptr;
+    存档状况::单例().重置();
   }
   void TearDown() override {
     plat::Files::failStepForTest(plat::Files::Step::None);
@@ -62,6 +64,12 @@ class 存档测试 : public ::testing::Test {
   }
 
   fs::path 主() const { return 目录 / "cd.txt"; }
+  static std::vector<fs::path> 以此开头(const fs::path& 目录, const std::string& 前缀) {
+    std::vector<fs::path> r;
+    for (const auto& e : fs::directory_iterator(目录))
+      if (e.path().filename().string().rfind(前缀, 0) == 0) r.push_back(e.path());
+    return r;
+  }
   fs::path 临时() const { return 目录 / "temp_cd.txt"; }
 
   bool 记过(plat::LogKind k, const std::string& 开头) {
@@ -114,7 +122,9 @@ TEST_F(存档测试, FirstStartWithNoFilesGivesNewGameDefaults) {
   EXPECT_TRUE(fs::is_empty(目录)) << "nothing is written before the first save request";
 }
 
-TEST_F(存档测试, CorruptMainFileFallsBackToTemporaryThenNextSaveConsumesIt) {
+// A damaged main file is moved aside under a name with the time, the temporary file stands in
+// for it, and the front page's report holds every save until the player has seen it.
+TEST_F(存档测试, CorruptMainFileIsKeptAndTheTemporaryFileStandsInAfterTheReport) {
   工具::写文件(主(), {0, 1, 2, 3, 4});
   auto 备份 = 样例存档();
   备份->存档权重 = 42;
@@ -124,17 +134,27 @@ TEST_F(存档测试, CorruptMainFileFallsBackToTemporaryThenNextSaveConsumesIt) 
   EXPECT_EQ(d->存档权重, 42);
   EXPECT_TRUE(记过(plat::LogKind::Warning, "读取存档文件失败："));
   EXPECT_TRUE(记过(plat::LogKind::Info, "成功读取临时存档文件"));
-  EXPECT_TRUE(fs::exists(主())) << "an unreadable file stays where it is";
-  EXPECT_EQ(工具::读文件(目录 / "cd.txt.unreadable"), (std::vector<uint8_t>{0, 1, 2, 3, 4}))
-      << "and a copy of it survives the save that replaces it";
+  const auto 留存 = 以此开头(目录, "cd-damaged-");
+  ASSERT_EQ(留存.size(), 1u);
+  EXPECT_EQ(工具::读文件(留存[0]), (std::vector<uint8_t>{0, 1, 2, 3, 4})) << "the damaged bytes as they were";
+  const auto& 状况 = 存档状况::单例();
+  EXPECT_TRUE(状况.读档报告待确认);
+  EXPECT_NE(状况.读档报告.find(留存[0].filename().string()), std::string::npos) << 状况.读档报告;
+  EXPECT_NE(状况.读档报告.find("临时存档"), std::string::npos) << 状况.读档报告;
 
   对局::单例().存档 = d;
   存盘();
+  EXPECT_FALSE(fs::exists(主())) << "nothing is written before the player has seen the report";
+  存档状况::单例().确认读档报告();
+  存档::单例().等待写完();
+  走帧();
   EXPECT_FALSE(fs::exists(临时()));
   EXPECT_EQ(存档JSON(*盘上(主())), 存档JSON(*d));
 }
 
-TEST_F(存档测试, ReadOrderIsMainThenTemporaryThenFresh) {
+// Main, then temporary, then the backup the last good start left, then fresh data; the damaged
+// copies of one file stay bounded, newest kept.
+TEST_F(存档测试, ReadOrderIsMainThenTemporaryThenBackupThenFresh) {
   auto a = 样例存档(), b = 样例存档();
   a->存档权重 = 1;
   b->存档权重 = 2;
@@ -142,16 +162,103 @@ TEST_F(存档测试, ReadOrderIsMainThenTemporaryThenFresh) {
   工具::写文件(临时(), 编码存档(*b));
   EXPECT_EQ(存档::单例().读取存档()->存档权重, 1);
   EXPECT_TRUE(记过(plat::LogKind::Info, "成功读取正式存档文件"));
+  EXPECT_FALSE(存档状况::单例().读档报告待确认);
+  EXPECT_EQ(工具::读文件(目录 / 存档::备份文件名), 工具::读文件(主())) << "a good main file becomes the backup";
 
   fs::remove(主());
   EXPECT_EQ(存档::单例().读取存档()->存档权重, 2);
 
-  工具::写文件(临时(), {9, 9});
+  工具::写文件(主(), {9, 9});
+  工具::写文件(临时(), {8, 8});
+  EXPECT_EQ(存档::单例().读取存档()->存档权重, 1);
+  EXPECT_TRUE(记过(plat::LogKind::Info, "成功读取备份存档文件"));
+  EXPECT_NE(存档状况::单例().读档报告.find("备份"), std::string::npos);
+
+  for (int i = 0; i < 存档::保留损坏文件数 + 2; ++i) {
+    工具::写文件(主(), {7, uint8_t(i)});
+    存档::单例().读取存档();
+  }
+  EXPECT_EQ(以此开头(目录, "cd-damaged-").size(), std::size_t(存档::保留损坏文件数));
+
+  fs::remove(目录 / 存档::备份文件名);
+  工具::写文件(主(), {6});
   auto d = 存档::单例().读取存档();
   EXPECT_EQ(d->通用点, 20);
-  EXPECT_TRUE(fs::exists(临时()));
   // A file that is there and cannot be read is a fault, unlike a first start.
   EXPECT_TRUE(记过(plat::LogKind::Warning, "存档文件不存在或已损坏，新建存档数据"));
+  EXPECT_NE(存档状况::单例().读档报告.find("新的一局"), std::string::npos);
+}
+
+// One bad byte in a survivor's name costs that text its byte, not the game.
+TEST_F(存档测试, InvalidUtf8InANameIsReadAsReplacementAndTheRestLoads) {
+  auto a = 样例存档();
+  ASSERT_FALSE(a->玩家()->npc列表.empty());
+  const int32_t 谁 = a->玩家()->npc列表.begin()->first;
+  a->玩家()->npc列表.at(谁)->名称 = "阿花QQ";
+  auto 字节 = 编码存档(*a);
+  const std::string 文 = "阿花QQ";
+  const std::vector<uint8_t> 名(文.begin(), 文.end());
+  auto at = std::search(字节.begin(), 字节.end(), 名.begin(), 名.end());
+  ASSERT_NE(at, 字节.end());
+  at[名.size() - 1] = 0xFF;
+  工具::写文件(主(), 字节);
+
+  auto d = 存档::单例().读取存档();
+  ASSERT_TRUE(d->玩家());
+  EXPECT_EQ(d->玩家()->npc列表.at(谁)->名称, "阿花Q\xEF\xBF\xBD");
+  EXPECT_EQ(d->存档字典.size(), a->存档字典.size());
+  EXPECT_TRUE(存档状况::单例().读档报告待确认);
+  EXPECT_NE(存档状况::单例().读档报告.find("1段文字"), std::string::npos) << 存档状况::单例().读档报告;
+  EXPECT_EQ(工具::读文件(主()), 字节) << "the mended file is not written over before the report is seen";
+}
+
+// A full disk: the old file stays byte for byte, the player is told in plain words, the store
+// tries again by itself, and the notice goes once a save gets through.
+TEST_F(存档测试, FullDiskLeavesTheOldFileAndANoticeUntilASaveSucceeds) {
+  auto d = 样例存档();
+  对局::单例().存档 = d;
+  存盘();
+  const auto 旧 = 工具::读文件(主());
+  const auto& 状况 = 存档状况::单例();
+  EXPECT_FALSE(状况.写入失败);
+
+  plat::Files::failStepForTest(plat::Files::Step::Full);
+  d->通用点 += 1;
+  存盘();
+  EXPECT_EQ(工具::读文件(主()), 旧);
+  EXPECT_TRUE(状况.写入失败);
+  EXPECT_TRUE(状况.有未保存进度);
+  EXPECT_EQ(状况.失败原因, "存储空间已满");
+  EXPECT_NE(状况.失败提示().find("存储空间已满"), std::string::npos);
+
+  // Still full: the retries fail and the notice stays.
+  走帧(int(存档::重试秒数 * 60) + 2);
+  存档::单例().等待写完();
+  走帧();
+  EXPECT_GE(存档::单例().统计数据().失败次数, 2);
+  EXPECT_TRUE(状况.写入失败);
+  EXPECT_EQ(工具::读文件(主()), 旧);
+
+  // Room again: the next retry gets through without another request.
+  plat::Files::failStepForTest(plat::Files::Step::None);
+  走帧(int(存档::重试秒数 * 60) + 2);
+  存档::单例().等待写完();
+  走帧();
+  EXPECT_FALSE(状况.写入失败);
+  EXPECT_FALSE(状况.有未保存进度);
+  EXPECT_EQ(盘上(主())->通用点, d->通用点);
+}
+
+TEST(存档状况白话, NamesTheCauseInPlainWords) {
+  const std::pair<const char*, const char*> 表[] = {
+      {"cannot write /d/cd.txt.tmp1-0: No space left on device", "存储空间已满"},
+      {"cannot write /d/cd.txt.tmp1-0: Disk quota exceeded", "存储空间已满"},
+      {"cannot create /d/cd.txt.tmp1-0: Read-only file system", "存档文件夹只能读不能写"},
+      {"cannot create /d/cd.txt.tmp1-0: Permission denied", "存档文件夹不能写入"},
+      {"cannot replace /d/cd.txt: Is a directory", "存档文件的位置被一个文件夹占着"},
+      {"cannot sync /d/x: Input/output error", "写入存档时出错"},
+  };
+  for (const auto& [系统, 白话] : 表) EXPECT_EQ(存档状况::白话(系统), 白话) << 系统;
 }
 
 TEST_F(存档测试, TwoRequestsInOneFrameWriteOnceAndTheNextFrameWritesTheLaterChange) {

@@ -1,0 +1,41 @@
+#!/bin/sh
+# The save file's faults as a player meets them, one case per call:
+#   full-disk  a save on a full tmpfs shows the notice and leaves the old file byte for byte
+#              (77, skipped, where no tmpfs can be mounted)
+#   damaged    a truncated cd.txt stays in the data folder as it was, and the front page says so
+# Usage: save_faults.sh CASE HOURFALL SCRIPTS WORK
+set -eu
+case_=$1 game=$2 scripts=$3 work=$4
+rm -rf "$work"
+mkdir -p "$work/seed"
+run() { "$game" --headless --seed 1 --data-dir "$1" --script "$2"; }
+run "$work/seed" "$scripts/new_game.txt" >/dev/null 2>&1
+[ -s "$work/seed/cd.txt" ] || { echo "no save was made to start from"; exit 1; }
+
+case $case_ in
+full-disk)
+  mkdir -p "$work/full"
+  mount -t tmpfs -o size=512k tmpfs "$work/full" 2>/dev/null || { echo "no tmpfs here: skipped"; exit 77; }
+  trap 'umount "$work/full"' EXIT
+  cp "$work/seed/cd.txt" "$work/seed/settings.txt" "$work/full/"
+  cp "$work/seed/cd.txt" "$work/before.txt"
+  dd if=/dev/zero of="$work/full/filler" bs=4k 2>/dev/null || true
+  cd "$work"
+  run "$work/full" "$scripts/full_disk.txt" 2>"$work/log.txt"
+  grep -q "No space left on device" "$work/log.txt" || { echo "the disk was not full"; exit 1; }
+  grep -q "退出时最近的进度没能保存：存储空间已满" "$work/log.txt" || { echo "the end of the run did not say the progress was lost"; exit 1; }
+  cmp "$work/before.txt" "$work/full/cd.txt"
+  ;;
+damaged)
+  head -c 5000 "$work/seed/cd.txt" >"$work/cut.txt"
+  mkdir -p "$work/d"
+  cp "$work/cut.txt" "$work/d/cd.txt"
+  cd "$work"
+  run "$work/d" "$scripts/damaged.txt" >/dev/null 2>&1
+  kept=$(ls "$work/d" | grep '^cd-damaged-.*\.txt$' | head -n 1)
+  [ -n "$kept" ] || { echo "the damaged file was not kept"; ls "$work/d"; exit 1; }
+  cmp "$work/cut.txt" "$work/d/$kept"
+  ;;
+*) echo "unknown case $case_"; exit 2 ;;
+esac
+echo "ok"
