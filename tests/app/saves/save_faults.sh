@@ -3,14 +3,18 @@
 #   full-disk  a save on a full tmpfs shows the notice and leaves the old file byte for byte
 #              (77, skipped, where no tmpfs can be mounted)
 #   damaged    a truncated cd.txt stays in the data folder as it was, and the front page says so
-# Usage: save_faults.sh CASE HOURFALL SCRIPTS WORK
+#   bad-table  a survivor's name with bytes FF FE C0 80 in an overlay table: --check-data refuses
+#              it with file, line and attribute, and the game shows its error screen
+# Usage: save_faults.sh CASE HOURFALL SCRIPTS WORK [TABLES]
 set -eu
-case_=$1 game=$2 scripts=$3 work=$4
+case_=$1 game=$2 scripts=$3 work=$4 tables=${5:-}
 rm -rf "$work"
 mkdir -p "$work/seed"
 run() { "$game" --headless --seed 1 --data-dir "$1" --script "$2"; }
-run "$work/seed" "$scripts/new_game.txt" >/dev/null 2>&1
-[ -s "$work/seed/cd.txt" ] || { echo "no save was made to start from"; exit 1; }
+if [ "$case_" != bad-table ]; then
+  run "$work/seed" "$scripts/new_game.txt" >/dev/null 2>&1
+  [ -s "$work/seed/cd.txt" ] || { echo "no save was made to start from"; exit 1; }
+fi
 
 case $case_ in
 full-disk)
@@ -35,6 +39,19 @@ damaged)
   kept=$(ls "$work/d" | grep '^cd-damaged-.*\.txt$' | head -n 1)
   [ -n "$kept" ] || { echo "the damaged file was not kept"; ls "$work/d"; exit 1; }
   cmp "$work/cut.txt" "$work/d/$kept"
+  ;;
+bad-table)
+  mkdir -p "$work/ov/XML" "$work/d"
+  sed "0,/名称=\"/s//名称=\"$(printf '\377\376\300\200')/" "$tables/npc.xml" >"$work/ov/XML/npc.xml"
+  line=$(grep -n -a "$(printf '\377')" "$work/ov/XML/npc.xml" | head -n 1 | cut -d: -f1)
+  if "$game" --check-data --resources "$work/ov" >"$work/check.txt" 2>&1; then
+    echo "--check-data took the bad name"; exit 1
+  fi
+  grep -q "^XML/npc.xml:$line: <npc> 属性 \"名称\": the byte FF is not UTF-8" "$work/check.txt" ||
+    { echo "the refusal does not name the place:"; cat "$work/check.txt"; exit 1; }
+  cd "$work"
+  "$game" --headless --seed 1 --data-dir "$work/d" --resources "$work/ov" --script "$scripts/bad_table.txt" >/dev/null 2>&1
+  [ ! -e "$work/d/cd.txt" ] || { echo "a save was written on refused tables"; exit 1; }
   ;;
 *) echo "unknown case $case_"; exit 2 ;;
 esac
