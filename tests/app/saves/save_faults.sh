@@ -5,13 +5,14 @@
 #   damaged    a truncated cd.txt stays in the data folder as it was, and the front page says so
 #   bad-table  a survivor's name with bytes FF FE C0 80 in an overlay table: --check-data refuses
 #              it with file, line and attribute, and the game shows its error screen
+#   locked     a second game on a data folder another process holds says so and exits (3)
 # Usage: save_faults.sh CASE HOURFALL SCRIPTS WORK [TABLES]
 set -eu
 case_=$1 game=$2 scripts=$3 work=$4 tables=${5:-}
 rm -rf "$work"
 mkdir -p "$work/seed"
 run() { "$game" --headless --seed 1 --data-dir "$1" --script "$2"; }
-if [ "$case_" != bad-table ]; then
+if [ "$case_" != bad-table ] && [ "$case_" != locked ]; then
   run "$work/seed" "$scripts/new_game.txt" >/dev/null 2>&1
   [ -s "$work/seed/cd.txt" ] || { echo "no save was made to start from"; exit 1; }
 fi
@@ -52,6 +53,17 @@ bad-table)
   cd "$work"
   "$game" --headless --seed 1 --data-dir "$work/d" --resources "$work/ov" --script "$scripts/bad_table.txt" >/dev/null 2>&1
   [ ! -e "$work/d/cd.txt" ] || { echo "a save was written on refused tables"; exit 1; }
+  ;;
+locked)
+  mkdir -p "$work/d"
+  # flock(1) holds the lock the way a running game does; the game under it opens the file anew.
+  status=0
+  flock -n "$work/d/.lock" "$game" --headless --data-dir "$work/d" --frames 1 2>"$work/err.txt" || status=$?
+  [ "$status" = 3 ] || { echo "exit status $status, expected 3"; cat "$work/err.txt"; exit 1; }
+  grep -q "another hourfall is using the data folder" "$work/err.txt" || { cat "$work/err.txt"; exit 1; }
+  [ ! -e "$work/d/cd.txt" ] && [ ! -e "$work/d/settings.txt" ] || { echo "the second game wrote into the folder"; exit 1; }
+  # Free again, the folder opens.
+  "$game" --headless --data-dir "$work/d" --frames 1 >/dev/null 2>&1
   ;;
 *) echo "unknown case $case_"; exit 2 ;;
 esac
