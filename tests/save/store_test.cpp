@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <mutex>
 
 #include "data/context.h"
@@ -247,6 +248,39 @@ TEST_F(存档测试, FullDiskLeavesTheOldFileAndANoticeUntilASaveSucceeds) {
   EXPECT_FALSE(状况.写入失败);
   EXPECT_FALSE(状况.有未保存进度);
   EXPECT_EQ(盘上(主())->通用点, d->通用点);
+}
+
+// A huge file or one that does not start like a save is refused by its size and first bytes,
+// before it is read whole, and kept like any damaged file.
+TEST_F(存档测试, HugeOrForeignFilesAreRefusedBeforeTheyAreRead) {
+  const auto 好 = 编码存档(*样例存档());
+  auto 外来 = 好;
+  外来[9] = 2;  // format version 2.0
+  struct 例 {
+    const char* 名;
+    std::function<void()> 做;
+    const char* 因为;
+  } 例表[] = {
+      {"huge", [&] {
+         工具::写文件(主(), 好);
+         fs::resize_file(主(), 存档最大字节数 + 1);  // sparse: nothing of it is on disk
+       }, "more than any save"},
+      {"foreign header", [&] { 工具::写文件(主(), 外来); }, "does not start like a save file"},
+      {"a folder", [&] { fs::create_directories(主()); }, "is a folder"},
+  };
+  for (const auto& c : 例表) {
+    SCOPED_TRACE(c.名);
+    c.做();
+    auto d = 存档::单例().读取存档();
+    EXPECT_EQ(d->存档字典.size(), 0u);
+    EXPECT_TRUE(记过(plat::LogKind::Warning, std::string("读取存档文件失败：")));
+    {
+      std::lock_guard l(锁);
+      EXPECT_TRUE(std::any_of(日志.begin(), 日志.end(), [&](const auto& e) { return e.second.find(c.因为) != std::string::npos; }));
+    }
+    EXPECT_FALSE(fs::exists(主())) << "moved aside, not left to be written over";
+    for (const auto& p : 以此开头(目录, "cd-damaged-")) fs::remove_all(p);
+  }
 }
 
 TEST(存档状况白话, NamesTheCauseInPlainWords) {
