@@ -105,12 +105,18 @@ int 游玩(const 命令行& c) {
     plat::App::instance().run();
     return 0;
   }
+  // No window to close: a signal ends the run, and 运行 saves on the way out.
+  plat::AppServices::quitOnSignals();
   plat::Driver driver;
   if (!c.script.empty())
-    if (int status = 跑脚本(c, driver); status != 0) return status;
+    if (int status = 跑脚本(c, driver); status != 0) return plat::AppServices::quitSignal() ? 128 + plat::AppServices::quitSignal() : status;
   // Half a second before an unscripted screenshot: the frame-rate label has measured by then.
   const int frames = c.frames.value_or(!c.script.empty() ? 0 : c.screenshot.empty() ? 1 : 30);
   driver.frames(frames);
+  if (int sig = plat::AppServices::quitSignal()) {
+    std::cerr << "hourfall: stopped by signal " << sig << "; saving and exiting\n";
+    return 128 + sig;
+  }
   if (!c.screenshot.empty()) {
     std::filesystem::path png(c.screenshot);
     if (png.has_parent_path()) std::filesystem::create_directories(png.parent_path());

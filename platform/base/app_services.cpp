@@ -1,6 +1,7 @@
 #include "platform/base/app_services.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -110,6 +111,25 @@ void AppServices::quit() {
   quitting = true;
 }
 void AppServices::quitNow() { quitting = true; }
+
+namespace {
+std::atomic<int> signalled{0};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
+              "set from a signal handler");
+extern "C" void onQuitSignal(int sig) {
+  signalled = sig;
+  quitting = true;
+}
+}  // namespace
+
+void AppServices::quitOnSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = onQuitSignal;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &sa, nullptr);
+}
+
+int AppServices::quitSignal() { return signalled; }
 void AppServices::setQuitGuard(std::function<bool()> guard) { quitGuard = std::move(guard); }
 bool AppServices::quitRequested() { return quitting; }
 void AppServices::clearQuit() { quitting = false; }

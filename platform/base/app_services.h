@@ -27,6 +27,12 @@ class AppServices {
   static void setQuitGuard(std::function<bool()> guard);
   // Quits past the guard.
   static void quitNow();
+  // SIGTERM, SIGINT and SIGHUP end the run as a quit does (past the guard: nobody is there to
+  // answer it), for runs without a window, whose signals SDL does not turn into a close. The
+  // headless driver stops its frames at the next one, and the game saves on its way out.
+  static void quitOnSignals();
+  // The signal that asked to quit, or 0.
+  static int quitSignal();
 
   // Hands `url` to the desktop's opener (xdg-open) as one argument, without a shell.
   // Only "scheme:rest" text without spaces or control characters is accepted. Returns

@@ -5,6 +5,7 @@
 #   damaged    a truncated cd.txt stays in the data folder as it was, and the front page says so
 #   bad-table  a survivor's name with bytes FF FE C0 80 in an overlay table: --check-data refuses
 #              it with file, line and attribute, and the game shows its error screen
+#   sigterm    a headless run of a hundred million frames ends on SIGTERM (143), saving first
 #   locked     a second game on a data folder another process holds says so and exits (3)
 # Usage: save_faults.sh CASE HOURFALL SCRIPTS WORK [TABLES]
 set -eu
@@ -12,7 +13,7 @@ case_=$1 game=$2 scripts=$3 work=$4 tables=${5:-}
 rm -rf "$work"
 mkdir -p "$work/seed"
 run() { "$game" --headless --seed 1 --data-dir "$1" --script "$2"; }
-if [ "$case_" != bad-table ] && [ "$case_" != locked ]; then
+if [ "$case_" = full-disk ] || [ "$case_" = damaged ]; then
   run "$work/seed" "$scripts/new_game.txt" >/dev/null 2>&1
   [ -s "$work/seed/cd.txt" ] || { echo "no save was made to start from"; exit 1; }
 fi
@@ -64,6 +65,24 @@ locked)
   [ ! -e "$work/d/cd.txt" ] && [ ! -e "$work/d/settings.txt" ] || { echo "the second game wrote into the folder"; exit 1; }
   # Free again, the folder opens.
   "$game" --headless --data-dir "$work/d" --frames 1 >/dev/null 2>&1
+  ;;
+sigterm)
+  mkdir -p "$work/d"
+  "$game" --headless --data-dir "$work/d" --frames 100000000 >"$work/err.txt" 2>&1 &
+  pid=$!
+  # Started once it holds the folder and has read its (absent) save.
+  i=0
+  until grep -q "还没有存档文件" "$work/err.txt" 2>/dev/null; do
+    i=$((i + 1))
+    [ $i -lt 600 ] || { kill -9 $pid; echo "the game did not start"; exit 1; }
+    sleep 0.1
+  done
+  kill -TERM $pid
+  status=0
+  wait $pid || status=$?
+  [ "$status" = 143 ] || { echo "exit status $status, expected 143"; exit 1; }
+  grep -q "stopped by signal 15" "$work/err.txt" || { cat "$work/err.txt"; exit 1; }
+  [ -s "$work/d/cd.txt" ] || { echo "no save on the way out"; exit 1; }
   ;;
 *) echo "unknown case $case_"; exit 2 ;;
 esac
