@@ -18,6 +18,7 @@
 #include "world/game_in_play.h"
 #include "world/ids.h"
 #include "world/requests.h"
+#include "world/save_checks.h"
 #include "world/save_status.h"
 
 namespace {
@@ -84,6 +85,17 @@ std::shared_ptr<存档数据> 存档::读取存档() {
     读档修补 修补;
     if (auto d = 读取存档文件(c.路径, &修补)) {
       plat::Log::info(std::string("成功读取") + c.名称);
+      const auto 约定 = 检查存档约定(*d);
+      for (const auto& m : 约定.说明) {
+        plat::Log::warn("存档记录对不上：" + m);
+        修补.说明.push_back(m);
+      }
+      // A slot taken out goes with the next save: the file as it was is kept first.
+      if (!约定.拒绝的存档.empty()) {
+        const std::string 副本 = 留存副本(c.路径);
+        修补.说明.push_back(副本.empty() ? "没能另存原文件，请先别继续保存。"
+                                         : "原文件已另存为 " + 副本 + "。");
+      }
       预留(c.路径);
       if (c.路径 == 主 && !修补.有修补()) 更新备份(主);
       if (!报告.empty() && c.恢复自) 报告.push_back(c.恢复自);
@@ -337,6 +349,23 @@ std::string 存档::留存无法读取(const std::string& 文件) {
   }
   std::sort(旧.begin(), 旧.end());
   for (std::size_t i = 0; i + 保留损坏文件数 < 旧.size(); ++i) plat::Files::remove(旧[i]);
+  return 名;
+}
+
+std::string 存档::留存副本(const std::string& 文件) {
+  const auto 原 = 路径(文件);
+  const std::time_t 现在 = std::time(nullptr);
+  std::tm 时{};
+  localtime_r(&现在, &时);
+  char 时间[32];
+  std::strftime(时间, sizeof 时间, "%Y%m%d-%H%M%S", &时);
+  const std::string 名 = plat::Resources::pathUtf8(原.stem()) + "-refused-" + 时间 + ".txt";
+  std::error_code ec;
+  std::filesystem::copy_file(原, 原.parent_path() / 路径(名), std::filesystem::copy_options::overwrite_existing, ec);
+  if (ec) {
+    plat::Log::warn("存档原文件未能另存：" + ec.message());
+    return {};
+  }
   return 名;
 }
 

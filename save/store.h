@@ -107,6 +107,8 @@ class 存档 : public 继承单例<存档> {
   // Moves a file that could not be read aside under a name with the time; returns that name,
   // or empty when it could not be moved (then it stays where it was).
   std::string 留存无法读取(const std::string& 路径);
+  // A copy of a file some of whose slots were refused, beside it under a name with the time.
+  std::string 留存副本(const std::string& 路径);
   // After a good read of the main file: its bytes become the backup.
   void 更新备份(const std::string& 主);
   void 清理残留();

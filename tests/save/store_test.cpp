@@ -283,6 +283,48 @@ TEST_F(存档测试, HugeOrForeignFilesAreRefusedBeforeTheyAreRead) {
   }
 }
 
+// A save that reads but breaks the promises between its records, as another tool may write
+// one: dangling keys are dropped and said, a slot that cannot be played is refused with the
+// file kept, and what is left plays.
+TEST_F(存档测试, BrokenPromisesBetweenRecordsAreMendedOrTheSlotRefused) {
+  auto a = 样例存档();
+  ASSERT_GE(a->存档字典.size(), 2u);
+  auto& p = *a->玩家();
+  p.参战npc.insert(9999, nullptr);
+  auto 怪 = std::make_shared<道具>();
+  怪->名字 = "不存在的东西";
+  p.背包.insert(987654, 怪);
+  p.战斗收获.insert(987654, 3);
+  p.武器 = 987654;
+  std::string 坏键;
+  for (auto& [k, q] : a->存档字典)
+    if (q.get() != &p) {
+      坏键 = k;
+      q->等级 = nullptr;
+      break;
+    }
+  const auto 字节 = 编码存档(*a);
+  工具::写文件(主(), 字节);
+
+  auto d = 存档::单例().读取存档();
+  ASSERT_TRUE(d->玩家());
+  const auto& q = *d->玩家();
+  EXPECT_FALSE(q.参战npc.contains(9999));
+  EXPECT_FALSE(q.背包.contains(987654));
+  EXPECT_FALSE(q.战斗收获.contains(987654));
+  EXPECT_TRUE(q.背包.contains(q.武器));
+  for (const auto& [k, d2] : 资源::单例().道具字典) EXPECT_TRUE(q.背包.contains(k)) << "every table item, " << k;
+  EXPECT_FALSE(d->存档字典.contains(坏键)) << "the slot without a level is refused";
+  const auto& 报告 = 存档状况::单例().读档报告;
+  EXPECT_TRUE(存档状况::单例().读档报告待确认);
+  for (const char* 话 : {"移出战斗队伍", "游戏里没有的物品", "默认武器", "缺少角色等级", "原文件已另存为"})
+    EXPECT_NE(报告.find(话), std::string::npos) << 话 << " in: " << 报告;
+  const auto 副本 = 以此开头(目录, "cd-refused-");
+  ASSERT_EQ(副本.size(), 1u);
+  EXPECT_EQ(工具::读文件(副本[0]), 字节);
+  EXPECT_EQ(工具::读文件(主()), 字节) << "nothing written before the report is seen";
+}
+
 TEST(存档状况白话, NamesTheCauseInPlainWords) {
   const std::pair<const char*, const char*> 表[] = {
       {"cannot write /d/cd.txt.tmp1-0: No space left on device", "存储空间已满"},
