@@ -180,7 +180,7 @@ TEST(表格保留, 内容有问题时游戏不启动) {
     资源::单例().初始化资源();
     ADD_FAILURE() << "no 表错误";
   } catch (const 表错误& e) {
-    EXPECT_NE(std::string(e.what()).find("XML/据点.xml:3: 地图 0（城市0）: 领主 555 不在僵尸表里"), std::string::npos)
+    EXPECT_NE(std::string(e.what()).find("XML/据点.xml:3: <领主>: 地图 0（城市0）: 属性 \"怪物索引\": 领主 555 不在僵尸表里"), std::string::npos)
         << e.what();
   }
 }
