@@ -17,6 +17,7 @@
 #include "platform/app/app.h"
 #include "platform/base/app_services.h"
 #include "platform/app/driver.h"
+#include "platform/base/files.h"
 #include "platform/base/log.h"
 #include "platform/base/page.h"
 #include "platform/base/resources.h"
@@ -56,7 +57,22 @@ int 运行(const 命令行& c) {
   return status;
 }
 
+// One game per data folder: a second one would write over the first one's saves.
+bool 占住数据目录(const 命令行& c) {
+  if (!c.dataDir.empty()) plat::Files::setDataDir(plat::Resources::utf8Path(c.dataDir));
+  const auto r = plat::Files::lockDataDir();
+  if (r) return true;
+  const std::string 目录 = plat::Resources::pathUtf8(plat::Files::dataDir());
+  std::cerr << "hourfall: another hourfall is using the data folder " << 目录 << " (" << r.error
+            << "); this one exits without touching it\n";
+  if (!c.headless)
+    plat::Window::showMessage("hourfall", "游戏已经开着了。\n\n另一个 hourfall 正在使用存档文件夹：\n" + 目录 +
+                                              "\n\n请回到已经打开的那个游戏窗口。");
+  return false;
+}
+
 int 游玩(const 命令行& c) {
+  if (!占住数据目录(c)) return 3;
   plat::App::Options o;
   o.headless = c.headless;
   std::tie(o.width, o.height) = c.像素尺寸();
@@ -89,12 +105,18 @@ int 游玩(const 命令行& c) {
     plat::App::instance().run();
     return 0;
   }
+  // No window to close: a signal ends the run, and 运行 saves on the way out.
+  plat::AppServices::quitOnSignals();
   plat::Driver driver;
   if (!c.script.empty())
-    if (int status = 跑脚本(c, driver); status != 0) return status;
+    if (int status = 跑脚本(c, driver); status != 0) return plat::AppServices::quitSignal() ? 128 + plat::AppServices::quitSignal() : status;
   // Half a second before an unscripted screenshot: the frame-rate label has measured by then.
   const int frames = c.frames.value_or(!c.script.empty() ? 0 : c.screenshot.empty() ? 1 : 30);
   driver.frames(frames);
+  if (int sig = plat::AppServices::quitSignal()) {
+    std::cerr << "hourfall: stopped by signal " << sig << "; saving and exiting\n";
+    return 128 + sig;
+  }
   if (!c.screenshot.empty()) {
     std::filesystem::path png(c.screenshot);
     if (png.has_parent_path()) std::filesystem::create_directories(png.parent_path());

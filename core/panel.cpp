@@ -78,7 +78,7 @@ namespace {
 面板* 最上层面板(plat::Node& n, 面板* 目前) {
   if (!n.activeSelf() || n.isGone()) return 目前;
   for (auto* p : n.getAll<面板>())
-    if (!p->声明().empty()) 目前 = p;
+    if (!p->声明().empty() && p->接返回键()) 目前 = p;
   for (auto& c : n.children()) 目前 = 最上层面板(*c, 目前);
   return 目前;
 }

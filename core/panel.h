@@ -96,6 +96,9 @@ class 面板 : public plat::Behaviour {
   // topmost screen, or "" for none. By default the first of "返回", "关闭", "关闭按钮" and
   // "取消" that the panel declares. The front page answers "" so it is never closed.
   virtual std::string 返回按钮() const;
+  // False for a strip that only informs over every screen (the save notice): Escape passes it
+  // to the screen under it.
+  virtual bool 接返回键() const { return true; }
 
   // Indexes the tree; screens use onStart for their own set-up.
   void onCreate() final;

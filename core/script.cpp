@@ -17,6 +17,7 @@
 #include "platform/device/fonts.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/selectable.h"
+#include "platform/base/app_services.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_events.h"
@@ -528,7 +529,13 @@ void 脚本解释器::指针(const std::string& 参数) {
     float 秒 = 读实数(取词(rest), "pointer follow SECONDS");
     不再有(rest, "pointer follow");
     if (sel.empty()) throw 脚本失败("pointer follow needs a selector");
-    for (float t = 0; t < 秒; t += 驱动_.dt()) {
+    // Counted in frames, as `seconds` is: summing a float time stops advancing past 2^19 s.
+    if (!(秒 >= 0)) throw 脚本失败("pointer follow: SECONDS must be 0 or more");
+    if (秒 > 最多帧 * 驱动_.dt())
+      throw 脚本失败("pointer follow: at most " + std::to_string(最多帧) + " frames on one line, " +
+                     std::to_string(static_cast<long long>(最多帧 * 驱动_.dt())) + " s at the current step");
+    const long long 帧数 = static_cast<long long>(std::ceil(static_cast<double>(秒) / 驱动_.dt() - 1e-4));
+    for (long long i = 0; i < 帧数 && !plat::AppServices::quitSignal(); ++i) {
       if (auto c = 中心(sel)) in0.injectPointerMove(*c);
       驱动_.frames(1);
     }
@@ -594,6 +601,11 @@ int 脚本解释器::运行(std::istream& 输入, const std::string& 来源) {
     // A script saved by a Windows editor: a byte-order mark first, "\r\n" line ends.
     if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (int sig = plat::AppServices::quitSignal()) {
+      输出_ << 来源 << ":" << number << ": stopped by signal " << sig << " before this line\n";
+      输出_.flush();
+      return number;
+    }
     try {
       执行(line);
     } catch (const std::exception& e) {

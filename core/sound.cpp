@@ -1,11 +1,20 @@
 #include "core/sound.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/toolkit.h"
 #include "platform/base/settings.h"
 
 namespace {
+
+// A stored volume as the settings page can show it: whole steps from 0 to 10. A file edited by
+// hand or damaged may hold anything (NaN, ∞, −5, 3.4e38); those come back as the nearest step,
+// and a value that is no number at all as the default.
+float 音量(const char* key) {
+  const float v = plat::Settings::getFloat(key, 5);
+  return std::isfinite(v) ? std::clamp(std::round(v), 0.0f, 10.0f) : 5.0f;
+}
 
 bool 开关(const char* key) { return !plat::Settings::has(key) || plat::Settings::getInt(key, 1) == 1; }
 
@@ -42,8 +51,8 @@ void 音效::初始化() {
   建音效播放器();
   音乐开关 = 开关("音乐开关");
   音效开关 = 开关("音效开关");
-  音乐音量 = plat::Settings::getFloat("音乐", 5);
-  音效音量 = plat::Settings::getFloat("音效", 5);
+  音乐音量 = 音量("音乐");
+  音效音量 = 音量("音效");
   plat::Settings::setFloat("音乐", 音乐音量);
   plat::Settings::setFloat("音效", 音效音量);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/resources.h"
+#include "platform/templates/xml_text.h"
 
 namespace {
 
@@ -82,6 +83,14 @@ std::unique_ptr<数据表> 解析数据表(std::string_view 文本, std::string 
   auto 表 = std::make_unique<数据表>();
   表->位置.文件 = std::move(文件);
   表->位置.行首 = 行首表(文本);
+  // Refused before parsing: a bad byte in a name would pass every check and then fail every save.
+  if (auto f = plat::xmltext::findFault(文本)) {
+    std::string 处 = 表->位置.文件 + ":" + std::to_string(f->line) + ": ";
+    if (!f->element.empty()) 处 += "<" + f->element + "> ";
+    if (!f->attribute.empty()) 处 += "属性 \"" + f->attribute + "\": ";
+    else if (!f->element.empty()) 处 += "text: ";
+    throw 表错误(处 + f->what);
+  }
   // As a fragment, text outside the root is kept, so the check below can refuse it.
   auto r = 表->文档.load_buffer(文本.data(), 文本.size(), pugi::parse_default | pugi::parse_fragment,
                                 pugi::encoding_utf8);

@@ -1,9 +1,14 @@
 #include "data/check.h"
 
+#include <filesystem>
 #include <optional>
+#include <set>
 #include <utility>
 
+#include "core/boot.h"
 #include "core/format.h"
+#include "platform/base/resources.h"
+#include "platform/templates/templates.h"
 #include "core/xml.h"
 #include "data/check_play.h"
 #include "data/context.h"
@@ -93,7 +98,7 @@ class 检查器 {
     }
     for (const int32_t& 领主 : m.领主索引列表)
       if (!r_.僵尸字典.contains(领主))
-        问题(格式化("{0}: 领主 {1} 不在僵尸表里", 行首(r_, &领主, "据点.xml", 路径), 领主));
+        问题(格式化("{0}: 属性 \"怪物索引\": 领主 {1} 不在僵尸表里", 行首(r_, &领主, "据点.xml", 路径), 领主));
     for (const auto& [名字, d] : m.据点字典) 检查据点规则("据点.xml", 路径 + "/" + 名字, *d);
   }
 
@@ -251,8 +256,38 @@ std::vector<std::string> 检查内容(const 资源& r) {
   return 检查器(r).运行();
 }
 
+std::vector<std::string> 检查模板() {
+  注册核心行为();
+  std::set<std::string> 路径;
+  for (const auto& 根 : plat::Resources::roots()) {
+    std::error_code ec;
+    const auto 目录 = 根 / "预制体";
+    for (auto it = std::filesystem::recursive_directory_iterator(目录, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+      if (!it->is_regular_file() || it->path().extension() != ".xml") continue;
+      // The style sheet is read by every template; it is no template itself.
+      if (it->path().filename() == "样式.xml") continue;
+      auto rel = std::filesystem::relative(it->path(), 根, ec);
+      if (ec) continue;
+      std::string p = plat::Resources::pathUtf8(rel.replace_extension());
+      路径.insert(p);
+    }
+  }
+  std::vector<std::string> 问题;
+  for (const auto& p : 路径) {
+    try {
+      plat::Templates::instance().check(p);
+    } catch (const std::exception& e) {
+      问题.push_back(e.what());
+    }
+  }
+  return 问题;
+}
+
 int 检查数据(std::ostream& out) {
   auto& r = 资源::单例();
+  auto 模板问题 = 检查模板();
+  for (const auto& p : 模板问题) out << p << "\n";
   try {
     r.读取表格();
   } catch (const 表错误& e) {
@@ -260,6 +295,7 @@ int 检查数据(std::ostream& out) {
     return 1;
   }
   auto 问题 = 检查内容(r);
+  if (!模板问题.empty()) return 1;
   for (const auto& p : 问题) out << p << "\n";
   if (!问题.empty()) return 1;
   out << 汇总(r) << "\n";

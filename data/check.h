@@ -13,7 +13,11 @@ class 资源;
 // One line per problem of the loaded tables; empty when the content is sound.
 std::vector<std::string> 检查内容(const 资源& r);
 
-// Loads the nine tables (resource roots must be set) into 资源::单例() and checks them. Prints
+// Every template under the resource roots' 预制体 folders, read and checked as the game reads
+// it (core's behaviours registered first); one line per faulty file.
+std::vector<std::string> 检查模板();
+
+// Checks the templates, then loads the nine tables (resource roots must be set) into 资源::单例() and checks them. Prints
 // each problem, or the load fault, on its own line and returns 1; on a clean set prints one
 // summary line and returns 0.
 int 检查数据(std::ostream& out);

@@ -54,7 +54,10 @@ class 元素读取 {
   [[noreturn]] void 报错(std::string_view 说明) const { throw 位置_.错误(节点_, 说明); }
 
   // "XML/道具.xml:12", for messages about the record read from this element.
-  std::string 行位置() const { return 位置_.文件 + ":" + std::to_string(位置_.行号(节点_)); }
+  // "XML/据点.xml:12: <卡牌>": the row's file, line and element, for the content check's lines.
+  std::string 行位置() const {
+    return 位置_.文件 + ":" + std::to_string(位置_.行号(节点_)) + ": <" + 节点_.name() + ">";
+  }
 
   // The element name, the required attributes, no unknown ones (for 只许列出的属性) and the
   // bounds of the values present, each fault quoting the text as written.

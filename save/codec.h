@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -42,5 +43,23 @@ class 存档编码器 {
 
 std::vector<uint8_t> 编码存档(const 存档数据& 根);
 
-// Throws nrbf::Error for anything but a complete save graph.
-std::shared_ptr<存档数据> 解码存档(std::span<const uint8_t> 字节);
+// What a lenient read mended on its way in, for the player to be told.
+struct 读档修补 {
+  // Texts whose bad bytes were read as U+FFFD.
+  std::size_t 修补文字数 = 0;
+  // Each mend between records, in the player's words.
+  std::vector<std::string> 说明;
+  bool 有修补() const { return 修补文字数 || !说明.empty(); }
+};
+
+// Throws nrbf::Error for anything but a complete save graph. With 修补, a text that is not
+// valid UTF-8 is read with U+FFFD in place of its bad bytes and counted there.
+std::shared_ptr<存档数据> 解码存档(std::span<const uint8_t> 字节, 读档修补* 修补 = nullptr);
+
+// The first bytes of every save file: the stream header record, root and header ids, version
+// 1.0.
+inline constexpr std::size_t 存档头字节数 = 17;
+// False when 头 cannot be the start of a save file (checked before a big file is read whole).
+bool 像存档头(std::span<const uint8_t> 头);
+// No game writes a file near this size; a bigger one is refused before it is read.
+inline constexpr std::uintmax_t 存档最大字节数 = std::uintmax_t(256) << 20;

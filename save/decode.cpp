@@ -4,6 +4,7 @@
 // bounded by the size of the file.
 
 #include <array>
+#include <cstring>
 #include <unordered_map>
 
 #include "save/codec.h"
@@ -339,9 +340,20 @@ const nrbf::ClassFilter& 存档类过滤() {
 
 }  // namespace
 
-std::shared_ptr<存档数据> 解码存档(std::span<const uint8_t> 字节) {
+bool 像存档头(std::span<const uint8_t> 头) {
+  if (头.size() < 存档头字节数 || 头[0] != 0) return false;
+  auto i32 = [&](std::size_t at) {
+    int32_t v;
+    std::memcpy(&v, 头.data() + at, 4);
+    return v;
+  };
+  return i32(1) > 0 && i32(9) == 1 && i32(13) == 0;
+}
+
+std::shared_ptr<存档数据> 解码存档(std::span<const uint8_t> 字节, 读档修补* 修补) {
   nrbf::ReadOptions o;
   o.accept_class = 存档类过滤().predicate();
+  if (修补) o.repaired_strings = &修补->修补文字数;
   nrbf::Graph g = nrbf::read(字节, o);
   return 解码器(g, 字节.size()).根();
 }

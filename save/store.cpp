@@ -3,7 +3,9 @@
 #include <signal.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <charconv>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -16,6 +18,8 @@
 #include "world/game_in_play.h"
 #include "world/ids.h"
 #include "world/requests.h"
+#include "world/save_checks.h"
+#include "world/save_status.h"
 
 namespace {
 
@@ -45,10 +49,12 @@ std::string 存档::获取临时存档路径() const { return 数据目录中(�
 
 bool 存档::检查临时文件路径() const { return plat::Files::exists(路径(获取临时存档路径())); }
 
-std::shared_ptr<存档数据> 存档::读取存档文件(const std::string& filePath) {
+std::string 存档::获取备份路径() const { return 数据目录中(备份文件名); }
+
+std::shared_ptr<存档数据> 存档::读取存档文件(const std::string& filePath, 读档修补* 修补) {
   try {
     // Also moves the numbering of new locations, cards and survivors past the file's.
-    return 载入存档文件(路径(filePath));
+    return 载入存档文件(路径(filePath), 修补);
   } catch (const std::exception& e) {
     plat::Log::warn(std::string("cannot read the save file: ") + e.what());
     return nullptr;
@@ -57,38 +63,94 @@ std::shared_ptr<存档数据> 存档::读取存档文件(const std::string& file
 
 std::shared_ptr<存档数据> 存档::读取存档() {
   清理残留();
+  struct 候选 {
+    std::string 路径;
+    const char* 名称;    // for the log
+    const char* 恢复自;  // for the player, when it stands in for a damaged main file
+  };
   const std::string 主 = 获取存档路径();
+  const 候选 候选们[] = {
+      {主, "save file", nullptr},
+      {获取临时存档路径(), "temporary save file", "已从临时存档恢复，进度完整。"},
+      {获取备份路径(), "backup save file", "已从上次启动时留下的备份恢复，之后的进度没能找回。"},
+  };
+  std::vector<std::string> 报告;
   bool 有文件 = false;
-  if (plat::Files::exists(路径(主))) {
+  存档状况::单例().报告已读 = [] {
+    if (存档::已创建()) 存档::单例().放开保存();
+  };
+  for (const auto& c : 候选们) {
+    if (!plat::Files::exists(路径(c.路径))) continue;
     有文件 = true;
-    if (auto d = 读取存档文件(主)) {
-      plat::Log::info("read the save file");
-      预留(主);
+    读档修补 修补;
+    if (auto d = 读取存档文件(c.路径, &修补)) {
+      plat::Log::info(std::string("read the ") + c.名称);
+      const auto 约定 = 检查存档约定(*d);
+      for (const auto& m : 约定.说明) {
+        plat::Log::warn("the save's records do not agree: " + m);
+        修补.说明.push_back(m);
+      }
+      // A slot taken out goes with the next save: the file as it was is kept first.
+      if (!约定.拒绝的存档.empty()) {
+        const std::string 副本 = 留存副本(c.路径);
+        修补.说明.push_back(副本.empty() ? "没能另存原文件，请先别继续保存。"
+                                         : "原文件已另存为 " + 副本 + "。");
+      }
+      预留(c.路径);
+      if (c.路径 == 主 && !修补.有修补()) 更新备份(主);
+      if (!报告.empty() && c.恢复自) 报告.push_back(c.恢复自);
+      if (修补.修补文字数)
+        报告.push_back(格式化("存档里有{0}段文字含有无法识别的字符，已换成“\xEF\xBF\xBD”，其余内容都已读出。",
+                              修补.修补文字数));
+      for (const auto& m : 修补.说明) 报告.push_back(m);
+      if (!报告.empty()) {
+        保护中_ = true;
+        std::string 全文;
+        for (const auto& 行 : 报告) 全文 += (全文.empty() ? "" : "\n") + 行;
+        存档状况::单例().记下读档报告(全文);
+      }
       return d;
     }
-    留存无法读取(主);
-  }
-  if (检查临时文件路径()) {
-    有文件 = true;
-    const std::string 临时 = 获取临时存档路径();
-    if (auto d = 读取存档文件(临时)) {
-      plat::Log::info("read the temporary save file");
-      预留(临时);
-      return d;
+    if (c.路径 == 获取备份路径()) {
+      报告.push_back("备份存档也读不出来了。");
+      continue;
     }
-    留存无法读取(临时);
+    const std::string 留存 = 留存无法读取(c.路径);
+    const std::string 文件名 = plat::Resources::pathUtf8(路径(c.路径).filename());
+    if (留存.empty())
+      报告.push_back(格式化("存档文件 {0} 损坏了，读不出来；它原样留在存档文件夹里。", 文件名));
+    else
+      报告.push_back(格式化("存档文件 {0} 损坏了，读不出来；原文件已另存为 {1}。", 文件名, 留存));
   }
   // The first start of a new player has no file, and that is nothing to warn about.
-  if (有文件)
+  if (有文件) {
     plat::Log::warn("no save file could be read; starting with new save data");
-  else
+    报告.push_back("没有能用的存档，只能从新的一局开始。");
+    保护中_ = true;
+    std::string 全文;
+    for (const auto& 行 : 报告) 全文 += (全文.empty() ? "" : "\n") + 行;
+    存档状况::单例().记下读档报告(全文);
+  } else {
     plat::Log::info("no save file yet; starting with new save data");
+  }
   auto d = std::make_shared<存档数据>();
   d->初始化开局数据();
   return d;
 }
 
+void 存档::放开保存() {
+  保护中_ = false;
+  if (!待保存_) return;
+  待保存_ = false;
+  保存存档();
+}
+
 void 存档::保存存档() {
+  存档状况::单例().记下请求();
+  if (保护中_) {
+    待保存_ = true;
+    return;
+  }
   // A second request within the frame is not dropped: what changed after the first one is
   // written on the next frame, so at most one write a frame and nothing left unsaved.
   if (存档中) {
@@ -113,6 +175,8 @@ plat::Task 存档::进行存档() {
 }
 
 void 存档::立即保存() {
+  // Not over a file the player has not been told about; the moved-aside copy is kept anyway.
+  if (保护中_) return;
   待保存_ = false;
   // Waiting anyway: no child to fork.
   if (开始写出(false) == 写出::已交出) 等待写完();
@@ -122,6 +186,7 @@ void 存档::立即保存() {
   auto& z = 对局::单例();
   if (!z.存档) {
     plat::Log::error("saving failed: there is no save data");
+    存档状况::单例().记下写入失败("no save data");
     return 写出::失败;
   }
   if (!写入器_) 写入器_ = std::make_unique<存档写入器>();
@@ -149,6 +214,7 @@ void 存档::立即保存() {
     编码器_.编码(*z.存档, 字节);
   } catch (const std::exception& e) {
     plat::Log::error(std::string("saving failed: ") + e.what());
+    存档状况::单例().记下写入失败(e.what());
     return 写出::失败;
   }
   统计_.上次字节数 = 字节.size();
@@ -166,8 +232,11 @@ void 存档::记录写入结果() {
     if (!r.成功) {
       ++统计_.失败次数;
       plat::Log::error("saving failed: " + r.错误);
-    } else if (!r.警告.empty()) {
-      plat::Log::warn("saved, but the temporary save file could not be removed: " + r.警告);
+      存档状况::单例().记下写入失败(r.错误);
+    } else {
+      // Results come in the order of the states they hold: a later failure sets it again.
+      存档状况::单例().记下写入成功();
+      if (!r.警告.empty()) plat::Log::warn("saved, but the temporary save file could not be removed: " + r.警告);
     }
   }
 }
@@ -228,7 +297,18 @@ void 存档::等待写完() {
 
 存档::统计 存档::统计数据() const { return 统计_; }
 
-void 存档::onUpdate(float) { 记录写入结果(); }
+void 存档::onUpdate(float dt) {
+  记录写入结果();
+  auto& 状况 = 存档状况::单例();
+  if (!状况.写入失败 || !状况.有未保存进度 || 存档中 || 保护中_) {
+    重试计时_ = 0;
+    return;
+  }
+  重试计时_ += dt;
+  if (重试计时_ < 重试秒数) return;
+  重试计时_ = 0;
+  保存存档();
+}
 
 void 存档::onDestroy() {
   等待写完();
@@ -243,12 +323,62 @@ void 存档::预留(const std::string& 文件) {
   编码器_.预留(预计字节_);
 }
 
-void 存档::留存无法读取(const std::string& 文件) {
-  const std::string 副本 = 文件 + ".unreadable";
+std::string 存档::留存无法读取(const std::string& 文件) {
+  const auto 原 = 路径(文件);
+  const std::string 主干 = plat::Resources::pathUtf8(原.stem()) + "-damaged-";
+  const std::time_t 现在 = std::time(nullptr);
+  std::tm 时{};
+  localtime_r(&现在, &时);
+  char 时间[32];
+  std::strftime(时间, sizeof 时间, "%Y%m%d-%H%M%S", &时);
+  std::string 名 = 主干 + 时间 + ".txt";
+  for (int i = 2; plat::Files::exists(原.parent_path() / 路径(名)); ++i) 名 = 格式化("{0}{1}-{2}.txt", 主干, 时间, i);
+  // Moved, not copied: the bytes stay as they were, however big, and nothing can write over
+  // them under the old name.
+  if (auto r = plat::Files::move(原, 原.parent_path() / 路径(名)); !r) {
+    plat::Log::warn("could not keep the unreadable save file aside: " + r.error);
+    return {};
+  }
+  plat::Log::warn("kept the unreadable save file as " + 名);
+  // The newest few of this stem stay; the names sort by time.
+  std::vector<std::filesystem::path> 旧;
   std::error_code ec;
-  std::filesystem::copy_file(路径(文件), 路径(副本), std::filesystem::copy_options::overwrite_existing, ec);
-  if (ec) plat::Log::warn("could not keep a copy of the unreadable save file: " + ec.message());
-  else plat::Log::warn("kept the unreadable save file as " + 副本);
+  for (const auto& e : std::filesystem::directory_iterator(原.parent_path(), ec)) {
+    const std::string n = plat::Resources::pathUtf8(e.path().filename());
+    if (n.rfind(主干, 0) == 0) 旧.push_back(e.path());
+  }
+  std::sort(旧.begin(), 旧.end());
+  for (std::size_t i = 0; i + 保留损坏文件数 < 旧.size(); ++i) plat::Files::remove(旧[i]);
+  return 名;
+}
+
+std::string 存档::留存副本(const std::string& 文件) {
+  const auto 原 = 路径(文件);
+  const std::time_t 现在 = std::time(nullptr);
+  std::tm 时{};
+  localtime_r(&现在, &时);
+  char 时间[32];
+  std::strftime(时间, sizeof 时间, "%Y%m%d-%H%M%S", &时);
+  const std::string 名 = plat::Resources::pathUtf8(原.stem()) + "-refused-" + 时间 + ".txt";
+  std::error_code ec;
+  std::filesystem::copy_file(原, 原.parent_path() / 路径(名), std::filesystem::copy_options::overwrite_existing, ec);
+  if (ec) {
+    plat::Log::warn("could not keep a copy of the refused save file: " + ec.message());
+    return {};
+  }
+  return 名;
+}
+
+void 存档::更新备份(const std::string& 主) {
+  std::error_code ec;
+  const auto 备份 = 路径(获取备份路径());
+  // Hard link first: the same bytes without a second copy on a full disk; the next save
+  // replaces the main file by rename, so the link keeps this version.
+  std::filesystem::remove(备份, ec);
+  std::filesystem::create_hard_link(路径(主), 备份, ec);
+  if (!ec) return;
+  std::filesystem::copy_file(路径(主), 备份, std::filesystem::copy_options::overwrite_existing, ec);
+  if (ec) plat::Log::warn("could not update the save backup: " + ec.message());
 }
 
 void 存档::清理残留() {

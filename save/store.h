@@ -10,7 +10,12 @@
 // flushed and renamed over "cd.txt", so a crash at any moment leaves the old or the new
 // complete file, and files land in the order of the states they hold. Once the new main file is
 // there, "temp_cd.txt" (read only as a fallback) is removed. Writes that fail are logged and
-// change nothing on disk; the next request tries again. Where there are no threads and no
+// change nothing on disk; 存档状况 tells the player, and the store tries again every few
+// seconds until one succeeds.
+//
+// A file that cannot be read is moved aside under a name with the time (the newest few are
+// kept), the front page says what was lost and what came back, and until the player has seen
+// that nothing is written. Where there are no threads and no
 // fork (the browser build), the same atomic write happens on the main loop, in the frame of
 // the request.
 
@@ -33,6 +38,13 @@ class 存档 : public 继承单例<存档> {
   static constexpr const char* 临时存档文件名 = "temp_cd.txt";
   // What an import replaced, kept beside the save file until the next import.
   static constexpr const char* 导入前备份文件名 = "cd-before-import.txt";
+  // The main file as the last start read it: what a damaged main file falls back to.
+  static constexpr const char* 备份文件名 = "cd-backup.txt";
+  // A file that could not be read becomes "<stem>-damaged-<yyyymmdd-hhmmss>.txt"; the newest
+  // 保留损坏文件数 of each stem stay.
+  static constexpr int 保留损坏文件数 = 5;
+  // While saving fails, the store tries again this often.
+  static constexpr float 重试秒数 = 5;
 
   // True from a save's write until the next frame (or, for a big graph, until its previous
   // child is done); a request meanwhile is written then.
@@ -44,7 +56,9 @@ class 存档 : public 继承单例<存档> {
   std::string 获取临时存档路径() const;
   bool 检查临时文件路径() const;
   // The root of the graph in that file, or nothing (after logging "cannot read the save file: " and why).
-  std::shared_ptr<存档数据> 读取存档文件(const std::string& filePath);
+  // 修补: a text with bad bytes is read with U+FFFD and counted there.
+  std::shared_ptr<存档数据> 读取存档文件(const std::string& filePath, 读档修补* 修补 = nullptr);
+  std::string 获取备份路径() const;
   // The save data to start with: main file, temporary file, or fresh data. Never fails.
   std::shared_ptr<存档数据> 读取存档();
   // Starts 进行存档, or, while a save step is under way, has it write once more next frame.
@@ -85,14 +99,25 @@ class 存档 : public 继承单例<存档> {
   // bytes serialised here.
   写出 开始写出(bool 可分叉);
   void 记录写入结果();
+  // The player has seen the start-up report: saves held meanwhile go out now.
+  void 放开保存();
   // Room in the encoder for a graph the size of this file: the first save of a session is the
   // slow one otherwise.
   void 预留(const std::string& 文件);
-  // Keeps a copy of a file that could not be read, before a save replaces or removes it.
-  void 留存无法读取(const std::string& 路径);
+  // Moves a file that could not be read aside under a name with the time; returns that name,
+  // or empty when it could not be moved (then it stays where it was).
+  std::string 留存无法读取(const std::string& 路径);
+  // A copy of a file some of whose slots were refused, beside it under a name with the time.
+  std::string 留存副本(const std::string& 路径);
+  // After a good read of the main file: its bytes become the backup.
+  void 更新备份(const std::string& 主);
   void 清理残留();
 
   bool 待保存_ = false;
+  // A damaged file was found at start-up and the player has not seen the report yet: saves
+  // wait (待保存_ remembers them).
+  bool 保护中_ = false;
+  float 重试计时_ = 0;
   std::size_t 预计字节_ = 0;  // the size of the last file read or written
   存档编码器 编码器_;
   std::unique_ptr<存档写入器> 写入器_ = std::make_unique<存档写入器>();

@@ -2,7 +2,8 @@
 //
 //   hourfall-save summary FILE   the fingerprint: record counts and sums of whole-number fields
 //   hourfall-save dump FILE      the whole graph as JSON
-//   hourfall-save check FILE     exit 0 when the file loads, 1 with the reason when it does not
+//   hourfall-save check FILE     exit 0 when the file loads and keeps the promises between its
+//                                records (with the game's tables, when found), 1 with the reason
 //   hourfall-save bench FILE     load and save in-process 10 times, medians
 //   hourfall-save convert IN OUT any save file (ours or one .NET wrote) rewritten in our layout
 
@@ -24,6 +25,7 @@
 #include "save/codec.h"
 #include "save/save_report.h"
 #include "save/save_file.h"
+#include "world/save_checks.h"
 #include "save/store.h"
 #include "world/game_in_play.h"
 
@@ -146,6 +148,18 @@ int main(int argc, char** argv) {
     } else if (命令 == "dump") {
       std::fputs(存档JSON(*d).c_str(), stdout);
     } else {
+      // The promises between records need the tables; where the game's own are found, a
+      // file that reads but breaks them says what the game would mend or refuse.
+      std::filesystem::path 表;
+      for (const auto& r : plat::Resources::besideExecutable("hourfall"))
+        if (表.empty() && std::filesystem::is_directory(r / "XML")) 表 = r;
+      if (!表.empty()) {
+        plat::Resources::setRoots({表});
+        资源::单例().读取表格();
+        const auto 约定 = 检查存档约定(*d);
+        for (const auto& m : 约定.说明) std::printf("broken promise: %s\n", m.c_str());
+        if (约定.有改动()) return 1;
+      }
       std::printf("ok: %zu slots\n", d->存档字典.size());
     }
   } catch (const std::exception& e) {

@@ -118,7 +118,8 @@ void App::feedInput() {
       default: break;
     }
   }
-  if (in.quitRequested()) AppServices::quit();
+  // The quit itself was asked for when the event arrived (input.cpp), once: a second request
+  // here would pass a guard that is asking the player.
 }
 
 void App::runFrame(float dt) {

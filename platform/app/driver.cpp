@@ -1,4 +1,5 @@
 #include "platform/app/driver.h"
+#include "platform/base/app_services.h"
 
 #include <cmath>
 #include <limits>
@@ -27,7 +28,8 @@ void eachInDrawOrder(Node& n, const std::function<void(Node&)>& f) {
 Driver::Driver(float dt) : dt_(dt) {}
 
 void Driver::frames(int n) {
-  for (int i = 0; i < n; ++i) App::instance().runFrame(dt_);
+  // A signal to quit ends the run now, not after a hundred million frames.
+  for (int i = 0; i < n && !AppServices::quitSignal(); ++i) App::instance().runFrame(dt_);
 }
 
 void Driver::seconds(float s) {

@@ -1,6 +1,7 @@
 #include "platform/base/app_services.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@ namespace {
 std::atomic<int> frameRate{60};
 std::atomic<bool> multiTouchOn{false};
 std::atomic<bool> quitting{false};
+std::function<bool()> quitGuard;
 std::mutex openerMutex;
 std::string opener = "xdg-open";
 
@@ -104,7 +106,31 @@ double AppServices::frameInterval() {
 void AppServices::setMultiTouch(bool on) { multiTouchOn = on; }
 bool AppServices::multiTouch() { return multiTouchOn; }
 
-void AppServices::quit() { quitting = true; }
+void AppServices::quit() {
+  if (quitGuard && !quitGuard()) return;
+  quitting = true;
+}
+void AppServices::quitNow() { quitting = true; }
+
+namespace {
+std::atomic<int> signalled{0};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
+              "set from a signal handler");
+extern "C" void onQuitSignal(int sig) {
+  signalled = sig;
+  quitting = true;
+}
+}  // namespace
+
+void AppServices::quitOnSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = onQuitSignal;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &sa, nullptr);
+}
+
+int AppServices::quitSignal() { return signalled; }
+void AppServices::setQuitGuard(std::function<bool()> guard) { quitGuard = std::move(guard); }
 bool AppServices::quitRequested() { return quitting; }
 void AppServices::clearQuit() { quitting = false; }
 

@@ -2,6 +2,7 @@
 // Application-level services: frame rate, multi-touch, quitting, opening links, version.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace plat {
@@ -21,6 +22,17 @@ class AppServices {
   static void quit();
   static bool quitRequested();
   static void clearQuit();
+  // Asked on the main thread at every quit request; false holds the quit (the game asks the
+  // player first, and that question ends in quitNow or in nothing). Empty: quits at once.
+  static void setQuitGuard(std::function<bool()> guard);
+  // Quits past the guard.
+  static void quitNow();
+  // SIGTERM, SIGINT and SIGHUP end the run as a quit does (past the guard: nobody is there to
+  // answer it), for runs without a window, whose signals SDL does not turn into a close. The
+  // headless driver stops its frames at the next one, and the game saves on its way out.
+  static void quitOnSignals();
+  // The signal that asked to quit, or 0.
+  static int quitSignal();
 
   // Hands `url` to the desktop's opener (xdg-open) as one argument, without a shell.
   // Only "scheme:rest" text without spaces or control characters is accepted. Returns

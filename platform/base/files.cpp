@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -47,6 +48,7 @@ FileResult fail(std::string msg) { return {false, std::move(msg)}; }
 
 FileResult writeAllFd(int fd, std::string_view bytes, const std::filesystem::path& tmp) {
   if (injected(Files::Step::Write)) return fail(describe("cannot write", tmp, EIO));
+  if (injected(Files::Step::Full)) return fail(describe("cannot write", tmp, ENOSPC));
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -118,6 +120,30 @@ std::optional<std::string> Files::readAll(const std::filesystem::path& p) {
   while (in.read(block, sizeof block) || in.gcount() > 0) text.append(block, static_cast<std::size_t>(in.gcount()));
   if (in.bad()) return std::nullopt;
   return text;
+}
+
+FileResult Files::lockDataDir() {
+  if (page::inBrowser()) return {};
+  const auto path = dataDir() / ".lock";
+  static int held = -1;
+  if (held >= 0) return {};
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return fail(describe("cannot open", path, errno));
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    char pid[32] = {};
+    ssize_t n = ::pread(fd, pid, sizeof pid - 1, 0);
+    ::close(fd);
+    if (err != EWOULDBLOCK) return fail(describe("cannot lock", path, err));
+    std::string who = n > 0 ? std::string(pid, std::size_t(n)) : std::string();
+    while (!who.empty() && (who.back() == '\n' || who.back() == ' ')) who.pop_back();
+    return fail("held by another process" + (who.empty() ? std::string() : " (pid " + who + ")"));
+  }
+  // The holder's pid, for the message a second instance shows.
+  const std::string me = std::to_string(::getpid()) + "\n";
+  if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, me.data(), me.size(), 0);
+  held = fd;
+  return {};
 }
 
 FileResult Files::createDirectories(const std::filesystem::path& dir) {

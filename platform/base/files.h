@@ -30,12 +30,18 @@ class Files {
   static std::optional<std::string> readAll(const std::filesystem::path& p);
   static FileResult createDirectories(const std::filesystem::path& dir);
 
+  // Holds the data directory for this process: an exclusive lock on "<dir>/.lock", gone with
+  // the process however it ends. Fails, naming the holder's pid when it can, while another
+  // process holds it; two games on one folder would write over each other's saves.
+  static FileResult lockDataDir();
+
   // Writes a sibling temporary file, fsyncs it, renames it over `p` and fsyncs the
   // directory: afterwards `p` holds either the old bytes or all of the new ones.
   static FileResult writeAtomic(const std::filesystem::path& p, std::string_view bytes);
 
-  // Tests make one step of the next atomic writes fail, to show the old file survives.
-  enum class Step { None, Write, Sync, Rename };
+  // Tests make one step of the next atomic writes fail, to show the old file survives. Full
+  // fails the write as a full disk does (ENOSPC).
+  enum class Step { None, Write, Sync, Rename, Full };
   static void failStepForTest(Step step);
 };
 

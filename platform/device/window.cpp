@@ -82,3 +82,7 @@ void Window::setFullscreen(bool on) {
 }
 
 }  // namespace plat
+
+bool plat::Window::showMessage(const std::string& title, const std::string& text) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr) == 0;
+}

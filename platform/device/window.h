@@ -39,6 +39,9 @@ class Window {
   Size pixelSize() const;   // drawable pixels (larger on high-DPI screens)
   void setTitle(const std::string& title);
   void setFullscreen(bool on);
+  // A desktop message box with one button, for what must be said before any window opens (a
+  // second instance on one data folder). False where none can be shown (no display).
+  static bool showMessage(const std::string& title, const std::string& text);
 
  private:
   Window() = default;

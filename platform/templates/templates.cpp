@@ -1,4 +1,5 @@
 #include "platform/templates/templates.h"
+#include "platform/templates/xml_text.h"
 
 #include <pugixml.hpp>
 
@@ -166,6 +167,15 @@ TNode readNode(const Source& src, const pugi::xml_node& e, bool root) {
 }
 
 pugi::xml_document parseXml(const std::string& text, const std::string& file, const Lines& lines) {
+  auto f = xmltext::findFault(text);
+  if (!f) f = xmltext::findOutsideRoot(text);
+  if (f) {
+    std::string where = file + ":" + std::to_string(f->line) + ": ";
+    if (!f->element.empty()) where += "<" + f->element + "> ";
+    if (!f->attribute.empty()) where += "attribute \"" + f->attribute + "\": ";
+    else if (!f->element.empty()) where += "text: ";
+    throw TemplateError(where + f->what);
+  }
   pugi::xml_document doc;
   auto flags = (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_wconv_attribute;
   auto r = doc.load_buffer(text.data(), text.size(), flags, pugi::encoding_utf8);

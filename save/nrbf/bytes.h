@@ -17,6 +17,8 @@ static_assert(std::endian::native == std::endian::little, "the codec copies litt
 
 // True when text is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool valid_utf8(std::string_view text);
+// The text with each byte that is no part of a well-formed sequence replaced by U+FFFD.
+std::string repair_utf8(std::string_view text);
 
 class ByteWriter {
  public:
@@ -92,8 +94,9 @@ class Cursor {
     p_ += n;
     return p;
   }
-  // Length-prefixed UTF-8 string; the view points into the input.
-  std::string_view lps(const char* what);
+  // Length-prefixed UTF-8 string; the view points into the input. Unchecked: the bytes may be
+  // any, for a reader that mends them.
+  std::string_view lps(const char* what, bool check_utf8 = true);
 
  private:
   const std::uint8_t* begin_;

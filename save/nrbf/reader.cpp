@@ -373,8 +373,14 @@ Ref Parser::new_instance(ClassId cls, std::int32_t id, std::size_t at) {
 
 Ref Parser::read_string(std::size_t at) {
   std::int32_t id = c_.i32("BinaryObjectString");
-  std::string_view text = c_.lps("a string");
-  Ref r = g_.add_string(text);
+  std::string_view text = c_.lps("a string", !opts_.repaired_strings);
+  Ref r;
+  if (opts_.repaired_strings && !valid_utf8(text)) {
+    ++*opts_.repaired_strings;
+    r = g_.add_string(repair_utf8(text));
+  } else {
+    r = g_.add_string(text);
+  }
   enroll(id, r, at);
   return r;
 }

@@ -21,6 +21,10 @@ struct ReadOptions {
   // budget. 0: 4 per input byte plus 2^20 (16 MB of values at most beyond
   // what the bytes themselves can hold).
   std::size_t max_array_slots = 0;
+  // Not null: a string value that is not valid UTF-8 is read with U+FFFD for its bad bytes
+  // and counted here, instead of failing the file (names of classes and members still must be
+  // valid).
+  std::size_t* repaired_strings = nullptr;
 };
 
 // Bytes after MessageEnd are ignored, as .NET does.

@@ -12,13 +12,25 @@
 #include "platform/ui/text.h"
 #include "world/game_in_play.h"
 #include "world/save_data.h"
+#include "world/save_status.h"
+#include "core/ui.h"
+#include "screens/player/data_error.h"
+#include "screens/player/load_report.h"
+#include "core/xml.h"
 
 void 首页::onStart() {
   // Boot did the same; the page repeats it so it stands on its own as the start-up point.
   plat::AppServices::setMultiTouch(false);
   plat::AppServices::setTargetFrameRate(60);
   音效::单例().初始化();
-  对局::单例().读取();
+  try {
+    对局::单例().读取();
+  } catch (const 表错误& e) {
+    // No game on refused tables: the error screen covers the page and nothing is saved.
+    plat::Log::error(std::string("the data tables were refused: ") + e.what());
+    面板注册表::打开(数据错误::模板, UI::单例().层级(3), std::string(e.what()));
+    return;
+  }
   监听("回首页", this, &首页::初始化);
   for (const char* 键 : 全局设置)
     if (!plat::Settings::has(键)) plat::Settings::setInt(键, 0);
@@ -40,6 +52,11 @@ void 首页::初始化() {
   显示();
   rect().localScale = {1, 1};
   node().setAsLastSibling();
+  // A damaged save found at start-up is told before anything else can happen.
+  if (存档状况::单例().读档报告待确认 && !报告已打开_) {
+    报告已打开_ = true;
+    面板注册表::打开(读档提示::模板, UI::单例().层级(3));
+  }
 }
 
 bool 首页::有存档() const {

@@ -41,4 +41,5 @@ class 首页 : public 面板 {
   void 打开旁边(const char* 模板);
 
   bool 打开中_ = false;
+  bool 报告已打开_ = false;
 };

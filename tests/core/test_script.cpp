@@ -157,6 +157,10 @@ TEST_F(脚本测试, 每条命令的成败与报出的行号) {
       {"seconds 3.4e38\n", 1, "t.txt:1: seconds: at most 12960000 frames"},
       {"seconds 1e39\n", 1, "is not a number"},
       {"seconds -2\n", 1, "negative"},
+      // Refused before the first frame: summed in float, 1e30 s never ended.
+      {"pointer follow 乙 1e30\n", 1, "t.txt:1: pointer follow: at most 12960000 frames"},
+      {"pointer follow 乙 -1\n", 1, "SECONDS must be 0 or more"},
+      {"pointer follow 乙 0.05\n", 0, ""},
       {"seed -3\n", 1, "negative"},
       // Trailing comments: " # " outside quotes; a # inside a word is text.
       {"press 确定   # the top panel's\tone\n", 0, ""},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -78,6 +80,23 @@ TEST_F(音效测试, 存储的音量被读回) {
   音效::单例().初始化();
   EXPECT_EQ(音效::单例().音乐音量, 2.0f);
   EXPECT_EQ(音效::单例().音效音量, 8.0f);
+}
+
+// A settings file edited by hand or damaged: each volume comes back as a step the page can show,
+// and is stored so.
+TEST_F(音效测试, 超出范围的音量读入时收回到零到十) {
+  const std::pair<float, float> 例[] = {
+      {std::nanf(""), 5}, {INFINITY, 5}, {-INFINITY, 5}, {-5, 0}, {3.4e38f, 10}, {7.4f, 7}, {10, 10},
+  };
+  for (const auto& [存的, 读出] : 例) {
+    SCOPED_TRACE(存的);
+    plat::Settings::setFloat("音乐", 存的);
+    plat::Settings::setFloat("音效", 存的);
+    音效::单例().初始化();
+    EXPECT_EQ(音效::单例().音乐音量, 读出);
+    EXPECT_EQ(音效::单例().音效音量, 读出);
+    EXPECT_EQ(plat::Settings::getFloat("音乐", -1), 读出);
+  }
 }
 
 TEST_F(音效测试, 同一帧两个音效一起播放并在结束后移除) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/xml.h"
@@ -16,7 +18,7 @@ struct 故障例 {
   const char* 说明;
   const char* 表名;
   const char* 旧;                 // text of the complete set to replace; nullptr: the whole file
-  const char* 新;                 // nullptr (with 旧 nullptr): the file is removed
+  std::optional<std::string> 新;  // nothing (with 旧 nullptr): the file is removed
   std::vector<const char*> 应含;  // parts the message must hold
   int 行偏移 = 0;                 // the fault's line within 新 (edits only)
 };
@@ -24,7 +26,7 @@ struct 故障例 {
 // The message of an edit case starts with the file and the line where 新 landed.
 const 故障例 故障表[] = {
     // The file itself.
-    {"缺少文件", "僵尸", nullptr, nullptr, {"XML/僵尸.xml", "not found"}},
+    {"缺少文件", "僵尸", nullptr, std::nullopt, {"XML/僵尸.xml", "not found"}},
     {"根元素不是数据", "npc", nullptr, "<表>\n<npc 索引=\"1\"/>\n</表>\n", {"XML/npc.xml:1:", "<表>", "<数据>"}},
     {"不是合法的 XML", "npc", nullptr, "<数据>\n<npc 索引=\"1\"/>\n<npc 索引=2/>\n</数据>\n",
      {"XML/npc.xml:3:", "not well-formed", "索引=2"}},
@@ -98,6 +100,13 @@ const 故障例 故障表[] = {
     {"重复的道具概率分类", "据点", "<医疗 概率=\"1\"/>", "<消耗品 概率=\"1\"/>", {"<消耗品>", "重复的键 消耗品"}},
     {"礼包里的道具不存在", "开局", "<道具 索引=\"3\"", "<道具 索引=\"999\"", {"<道具>", "属性 \"索引\"", "道具表里没有道具 999"}},
     {"属性写了两次", "npc", "移速=\"60\"", "移速=\"3\" 移速=\"4\"", {"<npc>", "属性 \"移速\"", "属性写了两次"}},
+    // Bytes no text may hold: refused before a save could ever carry them.
+    {"名称里的无效 UTF-8", "npc", "名称=\"流浪者\"", "名称=\"\xFF\xFE\xC0\x80\"", {"<npc>", "属性 \"名称\"", "FF is not UTF-8"}},
+    {"名称里的 NUL", "npc", "名称=\"流浪者\"", std::string("名称=\"流浪") + '\0' + "者\"", {"<npc>", "属性 \"名称\"", "a NUL byte"}},
+    {"名称里的控制字符", "npc", "名称=\"流浪者\"", "名称=\"流浪\x01者\"", {"<npc>", "属性 \"名称\"", "control character 01"}},
+    {"礼包名称里的控制字符", "开局", "礼包名称=\"基础\"", "礼包名称=\"基\x1b础\"", {"<礼包>", "属性 \"礼包名称\"", "control character 1B"}},
+    {"行之间的坏字节", "npc", "<npc 索引=\"1\"", "\xC3\n<npc 索引=\"1\"", {"<数据>", "C3 is not UTF-8"}},
+    {"一兆字节的名字", "npc", "名称=\"流浪者\"", "名称=\"" + std::string(1 << 20, 'a') + "\"", {"<npc>", "属性 \"名称\"", "more than 4096"}},
     {"子元素的属性写了两次", "开局", "<道具 索引=\"3\" 数量=\"5\"/>", "<道具 索引=\"3\" 数量=\"5\" 索引=\"4\"/>",
      {"<道具>", "属性 \"索引\"", "属性写了两次"}},
 };
@@ -117,11 +126,11 @@ TEST_P(表格故障, 一行说出文件行元素属性与原文) {
     auto& t = 夹具.表[c.表名];
     auto at = t.find(c.旧);
     ASSERT_NE(at, std::string::npos) << "the fixture has no \"" << c.旧 << "\"";
-    t.replace(at, std::string_view(c.旧).size(), c.新);
+    t.replace(at, std::string_view(c.旧).size(), *c.新);
     行首 = "XML/" + std::string(c.表名) + ".xml:" + std::to_string(行号(t, at) + c.行偏移) + ": ";
     夹具.写出();
   } else if (c.新) {
-    夹具.表[c.表名] = c.新;
+    夹具.表[c.表名] = *c.新;
     夹具.写出();
   } else {
     夹具.删除(c.表名);
@@ -171,7 +180,7 @@ TEST(表格保留, 内容有问题时游戏不启动) {
     资源::单例().初始化资源();
     ADD_FAILURE() << "no 表错误";
   } catch (const 表错误& e) {
-    EXPECT_NE(std::string(e.what()).find("XML/据点.xml:3: 地图 0（城市0）: 领主 555 不在僵尸表里"), std::string::npos)
+    EXPECT_NE(std::string(e.what()).find("XML/据点.xml:3: <领主>: 地图 0（城市0）: 属性 \"怪物索引\": 领主 555 不在僵尸表里"), std::string::npos)
         << e.what();
   }
 }

@@ -161,6 +161,13 @@ TEST_F(TemplateTest, FaultsNameTheFileAndLine) {
       {"向量", "<template>\n<node name=\"a\" size=\"1;2\"/>\n</template>", 2, "two numbers"},
       {"角度", "<template>\n<node name=\"a\" rotation=\"斜\"/>\n</template>", 2, "rotation=\"斜\" is not a number"},
       {"包含", "<template>\n<node name=\"a\">\n  <include template=\"预制体/无\"/>\n</node>\n</template>", 3, "no template"},
+      // Bytes no text may hold, placed on their element and attribute.
+      {"坏字节", "<template>\n<node name=\"a\">\n  <text text=\"x\xFF\"/>\n</node>\n</template>", 3, "<text> attribute \"text\": the byte FF is not UTF-8"},
+      {"控制字符", "<template>\n<node name=\"a\">\n  <text>a\x07" "b</text>\n</node>\n</template>", 3, "<text> text: the control character 07"},
+      {"NUL", std::string("<template>\n<node name=\"a\"/>\n") + '\0' + "</template>", 3, "a NUL byte"},
+      {"长值", "<template>\n<node name=\"a\">\n  <text text=\"" + std::string(5000, 'x') + "\"/>\n</node>\n</template>", 3, "more than 4096"},
+      {"根后", "<template>\n<node name=\"a\"/>\n</template>\n\n<junk/>", 5, "content after the root element <template>"},
+      {"根后文字", "<template>\n<node name=\"a\"/>\n</template>\nabc", 4, "content after the root element"},
   };
   for (auto& c : cases) {
     write(std::string("预制体/坏/") + c.name + ".xml", c.xml);

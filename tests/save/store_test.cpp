@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <mutex>
 
 #include "data/context.h"
@@ -20,6 +21,7 @@
 #include "world/game_in_play.h"
 #include "world/ids.h"
 #include "world/requests.h"
+#include "world/save_status.h"
 
 namespace fs = std::filesystem;
 
@@ -40,6 +42,7 @@ class 存档测试 : public ::testing::Test {
       日志.push_back({k, m});
     });
     对局::单例().存档 = nullptr;
+    存档状况::单例().重置();
   }
   void TearDown() override {
     plat::Files::failStepForTest(plat::Files::Step::None);
@@ -62,6 +65,12 @@ class 存档测试 : public ::testing::Test {
   }
 
   fs::path 主() const { return 目录 / "cd.txt"; }
+  static std::vector<fs::path> 以此开头(const fs::path& 目录, const std::string& 前缀) {
+    std::vector<fs::path> r;
+    for (const auto& e : fs::directory_iterator(目录))
+      if (e.path().filename().string().rfind(前缀, 0) == 0) r.push_back(e.path());
+    return r;
+  }
   fs::path 临时() const { return 目录 / "temp_cd.txt"; }
 
   bool 记过(plat::LogKind k, const std::string& 开头) {
@@ -114,7 +123,9 @@ TEST_F(存档测试, FirstStartWithNoFilesGivesNewGameDefaults) {
   EXPECT_TRUE(fs::is_empty(目录)) << "nothing is written before the first save request";
 }
 
-TEST_F(存档测试, CorruptMainFileFallsBackToTemporaryThenNextSaveConsumesIt) {
+// A damaged main file is moved aside under a name with the time, the temporary file stands in
+// for it, and the front page's report holds every save until the player has seen it.
+TEST_F(存档测试, CorruptMainFileIsKeptAndTheTemporaryFileStandsInAfterTheReport) {
   工具::写文件(主(), {0, 1, 2, 3, 4});
   auto 备份 = 样例存档();
   备份->存档权重 = 42;
@@ -124,17 +135,27 @@ TEST_F(存档测试, CorruptMainFileFallsBackToTemporaryThenNextSaveConsumesIt) 
   EXPECT_EQ(d->存档权重, 42);
   EXPECT_TRUE(记过(plat::LogKind::Warning, "cannot read the save file: "));
   EXPECT_TRUE(记过(plat::LogKind::Info, "read the temporary save file"));
-  EXPECT_TRUE(fs::exists(主())) << "an unreadable file stays where it is";
-  EXPECT_EQ(工具::读文件(目录 / "cd.txt.unreadable"), (std::vector<uint8_t>{0, 1, 2, 3, 4}))
-      << "and a copy of it survives the save that replaces it";
+  const auto 留存 = 以此开头(目录, "cd-damaged-");
+  ASSERT_EQ(留存.size(), 1u);
+  EXPECT_EQ(工具::读文件(留存[0]), (std::vector<uint8_t>{0, 1, 2, 3, 4})) << "the damaged bytes as they were";
+  const auto& 状况 = 存档状况::单例();
+  EXPECT_TRUE(状况.读档报告待确认);
+  EXPECT_NE(状况.读档报告.find(留存[0].filename().string()), std::string::npos) << 状况.读档报告;
+  EXPECT_NE(状况.读档报告.find("临时存档"), std::string::npos) << 状况.读档报告;
 
   对局::单例().存档 = d;
   存盘();
+  EXPECT_FALSE(fs::exists(主())) << "nothing is written before the player has seen the report";
+  存档状况::单例().确认读档报告();
+  存档::单例().等待写完();
+  走帧();
   EXPECT_FALSE(fs::exists(临时()));
   EXPECT_EQ(存档JSON(*盘上(主())), 存档JSON(*d));
 }
 
-TEST_F(存档测试, ReadOrderIsMainThenTemporaryThenFresh) {
+// Main, then temporary, then the backup the last good start left, then fresh data; the damaged
+// copies of one file stay bounded, newest kept.
+TEST_F(存档测试, ReadOrderIsMainThenTemporaryThenBackupThenFresh) {
   auto a = 样例存档(), b = 样例存档();
   a->存档权重 = 1;
   b->存档权重 = 2;
@@ -142,16 +163,178 @@ TEST_F(存档测试, ReadOrderIsMainThenTemporaryThenFresh) {
   工具::写文件(临时(), 编码存档(*b));
   EXPECT_EQ(存档::单例().读取存档()->存档权重, 1);
   EXPECT_TRUE(记过(plat::LogKind::Info, "read the save file"));
+  EXPECT_FALSE(存档状况::单例().读档报告待确认);
+  EXPECT_EQ(工具::读文件(目录 / 存档::备份文件名), 工具::读文件(主())) << "a good main file becomes the backup";
 
   fs::remove(主());
   EXPECT_EQ(存档::单例().读取存档()->存档权重, 2);
 
-  工具::写文件(临时(), {9, 9});
+  工具::写文件(主(), {9, 9});
+  工具::写文件(临时(), {8, 8});
+  EXPECT_EQ(存档::单例().读取存档()->存档权重, 1);
+  EXPECT_TRUE(记过(plat::LogKind::Info, "read the backup save file"));
+  EXPECT_NE(存档状况::单例().读档报告.find("备份"), std::string::npos);
+
+  for (int i = 0; i < 存档::保留损坏文件数 + 2; ++i) {
+    工具::写文件(主(), {7, uint8_t(i)});
+    存档::单例().读取存档();
+  }
+  EXPECT_EQ(以此开头(目录, "cd-damaged-").size(), std::size_t(存档::保留损坏文件数));
+
+  fs::remove(目录 / 存档::备份文件名);
+  工具::写文件(主(), {6});
   auto d = 存档::单例().读取存档();
   EXPECT_EQ(d->通用点, 20);
-  EXPECT_TRUE(fs::exists(临时()));
   // A file that is there and cannot be read is a fault, unlike a first start.
   EXPECT_TRUE(记过(plat::LogKind::Warning, "no save file could be read; starting with new save data"));
+  EXPECT_NE(存档状况::单例().读档报告.find("新的一局"), std::string::npos);
+}
+
+// One bad byte in a survivor's name costs that text its byte, not the game.
+TEST_F(存档测试, InvalidUtf8InANameIsReadAsReplacementAndTheRestLoads) {
+  auto a = 样例存档();
+  ASSERT_FALSE(a->玩家()->npc列表.empty());
+  const int32_t 谁 = a->玩家()->npc列表.begin()->first;
+  a->玩家()->npc列表.at(谁)->名称 = "阿花QQ";
+  auto 字节 = 编码存档(*a);
+  const std::string 文 = "阿花QQ";
+  const std::vector<uint8_t> 名(文.begin(), 文.end());
+  auto at = std::search(字节.begin(), 字节.end(), 名.begin(), 名.end());
+  ASSERT_NE(at, 字节.end());
+  at[名.size() - 1] = 0xFF;
+  工具::写文件(主(), 字节);
+
+  auto d = 存档::单例().读取存档();
+  ASSERT_TRUE(d->玩家());
+  EXPECT_EQ(d->玩家()->npc列表.at(谁)->名称, "阿花Q\xEF\xBF\xBD");
+  EXPECT_EQ(d->存档字典.size(), a->存档字典.size());
+  EXPECT_TRUE(存档状况::单例().读档报告待确认);
+  EXPECT_NE(存档状况::单例().读档报告.find("1段文字"), std::string::npos) << 存档状况::单例().读档报告;
+  EXPECT_EQ(工具::读文件(主()), 字节) << "the mended file is not written over before the report is seen";
+}
+
+// A full disk: the old file stays byte for byte, the player is told in plain words, the store
+// tries again by itself, and the notice goes once a save gets through.
+TEST_F(存档测试, FullDiskLeavesTheOldFileAndANoticeUntilASaveSucceeds) {
+  auto d = 样例存档();
+  对局::单例().存档 = d;
+  存盘();
+  const auto 旧 = 工具::读文件(主());
+  const auto& 状况 = 存档状况::单例();
+  EXPECT_FALSE(状况.写入失败);
+
+  plat::Files::failStepForTest(plat::Files::Step::Full);
+  d->通用点 += 1;
+  存盘();
+  EXPECT_EQ(工具::读文件(主()), 旧);
+  EXPECT_TRUE(状况.写入失败);
+  EXPECT_TRUE(状况.有未保存进度);
+  EXPECT_EQ(状况.失败原因, "存储空间已满");
+  EXPECT_NE(状况.失败提示().find("存储空间已满"), std::string::npos);
+
+  // Still full: the retries fail and the notice stays.
+  走帧(int(存档::重试秒数 * 60) + 2);
+  存档::单例().等待写完();
+  走帧();
+  EXPECT_GE(存档::单例().统计数据().失败次数, 2);
+  EXPECT_TRUE(状况.写入失败);
+  EXPECT_EQ(工具::读文件(主()), 旧);
+
+  // Room again: the next retry gets through without another request.
+  plat::Files::failStepForTest(plat::Files::Step::None);
+  走帧(int(存档::重试秒数 * 60) + 2);
+  存档::单例().等待写完();
+  走帧();
+  EXPECT_FALSE(状况.写入失败);
+  EXPECT_FALSE(状况.有未保存进度);
+  EXPECT_EQ(盘上(主())->通用点, d->通用点);
+}
+
+// A huge file or one that does not start like a save is refused by its size and first bytes,
+// before it is read whole, and kept like any damaged file.
+TEST_F(存档测试, HugeOrForeignFilesAreRefusedBeforeTheyAreRead) {
+  const auto 好 = 编码存档(*样例存档());
+  auto 外来 = 好;
+  外来[9] = 2;  // format version 2.0
+  struct 例 {
+    const char* 名;
+    std::function<void()> 做;
+    const char* 因为;
+  } 例表[] = {
+      {"huge", [&] {
+         工具::写文件(主(), 好);
+         fs::resize_file(主(), 存档最大字节数 + 1);  // sparse: nothing of it is on disk
+       }, "more than any save"},
+      {"foreign header", [&] { 工具::写文件(主(), 外来); }, "does not start like a save file"},
+      {"a folder", [&] { fs::create_directories(主()); }, "is a folder"},
+  };
+  for (const auto& c : 例表) {
+    SCOPED_TRACE(c.名);
+    c.做();
+    auto d = 存档::单例().读取存档();
+    EXPECT_EQ(d->存档字典.size(), 0u);
+    EXPECT_TRUE(记过(plat::LogKind::Warning, std::string("cannot read the save file: ")));
+    {
+      std::lock_guard l(锁);
+      EXPECT_TRUE(std::any_of(日志.begin(), 日志.end(), [&](const auto& e) { return e.second.find(c.因为) != std::string::npos; }));
+    }
+    EXPECT_FALSE(fs::exists(主())) << "moved aside, not left to be written over";
+    for (const auto& p : 以此开头(目录, "cd-damaged-")) fs::remove_all(p);
+  }
+}
+
+// A save that reads but breaks the promises between its records, as another tool may write
+// one: dangling keys are dropped and said, a slot that cannot be played is refused with the
+// file kept, and what is left plays.
+TEST_F(存档测试, BrokenPromisesBetweenRecordsAreMendedOrTheSlotRefused) {
+  auto a = 样例存档();
+  ASSERT_GE(a->存档字典.size(), 2u);
+  auto& p = *a->玩家();
+  p.参战npc.insert(9999, nullptr);
+  auto 怪 = std::make_shared<道具>();
+  怪->名字 = "不存在的东西";
+  p.背包.insert(987654, 怪);
+  p.战斗收获.insert(987654, 3);
+  p.武器 = 987654;
+  std::string 坏键;
+  for (auto& [k, q] : a->存档字典)
+    if (q.get() != &p) {
+      坏键 = k;
+      q->等级 = nullptr;
+      break;
+    }
+  const auto 字节 = 编码存档(*a);
+  工具::写文件(主(), 字节);
+
+  auto d = 存档::单例().读取存档();
+  ASSERT_TRUE(d->玩家());
+  const auto& q = *d->玩家();
+  EXPECT_FALSE(q.参战npc.contains(9999));
+  EXPECT_FALSE(q.背包.contains(987654));
+  EXPECT_FALSE(q.战斗收获.contains(987654));
+  EXPECT_TRUE(q.背包.contains(q.武器));
+  for (const auto& [k, d2] : 资源::单例().道具字典) EXPECT_TRUE(q.背包.contains(k)) << "every table item, " << k;
+  EXPECT_FALSE(d->存档字典.contains(坏键)) << "the slot without a level is refused";
+  const auto& 报告 = 存档状况::单例().读档报告;
+  EXPECT_TRUE(存档状况::单例().读档报告待确认);
+  for (const char* 话 : {"移出战斗队伍", "游戏里没有的物品", "默认武器", "缺少角色等级", "原文件已另存为"})
+    EXPECT_NE(报告.find(话), std::string::npos) << 话 << " in: " << 报告;
+  const auto 副本 = 以此开头(目录, "cd-refused-");
+  ASSERT_EQ(副本.size(), 1u);
+  EXPECT_EQ(工具::读文件(副本[0]), 字节);
+  EXPECT_EQ(工具::读文件(主()), 字节) << "nothing written before the report is seen";
+}
+
+TEST(存档状况白话, NamesTheCauseInPlainWords) {
+  const std::pair<const char*, const char*> 表[] = {
+      {"cannot write /d/cd.txt.tmp1-0: No space left on device", "存储空间已满"},
+      {"cannot write /d/cd.txt.tmp1-0: Disk quota exceeded", "存储空间已满"},
+      {"cannot create /d/cd.txt.tmp1-0: Read-only file system", "存档文件夹只能读不能写"},
+      {"cannot create /d/cd.txt.tmp1-0: Permission denied", "存档文件夹不能写入"},
+      {"cannot replace /d/cd.txt: Is a directory", "存档文件的位置被一个文件夹占着"},
+      {"cannot sync /d/x: Input/output error", "写入存档时出错"},
+  };
+  for (const auto& [系统, 白话] : 表) EXPECT_EQ(存档状况::白话(系统), 白话) << 系统;
 }
 
 TEST_F(存档测试, TwoRequestsInOneFrameWriteOnceAndTheNextFrameWritesTheLaterChange) {
