@@ -1,5 +1,7 @@
 #include "core/ads.h"
 
+#include <algorithm>
+#include <limits>
 #include <regex>
 
 #include "core/config.h"
@@ -138,7 +140,10 @@ void Ads::onUpdate(float) {
       plat::Log::exception(e, "Ads: reward action");
       return;
     }
-    plat::Settings::setInt("广告播放次数", plat::Settings::getInt("广告播放次数", 0) + 1);
+    const int32_t 次数 = 已看广告次数();
+    plat::Settings::setInt("广告播放次数", 次数 < std::numeric_limits<int32_t>::max() ? 次数 + 1 : 次数);
     事件::单例().触发事件("更新广告播放次数");
   }
 }
+
+int32_t 已看广告次数() { return std::max<int32_t>(0, plat::Settings::getInt("广告播放次数", 0)); }

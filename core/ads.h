@@ -1,4 +1,6 @@
 #pragma once
+
+#include <cstdint>
 // Ads: the game's one door to the rewarded-video advert service. Every reward that costs an
 // advert goes through PlayAd:
 //
@@ -22,6 +24,9 @@ class AdService;
 
 // The stored setting that, at 1, switches adverts off on this device (a gift code sets it).
 inline constexpr const char* 免广告设置键 = "tvqexjd";
+// How many adverts the player has watched (the setting "广告播放次数"); a stored value that is
+// negative reads as 0, and the count stops short of overflowing.
+int32_t 已看广告次数();
 
 class Ads : public 继承单例<Ads> {
  public:

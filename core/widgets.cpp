@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/ads.h"
 #include "core/events.h"
 #include "core/format.h"
 #include "core/sound.h"
@@ -245,5 +246,5 @@ void 广告次数显示::onDestroy() {
 }
 
 void 广告次数显示::更新() {
-  if (t) t->setText(文本(plat::Settings::getInt("广告播放次数", 0)));
+  if (t) t->setText(文本(已看广告次数()));
 }

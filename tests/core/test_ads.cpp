@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -61,6 +63,21 @@ TEST_F(广告测试, 看完关闭后下一帧在主循环发放并计数) {
   EXPECT_EQ(更新, 1);
   驱动.frames(2);
   EXPECT_EQ(给了, 1) << "once";
+}
+
+// A count a hand-edited settings file holds out of range: negative reads as none, and the
+// largest one stays where it is instead of overflowing.
+TEST_F(广告测试, 存着的次数越界时读作零_到顶不再加) {
+  const struct {
+    int 存的, 读作, 看完后;
+  } 例[] = {{-5, 0, 1}, {std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), std::numeric_limits<int>::max()}};
+  for (const auto& e : 例) {
+    plat::Settings::setInt("广告播放次数", e.存的);
+    EXPECT_EQ(已看广告次数(), e.读作) << e.存的;
+    Ads::PlayAd([] {});
+    驱动.frames(1);
+    EXPECT_EQ(次数(), e.看完后) << e.存的;
+  }
 }
 
 TEST_F(广告测试, 提前关闭或没有视频什么都不给) {
