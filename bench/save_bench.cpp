@@ -212,7 +212,7 @@ fs::path 对端程序(benchmark::State& s) {
   const fs::path exe = 临时目录() / "peer.exe";
   if (fs::exists(exe)) return exe;
   std::string cmd = 工具::引号(mcs) + " -nologo -optimize+ -out:" + 工具::引号(exe.string());
-  for (const fs::path 目录 : {fs::path(HF_GAME_PEER_SOURCES), fs::path(HF_GAME_PEER_SOURCES) / ".." / "peer_shared"})
+  for (const fs::path& 目录 : {fs::path(HF_GAME_PEER_SOURCES), fs::path(HF_GAME_PEER_SOURCES) / ".." / "peer_shared"})
     for (const auto& e : fs::directory_iterator(目录))
       if (e.path().extension() == ".cs") cmd += " " + 工具::引号(e.path().string());
   if (工具::运行(cmd, out) != 0) {

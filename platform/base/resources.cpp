@@ -2,6 +2,7 @@
 #include "platform/base/files.h"
 #include "platform/base/page.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
@@ -20,10 +21,12 @@ bool moreArriving = false;
 std::vector<std::function<void()>> arrivalListeners;
 
 std::mutex traceMutex;
+std::atomic<bool> tracing{false};  // every lookup asks; only a traced run takes the lock
 std::ofstream traceFile;
 std::set<std::string> traced;
 
 void trace(const std::filesystem::path& root, const std::filesystem::path& file) {
+  if (!tracing) return;
   std::lock_guard lock(traceMutex);
   if (!traceFile.is_open()) return;
   auto u = file.lexically_relative(root).u8string();
@@ -130,6 +133,7 @@ void Resources::traceTo(const std::filesystem::path& file) {
   traceFile.close();
   traced.clear();
   if (!file.empty()) traceFile.open(file, std::ios::app);
+  tracing = traceFile.is_open();
 }
 
 bool Resources::insideRoots(const std::filesystem::path& absolute) {

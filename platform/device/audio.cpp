@@ -115,13 +115,7 @@ AudioClipPtr Audio::load(std::string_view path) {
   if (auto it = clips_.find(key); it != clips_.end()) return it->second;
   auto clip = std::make_shared<AudioClip>();
   clip->path_ = key;
-  if (auto file = Resources::find(path, {".ogg", ".wav"})) {
-    clip->file_ = *file;
-    loadChunk(*clip);
-  } else if (!Resources::arriving() && reported_.insert(key).second) {
-    // (in the browser a sound may be in a part of the data still on its way: lookAgain)
-    Log::warn("sound \"" + key + "\" is not under the resource roots; it plays nothing");
-  }
+  findClip(*clip);
   clips_.emplace(key, clip);
   std::erase_if(made_, [](const std::weak_ptr<AudioClip>& w) { return w.expired(); });
   made_.push_back(clip);
@@ -131,16 +125,22 @@ AudioClipPtr Audio::load(std::string_view path) {
 void Audio::lookAgain() {
   std::lock_guard lock(mutex_);
   for (auto& [key, clip] : clips_) {
-    if (!clip->missing()) continue;
-    if (auto file = Resources::find(key, {".ogg", ".wav"})) {
-      clip->file_ = *file;
-      loadChunk(*clip);
-      // The track asked for while it was on its way starts now.
-      if (clip == music_ && !isPaused(musicVoice_) && !clip->missing()) playMusic(music_, musicVolume_);
-    } else if (!Resources::arriving() && reported_.insert(key).second) {
-      Log::warn("sound \"" + key + "\" is not under the resource roots; it plays nothing");
-    }
+    if (!clip->missing() || !findClip(*clip)) continue;
+    // The track asked for while it was on its way starts now.
+    if (clip == music_ && !isPaused(musicVoice_) && !clip->missing()) playMusic(music_, musicVolume_);
   }
+}
+
+bool Audio::findClip(AudioClip& clip) {
+  if (auto file = Resources::find(clip.path_, {".ogg", ".wav"})) {
+    clip.file_ = *file;
+    loadChunk(clip);
+    return true;
+  }
+  // In the browser a sound may be in a part of the data still on its way (lookAgain).
+  if (!Resources::arriving() && reported_.insert(clip.path_).second)
+    Log::warn("sound \"" + clip.path_ + "\" is not under the resource roots; it plays nothing");
+  return false;
 }
 
 void Audio::clearCache() {

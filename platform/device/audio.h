@@ -91,6 +91,7 @@ class Audio {
   VoiceId start(const AudioClipPtr& clip, float volume, bool loop, int channel);
   bool live(VoiceId v, const Voice** out) const;
   void loadChunk(AudioClip& clip);
+  bool findClip(AudioClip& clip);  // the clip's file found and loaded, or the miss reported
 
   mutable std::recursive_mutex mutex_;
   Output output_ = Output::None;

@@ -115,12 +115,9 @@ void Renderer::draw(Node& root, Graphics& g) {
   std::vector<Node*> cover;
   findCover(root, Scene::current().canvasSize(), 3, cover);
   // A subtree starts from its parent's place, found once.
-  RectTransform::Frame above;
-  if (const Node* p = root.rawParent()) {
-    p->rect().world(above.pivot, above.m, above.own);
-    above.scale = p->rect().worldScale();
-  }
-  drawNode(root, ctx, root.rawParent() ? &above : nullptr, cover.empty() ? nullptr : &cover);
+  const Node* p = root.rawParent();
+  const RectTransform::Frame above = p ? p->rect().frame() : RectTransform::Frame{};
+  drawNode(root, ctx, p ? &above : nullptr, cover.empty() ? nullptr : &cover);
 }
 
 }  // namespace plat

@@ -90,26 +90,18 @@ void RectTransform::world(Vec2& pivot, Mat2& m) const {
 
 // One walk up the tree: every level's rect comes from its parent's, found on the way down,
 // instead of each level measuring its parent again from the root.
-void RectTransform::world(Vec2& pivot, Mat2& m, Rect& own) const {
+RectTransform::Frame RectTransform::frame() const {
   const Node* p = owner_->rawParent();
-  Rect pr;
-  if (p) {
-    p->rect().world(pivot, m, pr);
-  } else {
-    Vec2 c = Scene::current().canvasSize();
-    pr = {0, 0, c.x, c.y};
-  }
-  Vec2 ref = anchorMin + (anchorMax - anchorMin).scaled(this->pivot);
-  Vec2 local = Vec2{pr.x, pr.y} + pr.size().scaled(ref) + anchoredPosition;
-  Vec2 s = pr.size().scaled(anchorMax - anchorMin) + sizeDelta;
-  own = {-this->pivot.x * s.x, -this->pivot.y * s.y, s.x, s.y};
-  if (!p) {
-    pivot = local;
-    m = localMatrix();
-    return;
-  }
-  pivot += m.apply(local);
-  m = m * localMatrix();
+  if (!p) return frameUnder(nullptr);
+  const Frame up = p->rect().frame();
+  return frameUnder(&up);
+}
+
+void RectTransform::world(Vec2& pivot, Mat2& m, Rect& own) const {
+  const Frame f = frame();
+  pivot = f.pivot;
+  m = f.m;
+  own = f.own;
 }
 
 Vec2 RectTransform::position() const {
@@ -141,12 +133,7 @@ Mat2 RectTransform::worldMatrix() const {
   return m;
 }
 
-RectTransform::Placement RectTransform::placement() const {
-  Frame f;
-  world(f.pivot, f.m, f.own);
-  if (!f.m.diagonal()) f.scale = worldScale();
-  return placementOf(f);
-}
+RectTransform::Placement RectTransform::placement() const { return placementOf(frame()); }
 
 RectTransform::Frame RectTransform::frameUnder(const Frame* parent) const {
   Frame f;

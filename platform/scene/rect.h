@@ -85,6 +85,7 @@ class RectTransform {
     Vec2 scale{1, 1};  // worldScale()
   };
   Frame frameUnder(const Frame* parent) const;
+  Frame frame() const;  // from the root down, in one walk up the tree
   Placement placementOf(const Frame& f) const;
   // Lower-left, lower-right, upper-right, upper-left of the rect on the canvas.
   std::array<Vec2, 4> worldCorners() const;

@@ -19,7 +19,7 @@
 #include "platform/base/app_services.h"
 #include "platform/base/log.h"
 #include "platform/base/resources.h"
-#include "platform/base/settings.h"#include "platform/base/settings.h"
+#include "platform/base/settings.h"
 #include "platform/templates/templates.h"
 #include "platform/ui/button.h"
 #include "platform/ui/fade_group.h"
