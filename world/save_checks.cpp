@@ -110,9 +110,10 @@ void 修补据点(玩家& p, std::vector<std::string>& 改动, int& 错号) {
 std::string 修补玩家(玩家& p, std::vector<std::string>& 改动) {
   const auto& z = 资源::单例();
   // Without a level row nothing about the survivor can be shown or grown; without the map the
-  // survivor stands in, no location can be placed or travelled from.
+  // survivor stands in, no location can be placed or travelled from (a survivor on the road
+  // may stand in none).
   if (!p.等级) return "缺少角色等级";
-  if (!p.所在地图 || !z.地图字典.contains(p.所在地图->索引)) return "所在的城市找不到了";
+  if (p.所在地图 && !z.地图字典.contains(p.所在地图->索引)) return "所在的城市找不到了";
   int 错号 = 0;
   const int 无名物品 = 修补背包(p.背包, 错号);
   if (无名物品) 改动.push_back(格式化("去掉了背包里{0}种游戏里没有的物品", 无名物品));

@@ -374,7 +374,7 @@ TEST_F(存档测试, EveryDanglingReferenceIsMendedAndSaidOrTheSlotRefused) {
       {"好友背包里的空物品", [](存档数据&, 玩家& p) { p.npc列表.begin()->second->背包.insert(987654, nullptr); }, "好友的背包里去掉了"},
       {"解锁的城市过多", [](存档数据&, 玩家& p) { p.解锁地图数量 = 99; }, "已按实有的算"},
       {"开局属性缺了", [](存档数据& cd, 玩家&) { cd.开局属性.clear(); }, "已重新准备"},
-      {"没有所在城市", [](存档数据&, 玩家& p) { p.所在地图 = nullptr; }, "所在的城市找不到了", true},
+      {"所在城市不在表里", [](存档数据&, 玩家& p) { p.所在地图->索引 = 77; }, "所在的城市找不到了", true},
   };
   for (const auto& c : 表) {
     SCOPED_TRACE(c.名);
