@@ -22,6 +22,7 @@
 #include "platform/base/page.h"
 #include "platform/base/resources.h"
 #include "platform/device/window.h"
+#include "save/store.h"
 
 namespace {
 
@@ -45,6 +46,10 @@ int 跑脚本(const 命令行& c, plat::Driver& driver) {
     return 2;
   }
   脚本解释器 interp(driver, std::cout);
+  // Saves reach the disk on a thread of their own; a script that looks at what a save did
+  // (the strip of a failed one, say) waits for it first, so it sees the same on every run.
+  interp.添加命令("await-saves", "await-saves  wait until every save asked for so far is on disk or has failed",
+                  [](const std::string&) { 存档::单例().等待写完(); });
   int failed = interp.运行(in, c.script);
   return failed == 0 ? 0 : 1;
 }
