@@ -68,9 +68,13 @@ class 定时飞行 : public plat::Behaviour {
  public:
   static constexpr const char* 图标模板 = "预制体/移动图标/图标";
 
-  // An item's icon (picture 图片/<图片>, "×数量" when more than 0) set on 起点 and, when there is a
-  // 落点 (the backpack's button), flying there in 秒. Returns the icon.
-  static plat::Node* 放出(plat::Node& 起点, int32_t 图片, int32_t 数量, float 秒, plat::Node* 落点);
+  // An item's icon (picture 图片/<图片>, "×数量" when more than 0) set on 起点, 偏移 from its
+  // centre, and, when there is a 落点 (the backpack's button), flying there in 秒. Returns the icon.
+  static plat::Node* 放出(plat::Node& 起点, int32_t 图片, int32_t 数量, float 秒, plat::Node* 落点,
+                          plat::Vec2 偏移 = {0, 0});
+  // Where the i-th of n icons set out from one card: side by side across it (a second row past
+  // five), so each one and its count can be seen.
+  static plat::Vec2 散开(int i, int n);
 
   void 起飞(float 秒);
 
