@@ -61,6 +61,14 @@ void 弹条脚本::onUpdate(float dt) {
 void 操作数量::初始化(std::function<void(int)> 确定, int 最高值) {
   确定_ = std::move(确定);
   最高 = 最高值;
+  if (auto* t = 获取组件<plat::Text>("上限")) t->setText(格式化("最多 {0}", std::max(最高, 0)));
+  获取对象("物品").setActive(false);  // until the opener names the item
+}
+
+void 操作数量::显示物品(const std::string& 名字, const std::string& 图片) {
+  获取对象("物品").setActive(true);
+  if (auto* t = 获取组件<plat::Text>("物品名")) t->setText(名字);
+  if (auto* img = 获取组件<plat::Image>("物品图标")) img->setSprite(图片);
 }
 
 void 操作数量::onStart() {

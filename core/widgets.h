@@ -45,6 +45,10 @@ class 操作数量 : public 面板 {
       {"拉满", 名类::按钮, "up to the highest count"},
       {"取消", 名类::按钮, "closes without a choice"},
       {"确定", 名类::按钮, "hands the count to the opener and closes"},
+      {"物品", 名类::节点, "the item the count is of, when the opener names one"},
+      {"物品图标", 名类::图片, "its picture"},
+      {"物品名", 名类::文本, "its name"},
+      {"上限", 名类::文本, "最多 N: the highest count there is to choose"},
   };
 
   int 最低 = 0;
@@ -53,6 +57,8 @@ class 操作数量 : public 面板 {
 
   // 确定 gets the chosen count (> 0) when "确定" is pressed.
   void 初始化(std::function<void(int)> 确定, int 最高);
+  // Names the item the count is of: its name and picture (a resource path) above the count.
+  void 显示物品(const std::string& 名字, const std::string& 图片);
   void onStart() override;
   void 输入框更新(const std::string& f);
   void 点击(const std::string& 名称) override;
