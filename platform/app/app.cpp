@@ -284,7 +284,7 @@ EMSCRIPTEN_KEEPALIVE void hf_file_chosen(const uint8_t* bytes, int size) {
 // are looked up again then.
 // The page is hidden or going away (platform/web/pre.js), before it mirrors the files.
 EMSCRIPTEN_KEEPALIVE void hf_page_hidden() {
-  if (App::instance().initialized()) plat::page::hidden();
+  if (plat::App::instance().initialized()) plat::page::hidden();
 }
 EMSCRIPTEN_KEEPALIVE void hf_data_arrived(int more) { plat::Resources::arrived(more != 0); }
 
