@@ -31,9 +31,9 @@ double 毫秒(钟::time_point a, 钟::time_point b) { return std::chrono::durati
 
 // One measured run: saves asked for at chosen frames, each frame timed until the store rests.
 struct 一轮 {
-  const char* 名;
-  bool 分步;
-  int 存档数;      // saves, one after the other
+  const char* 名 = "";
+  bool 分步 = false;
+  int 存档数 = 0;  // saves, one after the other
   int 中途再存 = 0;  // requests made again this many frames into each save (0: none)
   std::vector<double> 帧时;
   int 帧数 = 0;
@@ -114,11 +114,21 @@ int main() {
   对局::单例().存档 = 合成存档({.槽数 = 3, .据点数 = 40, .层数 = 5, .好友数 = 10, .种子 = 1});
   std::printf("heavy graph made in %.0f ms\n", 毫秒(t0, 钟::now()));
   // The first save learns the size of the file; the store goes by the size of the last one.
+  // A game read from its file starts the same way: the store makes room for saves of that
+  // size as it reads it.
   存档::单例().立即保存();
+  对局::单例().存档 = 存档::单例().读取存档();
   std::printf("file: %zu bytes\n", 存档::单例().统计数据().上次字节数);
-  轮次 = {{"whole save in the frame of its request", false, 3},
-          {"save in slices", true, 3},
-          {"save in slices, asked again 2 frames into each", true, 3, 2}};
+  const auto 轮 = [](const char* 名, bool 分步, int 存档数, int 中途再存) {
+    一轮 r;
+    r.名 = 名;
+    r.分步 = 分步;
+    r.存档数 = 存档数;
+    r.中途再存 = 中途再存;
+    return r;
+  };
+  轮次 = {轮("whole save in the frame of its request", false, 3, 0), 轮("save in slices", true, 3, 0),
+          轮("save in slices, asked again 2 frames into each", true, 3, 2)};
   emscripten_set_main_loop(一帧, 0, 0);
   return 0;
 }

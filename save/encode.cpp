@@ -259,7 +259,7 @@ struct 存档编码器::实现 {
     for (unsigned k = 1; 下个数组 < 队列.size(); ++k) {
       const 待写数组 a = 队列[下个数组++];
       a.写(*this, a.源, a.id);
-      if (截止 && k % 32 == 0 && std::chrono::steady_clock::now() >= *截止) return false;
+      if (截止 && k % 8 == 0 && std::chrono::steady_clock::now() >= *截止) return false;
     }
     记(*w, RecordType::MessageEnd);
     出->完成();

@@ -204,7 +204,7 @@ bool 存档::分步推进(std::optional<std::chrono::steady_clock::time_point> �
     分步已写_ = 0;
     统计_.上次字节数 = 预计字节_ = 分步字节_.size();
     ++统计_.保存次数;
-    if (auto r = 分步写_.begin(路径(获取存档路径())); !r) {
+    if (auto r = 分步写_.begin(路径(获取存档路径()), 分步字节_.size()); !r) {
       记下结果({false, r.error, {}, 0});
       ++统计_.写入次数;
       return true;
@@ -212,7 +212,7 @@ bool 存档::分步推进(std::optional<std::chrono::steady_clock::time_point> �
     if (到了()) return false;
   }
   if (!分步写_.isOpen()) return true;
-  constexpr std::size_t 块 = std::size_t(1) << 20;
+  constexpr std::size_t 块 = std::size_t(512) << 10;
   while (分步已写_ < 分步字节_.size()) {
     const std::size_t n = std::min(块, 分步字节_.size() - 分步已写_);
     const auto r = 分步写_.write(std::string_view(reinterpret_cast<const char*>(分步字节_.data()) + 分步已写_, n));
@@ -421,6 +421,10 @@ void 存档::预留(const std::string& 文件) {
   if (ec) return;
   预计字节_ = std::size_t(n);
   编码器_.预留(预计字节_);
+  // A save in slices writes into this buffer: grown step by step, it would copy megabytes
+  // within one frame (and, in the browser, grow the whole heap then).
+  if ((分步 || (!plat::threads::available() && !plat::threads::canFork())) && 预计字节_ >= 分步字节数)
+    分步字节_.reserve(预计字节_ + 预计字节_ / 8);
 }
 
 std::string 存档::留存无法读取(const std::string& 文件) {

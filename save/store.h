@@ -65,7 +65,7 @@ class 存档 : public 继承单例<存档> {
   // each taking about 分步毫秒. Tests turn 分步 on where threads are.
   bool 分步 = false;
   std::size_t 分步字节数 = std::size_t(1) << 20;
-  double 分步毫秒 = 3;
+  double 分步毫秒 = 2.5;
   double 分步最长秒数 = 2;
 
   std::string 获取存档路径() const;

@@ -160,7 +160,7 @@ FileResult Files::writeAtomic(const std::filesystem::path& p, std::string_view b
   return w.commit();
 }
 
-FileResult Files::AtomicWriter::begin(const std::filesystem::path& p) {
+FileResult Files::AtomicWriter::begin(const std::filesystem::path& p, std::size_t size) {
   abort();
   auto dir = p.parent_path();
   if (!dir.empty())
@@ -170,6 +170,12 @@ FileResult Files::AtomicWriter::begin(const std::filesystem::path& p) {
   tmp_ += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(tempCounter++);
   fd_ = ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd_ < 0) return fail(describe("cannot create", tmp_, errno));
+  // Written over from the start, so the file ends up exactly this long.
+  if (size > 0 && ::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
+    const int e = errno;
+    abort();
+    return fail(describe("cannot make room for", tmp_, e));
+  }
   return {};
 }
 

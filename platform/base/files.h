@@ -48,7 +48,9 @@ class Files {
     ~AtomicWriter() { abort(); }
     AtomicWriter(const AtomicWriter&) = delete;
     AtomicWriter& operator=(const AtomicWriter&) = delete;
-    FileResult begin(const std::filesystem::path& p);
+    // `size`, when known, is given to the file at once: an in-memory file system (the
+    // browser's) then never grows and copies it on the way.
+    FileResult begin(const std::filesystem::path& p, std::size_t size = 0);
     FileResult write(std::string_view bytes);
     FileResult commit();
     void abort();
