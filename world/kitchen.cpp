@@ -7,6 +7,7 @@
 #include "core/format.h"
 #include "data/fixed.h"
 #include "world/draws.h"
+#include "world/notices.h"
 #include "world/requests.h"
 
 namespace 行动 {
@@ -80,6 +81,7 @@ bool 档位按钮可用(const 玩家& p, const 据点2& 厨房, int32_t 档) {
   结果.菜 = 深拷贝(份);
   结果.菜->数量 = 1;
   结果.成功 = true;
+  记录事件::背包已变.触发();
   世界请求::单例().请求保存();
   return 结果;
 }

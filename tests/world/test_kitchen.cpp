@@ -88,6 +88,7 @@ TEST_F(厨房测试, 烹饪十次在食材不够时停下) {
   EXPECT_EQ(菜数(), 2);
   EXPECT_EQ(p->时间(), 2 * 固定计时::厨房制作时间[0]) << "each dish spends its own hours";
   EXPECT_EQ(记录.弹条, (std::vector<std::string>{"面粉不足"}));
+  EXPECT_EQ(std::count(记录.名称.begin(), 记录.名称.end(), "背包已变"), 2) << "the load on screen follows each dish";
   for (const auto& d : 菜) {
     EXPECT_EQ(d->数量, 1);
     EXPECT_NE(std::find(std::begin(固定道具::菜肴), std::end(固定道具::菜肴), d->索引), std::end(固定道具::菜肴));
