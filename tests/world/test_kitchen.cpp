@@ -144,9 +144,9 @@ TEST_F(厨房测试, 档位按钮的可用状态) {
     int32_t 建材;
     bool 可用;
   };
-  // Level 0: tier 0 is open (9 or 10 of its flour), tier 1 offers the upgrade against the
-  // row's undiscounted 升级 of 20.
-  for (const auto& e : {例{0, 9, 0, false}, 例{0, 10, 0, true}, 例{1, 100, 15, false}, 例{1, 0, 20, true}}) {
+  // Level 0: tier 0 is open (9 or 10 of its flour), tier 1 offers the upgrade at the price
+  // the upgrade charges: 15 of the row's 20 after the discount.
+  for (const auto& e : {例{0, 9, 0, false}, 例{0, 10, 0, true}, 例{1, 100, 14, false}, 例{1, 0, 15, true}}) {
     持有(固定道具::厨房食材[e.档]) = e.食材;
     持有(固定道具::建材) = e.建材;
     EXPECT_EQ(档位按钮可用(*p, *厨房, e.档), e.可用) << "档 " << e.档 << " 食材 " << e.食材 << " 建材 " << e.建材;
