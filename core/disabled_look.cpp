@@ -40,6 +40,12 @@ void 设按钮可用(plat::Node& 按钮, bool 可用) {
     b->disabledColor = plat::Color::white();
   }
   if (auto* f = 按钮.get<plat::FadeGroup>()) f->alpha = 1.0f;
+  if (可用 && !记->禁用) {
+    // Still enabled: whatever frame the screen gave it since is its look now.
+    if (图) 记->框 = 图->sprite;
+    if (字) 记->字色 = 字->color;
+    return;
+  }
   if (记->禁用 == !可用) return;
   记->禁用 = !可用;
   if (图 && !记->框.empty()) 图->setSprite(可用 ? 记->框 : std::string(禁用外观::框));

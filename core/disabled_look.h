@@ -1,8 +1,8 @@
 #pragma once
 // The one look of a button that cannot be pressed now, so every screen greys things the same
 // way: the grey frame, the label in the muted colour (readable on it), nothing faded away.
-// The enabled look (its frame and label colour) is remembered the first time, so an amber, a
-// green or a secondary button gets its own back.
+// The enabled look (its frame and label colour) is remembered while it is enabled, so an amber,
+// a green or a secondary button gets its own back; change a frame while the button is enabled.
 //
 //   设按钮可用(获取对象("探索1小时"), 行动::可以探索(*p));
 //
