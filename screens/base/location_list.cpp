@@ -14,7 +14,6 @@
 #include "core/widgets.h"
 #include "data/context.h"
 #include "platform/ui/button.h"
-#include "platform/ui/fade_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "screens/base/building_card.h"

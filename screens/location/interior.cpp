@@ -19,7 +19,6 @@
 #include "core/toolkit.h"
 #include "data/context.h"
 #include "platform/ui/button.h"
-#include "platform/ui/fade_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "world/barter.h"

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/ads.h"
+#include "core/disabled_look.h"
 #include "core/format.h"
 #include "core/sound.h"
 #include "core/toolkit.h"
@@ -65,7 +66,7 @@ void 玩家属性::更新加号() {
   const bool 有点 = p && p->可用强化点() > 0;
   for (const auto& 行 : 获取对象("属性列表").children())
     if (auto* n = 行->find("文本/按钮"))
-      if (auto* b = n->get<plat::Button>()) b->interactable = 有点;
+      设按钮可用(*n, 有点);
 }
 
 void 玩家属性::初始化属性() {

@@ -14,7 +14,6 @@
 #include "core/ui.h"
 #include "data/fixed.h"
 #include "platform/ui/button.h"
-#include "platform/ui/fade_group.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "save/store.h"
