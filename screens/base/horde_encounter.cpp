@@ -49,8 +49,8 @@ void 遭遇尸潮::更新尸潮等级(const 据点& 尸潮) {
   // by its lord's name, as its card does.
   const bool 领主 = 尸潮.存在领主 && 尸潮.尸潮领主;
   设文本(*this, "尸潮名称", 尸潮.等级 > 0 || !领主 ? 格式化("{0}级尸潮", 尸潮.等级) : 尸潮.尸潮领主->名字);
-  设文本(*this, "尸潮规模", 领主 ? 格式化("尸潮领主坐镇　丧尸 {0} 只（含领主）", 尸潮.尸潮丧尸数())
-                                 : 格式化("丧尸 {0} 只", 尸潮.尸潮丧尸数()));
+  // The lord counts among them, as on the card and on the field.
+  设文本(*this, "尸潮规模", (领主 ? std::string("尸潮领主坐镇　") : std::string()) + 格式化("丧尸 {0} 只", 尸潮.尸潮丧尸数()));
   if (auto* img = 获取组件<plat::Image>("尸潮图片"))
     img->setSprite(尸潮.类型 == 据点类型::领主尸潮 ? "图片/卡牌/尸潮boss" : "图片/卡牌/尸潮");
 }
