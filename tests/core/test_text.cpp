@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/format.h"
+#include "core/load_text.h"
 #include "core/names.h"
 #include "core/random.h"
 #include "core/toolkit.h"
@@ -56,6 +57,9 @@ TEST(格式化, 占位与数字) {
       {百分比(0.0099f), "1%"},
       {百分比(0.00996f), "1%"},
       {百分比(0.0000001f), "0%"},
+      {载重文本(48, 190, false), "载重：48/190"},
+      {载重文本(190, 190, false), "载重：190/190"},
+      {载重文本(191, 190, true), "<color=#c94a3b>载重：191/190　超载：无法出行和搜索</color>"},
       {两位(7), "07"},
       {两位(0), "00"},
       {两位(12), "12"},
