@@ -18,6 +18,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/selectable.h"
 #include "platform/base/app_services.h"
+#include "platform/base/utf8.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_events.h"
@@ -191,11 +192,13 @@ bool 显示文字(const plat::Node& n, std::string& raw, std::string& plain) {
   if (!t) return false;
   raw = t->text;
   plain.clear();
+  // What a player reads: no tags, and no word joiners (they only keep a line from breaking).
   if (!t->richText) {
-    plain = raw;
+    plain = plat::utf8::withoutJoiners(raw);
     return true;
   }
   for (auto& span : plat::parseRichText(t->text, t->fontSize, t->bold)) plain += span.text;
+  plain = plat::utf8::withoutJoiners(plain);
   return true;
 }
 
