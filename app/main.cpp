@@ -49,7 +49,16 @@ int 跑脚本(const 命令行& c, plat::Driver& driver) {
   // Saves reach the disk on a thread of their own; a script that looks at what a save did
   // (the strip of a failed one, say) waits for it first, so it sees the same on every run.
   interp.添加命令("await-saves", "await-saves  wait until every save asked for so far is on disk or has failed",
-                  [](const std::string&) { 存档::单例().等待写完(); });
+                  [&driver](const std::string&) {
+                    // A request made while the writer was busy goes out on a later frame: play
+                    // frames until none is left (a bounded number: a save takes one or two).
+                    auto& s = 存档::单例();
+                    for (int i = 0; i < 600 && s.有待写(); ++i) {
+                      s.等待写完();
+                      driver.frames(1);
+                    }
+                    s.等待写完();
+                  });
   int failed = interp.运行(in, c.script);
   return failed == 0 ? 0 : 1;
 }
