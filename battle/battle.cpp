@@ -16,7 +16,10 @@
 #include "core/sound.h"
 #include "core/toolkit.h"
 #include "data/context.h"
+#include "battle/projectile.h"
+#include "platform/base/settings.h"
 #include "platform/templates/templates.h"
+#include "platform/ui/hit_box.h"
 #include "platform/ui/text.h"
 #include "world/combat.h"
 #include "world/game_in_play.h"
@@ -95,6 +98,10 @@ void 战斗::初始化(int32_t 类型) {
     else 僵尸列表 = 行动::僵尸队列(*p, 类型);
   }
   已暂停 = false;
+  背包_ = 背包状态::无;
+  背包节点_ = {};
+  速度 = 设定速度();
+  显示速度();
   上阵敌人数量 = 0;
   待命敌人数量 = static_cast<int32_t>(类型 == 行动::战斗种类::幸存者 ? 敌人列表.size() : 僵尸列表.size());
   更新装备();
@@ -125,7 +132,26 @@ void 战斗::onUpdate(float dt) {
     std::erase_if(list, [](const plat::ComponentRef<单位>& u) { return !u || u->node().isGone(); });
   // Damage numbers drift on while the battle is paused.
   std::erase_if(伤害文字_, [](const plat::ComponentRef<受伤文字>& t) { return !t || !t->步进(); });
-  if (!游戏开始) return;
+  if (背包_ == 背包状态::开着 && !背包节点_.alive()) {
+    背包_ = 背包状态::无;
+    继续();
+  }
+  if (auto* 我 = 玩家()) 我->读手指();
+  // The frame's own trigger phase follows the last step; the hits of the others are found
+  // between them.
+  for (int i = 0; i < 速度 && 游戏开始; ++i) {
+    if (i > 0) plat::HitBox::runOverlaps();
+    一步(dt);
+  }
+}
+
+玩家单位* 战斗::玩家() const {
+  auto at = 玩家队伍.find(玩家槽位);
+  plat::Node* n = at != 玩家队伍.end() ? at->second.get() : nullptr;
+  return n ? n->get<玩家单位>() : nullptr;
+}
+
+void 战斗::波次步进(float dt) {
   if (僵尸刷新倒计时 > 0) {
     僵尸刷新倒计时 -= dt;
     return;
@@ -135,6 +161,42 @@ void 战斗::onUpdate(float dt) {
   else 僵尸单位进入战场();
   玩家队友进入战场();
 }
+
+void 战斗::一步(float dt) {
+  // What stands and flies before the step, in the order the frame itself steps them: what the
+  // step brings in or fires moves from the next step on, as it would at ×1.
+  std::vector<plat::ComponentRef<单位>> 单位们;
+  std::vector<plat::ComponentRef<攻击文本>> 射击;
+  auto 收 = [&](plat::Node& 点) {
+    for (auto& c : 点.children())
+      if (auto* u = c->get<单位>()) 单位们.push_back(u);
+  };
+  for (int n = 0; n < 入口数; ++n) 收(入口(n));
+  for (int n = 0; n < 槽位数; ++n) 收(槽位(n));
+  for (auto& c : 战场().children()) {
+    if (auto* a = c->get<攻击文本>()) 射击.push_back(a);
+    else
+      for (auto& s : c->children())
+        if (auto* a = s->get<攻击文本>()) 射击.push_back(a);
+  }
+  波次步进(dt);
+  for (auto& u : 单位们)
+    if (游戏开始 && u && !u->node().isGone()) u->步进(dt);
+  for (auto& a : 射击)
+    if (游戏开始 && a && !a->node().isGone()) a->步进(dt);
+}
+
+int 战斗::设定速度() { return std::clamp(plat::Settings::getInt(速度设置, 1), 1, 最高速度); }
+
+void 战斗::切换速度() {
+  速度 = 速度 % 最高速度 + 1;
+  plat::Settings::setInt(速度设置, 速度);
+  显示速度();
+}
+
+void 战斗::显示速度() { 设文本(*this, "速度文本", 格式化("×{0}", 速度)); }
+
+void 战斗::继续() { 游戏开始 = !已暂停 && 背包_ == 背包状态::无 && !结果已开_; }
 
 plat::Node* 战斗::生成对象(const std::string& 模板名, plat::Node& 容器, plat::Vec2 位置, const std::string& 标签) {
   auto n = plat::Templates::instance().instantiate("预制体/战斗/" + 模板名);
@@ -270,16 +332,11 @@ void 战斗::点击(const std::string& 名称) {
   if (名称.empty()) return;
   if (名称 == "逃跑按钮") 逃跑();
   else if (名称 == "暂停按钮") {
-    if (已暂停) {
-      已暂停 = false;
-      游戏开始 = true;
-      设文本(*this, "暂停文本", "暂停");
-    } else {
-      游戏开始 = false;
-      已暂停 = true;
-      设文本(*this, "暂停文本", "开始");
-    }
-  } else if (名称 == "武器切换按钮") 打开背包("武器");
+    已暂停 = !已暂停;
+    继续();
+    设文本(*this, "暂停文本", 已暂停 ? "开始" : "暂停");
+  } else if (名称 == "速度按钮") 切换速度();
+  else if (名称 == "武器切换按钮") 打开背包("武器");
   else if (名称 == "防具切换按钮") 打开背包("防具");
 }
 
@@ -303,7 +360,21 @@ void 战斗::逃跑() {
 
 void 战斗::打开背包(const char* 方式) {
   plat::Node* 父 = node().parent();
-  if (父) 面板注册表::打开("预制体/背包/背包", *父, 方式, {});
+  if (!父 || 背包开着()) return;
+  // Nothing fights while the backpack covers the field, from the press until it is closed.
+  背包_ = 背包状态::打开中;
+  继续();
+  plat::NodeRef self = node().ref();
+  面板注册表::打开("预制体/背包/背包", *父, 方式, [this, self](面板* b) {
+    if (!self.alive()) return;
+    if (b) {
+      背包节点_ = b->node().ref();
+      背包_ = 背包状态::开着;
+    } else {
+      背包_ = 背包状态::无;
+      继续();
+    }
+  });
 }
 
 void 战斗::更新装备() {

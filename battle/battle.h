@@ -27,6 +27,7 @@
 #include "world/survivor.h"
 
 class 单位;
+class 玩家单位;
 class 受伤文字;
 
 class 战斗 : public 面板 {
@@ -51,6 +52,9 @@ class 战斗 : public 面板 {
       {"防具防御2", 名类::文本, "the defence the player gets from it"},
       {"防具耐久", 名类::文本, "耐久：{0}/{1} of the armour"},
       {"敌人数量", 名类::文本, "how many enemies are left, on the field and waiting"},
+      {"速度按钮", 名类::按钮, "the battle's pace: ×1, ×2, ×3 in turn, kept in the settings"},
+      {"速度文本", 名类::文本, "×1, ×2 or ×3"},
+      {"场景图", 名类::图片, "the picture of who is fought, behind the enemies' side"},
   };
   static constexpr const char* 背景音乐 = "游戏配乐/追着丧尸跑战斗";
   static constexpr int 入口数 = 13;
@@ -58,6 +62,11 @@ class 战斗 : public 面板 {
   static constexpr const char* 玩家槽位 = "玩家刷新点7";  // slot 7: bottom row, middle
   static constexpr float 波次间隔 = 1.0f;  // seconds of running time between entry waves
   static constexpr float 队友入场距离 = 300;  // a party member starts this far below its slot
+  // The pace the player picked, kept with the other settings: every second on screen runs this
+  // many seconds of battle, in as many whole steps, so a shot never skips over a fighter.
+  static constexpr const char* 速度设置 = "战斗速度";
+  static constexpr int 最高速度 = 3;
+  static int 设定速度();
 
   int32_t 战斗类型 = 0;
   bool 游戏开始 = false;
@@ -69,6 +78,7 @@ class 战斗 : public 面板 {
   int32_t 上阵敌人数量 = 0;
   int32_t 待命敌人数量 = 0;
   bool 已暂停 = false;  // by the player; 游戏开始 is false meanwhile, and also once the battle is over
+  int 速度 = 1;        // battle steps per frame (×1, ×2, ×3)
 
   // Prepares the queues and both sides and starts the battle; the first wave enters on the
   // next frame.
@@ -94,10 +104,13 @@ class 战斗 : public 面板 {
   void 更新装备();  // the weapon's and the armour's lines
   // The enemies' count line, after an entry or a death.
   void 更新敌人数量();
+  // The backpack opened from the battle covers the field: the battle waits until it is gone.
+  bool 背包开着() const { return 背包_ != 背包状态::无; }
 
   // Live units of a camp, in the order they entered (ties in target choice go to the first).
   const std::vector<plat::ComponentRef<单位>>& 阵营单位(int32_t 阵营);
   plat::Node& 战场() const;
+  玩家单位* 玩家() const;
   // Where the next shot or damage number goes inside 战场容器: one of a few layers, taken in
   // turn, so that thousands of them in the air never sit in one list (taking one out of a list
   // moves all that follow it). Shots draw under the damage numbers.
@@ -117,6 +130,16 @@ class 战斗 : public 面板 {
   void 打开结果(int32_t 代码);
   void 逃跑();
   void 打开背包(const char* 方式);
+  // Runs again unless paused by the player, waiting for the backpack or over.
+  void 继续();
+  void 切换速度();
+  void 显示速度();
+  // The entry clock and its waves.
+  void 波次步进(float dt);
+  // One step of battle time: the waves, then every unit and every shot that were there before
+  // it, in the order they stand on the field (what a step brings in or fires moves from the
+  // next step on).
+  void 一步(float dt);
 
   std::vector<plat::ComponentRef<单位>> 阵营_[2];
   std::vector<plat::ComponentRef<受伤文字>> 伤害文字_;
@@ -124,4 +147,7 @@ class 战斗 : public 面板 {
   size_t 射击轮_ = 0, 伤害轮_ = 0;
   void 建层();
   bool 结果已开_ = false;
+  enum class 背包状态 { 无, 打开中, 开着 };
+  背包状态 背包_ = 背包状态::无;
+  plat::NodeRef 背包节点_;
 };

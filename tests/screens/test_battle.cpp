@@ -16,6 +16,7 @@
 #include "core/random.h"
 #include "core/ui.h"
 #include "data/fixed.h"
+#include "platform/base/settings.h"
 #include "platform/device/input.h"
 #include "platform/ui/fade_group.h"
 #include "platform/ui/hit_box.h"
@@ -458,6 +459,129 @@ TEST_F(战斗测试, 一场真打到底队友帮忙最后一个倒下打开胜�
   EXPECT_EQ(p->背包.at(201)->数量, p->战斗收获.count(201) ? p->战斗收获.at(201) : 0);
   EXPECT_GE(收获, 0);
   EXPECT_EQ(p->参战npc.size(), 2u) << "nobody fell";
+}
+
+}  // namespace
+}  // namespace 测试
+
+namespace 测试 {
+namespace {
+
+// The wait before anything happens, and the pace control: seconds on screen from the start of a
+// battle until the first enemy stands within its reach of someone on the player's side, with
+// the first zombies of the table; and what a few seconds of fighting leave of everyone.
+class 节奏测试 : public 战斗测试 {
+ protected:
+  struct 结果 {
+    float 接触秒 = -1;
+    int 僵尸血 = 0, 队友血 = 0, 生命 = 0;
+    bool operator==(const 结果&) const = default;
+  };
+  结果 跑(int 速度, float 屏幕秒) {
+    for (int i = 0; i < 4; ++i) UI::单例().层级(i).destroyChildren();
+    驱动.frames(1);
+    z = dynamic_cast<游戏主页*>(面板注册表::打开(游戏主页::模板, UI::单例().层级(0)));
+    随机源::全局().设种子(7);
+    plat::Settings::setInt(战斗::速度设置, 速度);
+    auto h = std::make_shared<据点>();
+    for (int k : {11, 12, 13, 11, 12, 13}) h->僵尸列表.push_back(深拷贝(资源::单例().僵尸字典.at(k)));
+    p->遭遇尸潮 = h;
+    p->生命(1000);
+    p->参战npc = {};
+    for (int i = 0; i < 2; ++i) {
+      auto n = 幸存者(300);
+      n->武器 = std::make_shared<道具>(*资源::单例().道具字典.at(402));
+      p->参战npc.insert(300 + i, n);
+    }
+    开战(0);
+    结果 r;
+    plat::NodeRef 战场 = b->node().ref();
+    for (int f = 1; f <= 屏幕秒 / 帧 + 0.5f && 战场.alive(); ++f) {
+      驱动.frames(1);
+      if (r.接触秒 < 0 && 战场.alive())
+        for (auto& e : b->阵营单位(0))
+          for (auto& mine : b->阵营单位(1))
+            if (e && mine && (e->位置() - mine->位置()).length() <= e->射程) r.接触秒 = f * 帧;
+    }
+    for (auto& zr : h->僵尸列表) r.僵尸血 += zr->血量;
+    for (auto& [k, n] : p->参战npc) r.队友血 += n->血量;
+    r.生命 = p->生命();
+    return r;
+  }
+};
+
+TEST_F(节奏测试, 开战几秒就短兵相接加速只是少等) {
+  结果 常速 = 跑(1, 6);
+  std::cout << "first contact at x1: " << 常速.接触秒 << " s\n";
+  EXPECT_GT(常速.接触秒, 0);
+  EXPECT_LE(常速.接触秒, 5.0f) << "the dead reach the front row within a few seconds";
+  EXPECT_LT(常速.僵尸血 + 常速.队友血, 6 * 30 + 600) << "six seconds in, the fight is on";
+  for (int 速度 : {2, 3}) {
+    结果 快 = 跑(速度, 6.0f / 速度);
+    std::cout << "first contact at x" << 速度 << ": " << 快.接触秒 << " s\n";
+    EXPECT_NEAR(快.接触秒, 常速.接触秒 / 速度, 帧) << 速度;
+    // The same fight, only sooner: every shot lands on whom it landed on at x1.
+    EXPECT_EQ(快.僵尸血, 常速.僵尸血) << 速度;
+    EXPECT_EQ(快.队友血, 常速.队友血) << 速度;
+    EXPECT_EQ(快.生命, 常速.生命) << 速度;
+  }
+  EXPECT_EQ(plat::Settings::getInt(战斗::速度设置), 3) << "kept with the settings";
+}
+
+TEST_F(战斗测试, 换武器的背包开着时战斗停下关上再接着打) {
+  // A zombie in reach of the player, striking every second.
+  尸潮(0);
+  开战(0);
+  b->僵尸列表.push_back(新僵尸());
+  b->待命敌人数量 = 1;
+  驱动.frames(1);
+  auto* 玩家 = b->玩家();
+  ASSERT_NE(玩家, nullptr);
+  auto& 尸 = *b->阵营单位(0).front();
+  尸.node().rect().setPosition(玩家->位置() + plat::Vec2{0, 95});
+  走(1.5f);
+  const int 开着前 = p->生命();
+  ASSERT_LT(开着前, 100000) << "the zombie is hitting";
+  struct 例 {
+    bool 先暂停;
+    bool 关后在打;
+  } 例表[] = {{false, true}, {true, false}};
+  for (const auto& c : 例表) {
+    if (c.先暂停) ASSERT_TRUE(驱动.press("暂停按钮"));
+    const int 前 = p->生命();
+    ASSERT_TRUE(驱动.press("武器切换按钮"));
+    EXPECT_FALSE(b->游戏开始) << "from the press on, before the backpack has even loaded";
+    走(3.0f);
+    ASSERT_NE(驱动.tryFind("物品视口"), nullptr);
+    EXPECT_EQ(p->生命(), 前) << "nothing hits while the backpack covers the field";
+    ASSERT_TRUE(驱动.press("关闭按钮"));
+    走(1.5f);
+    EXPECT_EQ(b->游戏开始, c.关后在打) << c.先暂停;
+    EXPECT_EQ(p->生命() < 前, c.关后在打) << "a pause of the player's own stays";
+  }
+}
+
+TEST_F(战斗测试, 速度按钮依次切换并存进设置下一场照用) {
+  plat::Settings::setInt(战斗::速度设置, 1);
+  尸潮(1);
+  开战(0);
+  EXPECT_EQ(驱动.text("速度文本"), "×1");
+  const char* 依次[] = {"×2", "×3", "×1", "×2"};
+  for (const char* 字 : 依次) {
+    ASSERT_TRUE(驱动.press("速度按钮"));
+    EXPECT_EQ(驱动.text("速度文本"), 字);
+  }
+  EXPECT_EQ(plat::Settings::getInt(战斗::速度设置), 2);
+  b->关闭();
+  驱动.frames(1);
+  开战(0);
+  EXPECT_EQ(b->速度, 2) << "set once, kept for every battle after";
+  EXPECT_EQ(驱动.text("速度文本"), "×2");
+  plat::Settings::setInt(战斗::速度设置, 9);
+  b->关闭();
+  驱动.frames(1);
+  开战(0);
+  EXPECT_EQ(b->速度, 3) << "a stored value out of range is read as the nearest pace";
 }
 
 }  // namespace
