@@ -55,6 +55,9 @@ class 战斗 : public 面板 {
       {"速度按钮", 名类::按钮, "the battle's pace: ×1, ×2, ×3 in turn, kept in the settings"},
       {"速度文本", 名类::文本, "×1, ×2 or ×3"},
       {"场景图", 名类::图片, "the picture of who is fought, behind the enemies' side"},
+      {"远方", 名类::图片, "the haze over the enemies' side, tinted by who is fought"},
+      {"顶栏", 名类::节点, "the top bar: the field ends under it"},
+      {"装备栏", 名类::节点, "the equipment bar: the field ends above it"},
   };
   static constexpr const char* 背景音乐 = "游戏配乐/追着丧尸跑战斗";
   static constexpr int 入口数 = 13;
@@ -111,6 +114,19 @@ class 战斗 : public 面板 {
   const std::vector<plat::ComponentRef<单位>>& 阵营单位(int32_t 阵营);
   plat::Node& 战场() const;
   玩家单位* 玩家() const;
+  // The ground between the top bar and the equipment bar, on the canvas: every label the
+  // fighters wear and every damage number stays inside it.
+  plat::Rect 场地() const;
+  // The nearest centre to 中心 at which a label of 大小 lies inside the field.
+  plat::Vec2 场内(plat::Vec2 中心, plat::Vec2 大小) const;
+  // Enemies that stand on each other drift apart, gently, so every one of them can be seen.
+  // Only where they stand changes: one that has its mark in reach keeps it in reach.
+  static constexpr float 分开快慢 = 4;    // share of an overlap undone per second of battle
+  static constexpr float 间隙 = 6;        // between two labels
+  static constexpr float 边距 = 12;       // between a label and the edge of the field
+  void 分开(float dt);
+  // An entering enemy whose label would stick out past the field's edge steps in far enough.
+  void 放进场地(plat::Node& 标签);
   // Where the next shot or damage number goes inside 战场容器: one of a few layers, taken in
   // turn, so that thousands of them in the air never sit in one list (taking one out of a list
   // moves all that follow it). Shots draw under the damage numbers.
@@ -127,6 +143,8 @@ class 战斗 : public 面板 {
  private:
   bool 是领主(const std::shared_ptr<僵尸>& z) const;
   void 清空战场();
+  // The skyline behind the enemies' side shows who is fought: the dead, their lord, or people.
+  void 显示对手();
   void 打开结果(int32_t 代码);
   void 逃跑();
   void 打开背包(const char* 方式);

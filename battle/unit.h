@@ -75,4 +75,5 @@ class 单位 : public plat::Behaviour {
 
  private:
   bool 倒下_ = false;
+  unsigned 伤害道_ = 0;
 };

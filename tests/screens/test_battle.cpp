@@ -7,9 +7,11 @@
 #include "battle/battle.h"
 #include "battle/damage_text.h"
 #include "battle/defeat.h"
+#include "battle/fallen.h"
 #include "battle/player_unit.h"
 #include "battle/projectile.h"
 #include "battle/survivor_unit.h"
+#include "battle/unit_labels.h"
 #include "battle/zombie_unit.h"
 #include "core/events.h"
 #include "core/panel_registry.h"
@@ -20,6 +22,7 @@
 #include "platform/device/input.h"
 #include "platform/ui/fade_group.h"
 #include "platform/ui/hit_box.h"
+#include "platform/ui/image.h"
 #include "platform/templates/templates.h"
 #include "platform/ui/text.h"
 #include "core/format.h"
@@ -559,6 +562,153 @@ TEST_F(战斗测试, 换武器的背包开着时战斗停下关上再接着打) 
     EXPECT_EQ(b->游戏开始, c.关后在打) << c.先暂停;
     EXPECT_EQ(p->生命() < 前, c.关后在打) << "a pause of the player's own stays";
   }
+}
+
+TEST_F(战斗测试, 背景画出对手倒下的留个残影一会儿就散) {
+  struct 例 {
+    int 类型;
+    bool 领主;
+    const char* 图;
+  } 例表[] = {{0, false, "图片/卡牌/尸潮"}, {0, true, "图片/卡牌/尸潮boss"}, {1, false, "图片/卡牌/尸潮"}, {2, false, "图片/卡牌/幸存者"}};
+  for (const auto& c : 例表) {
+    尸潮(2, c.领主);
+    开战(c.类型);
+    EXPECT_EQ(b->获取组件<plat::Image>("场景图")->sprite, c.图) << c.类型;
+    b->关闭();
+    驱动.frames(1);
+  }
+  尸潮(3);
+  开战(0);
+  驱动.frames(1);
+  auto& 先 = *b->阵营单位(0).front();
+  plat::NodeRef 单位ref = 先.node().ref();
+  先.被攻击(100000);
+  EXPECT_FALSE(单位ref.alive()) << "the unit itself leaves at once";
+  auto 残影 = [&] {
+    std::vector<plat::Node*> r;
+    for (auto& 层 : b->战场().children())
+      for (auto& c : 层->children())
+        if (c->get<倒下残影>()) r.push_back(c.get());
+    return r;
+  };
+  ASSERT_EQ(残影().size(), 1u);
+  plat::Node& 影 = *残影().front();
+  EXPECT_EQ(影.get<plat::HitBox>(), nullptr) << "nothing can hit it";
+  EXPECT_TRUE(影.tag().empty());
+  EXPECT_EQ(影.find("名字")->get<plat::Text>()->text, "测试尸");
+  驱动.frames(3);
+  EXPECT_LT(影.get<plat::FadeGroup>()->alpha, 1.0f);
+  走(倒下残影::时长 + 0.1f);
+  EXPECT_TRUE(残影().empty());
+}
+
+// Where the labels of a crowded fight stand: inside the field, apart from each other, and the
+// rules of reach untouched.
+class 站位测试 : public 战斗测试 {
+ protected:
+  static plat::Rect 框(const plat::Node& n) {
+    plat::Vec2 c = n.rect().position(), h = n.rect().size() / 2;
+    return plat::Rect::fromMinMax(c - h, c + h);
+  }
+  // One label covering a real part of another (a sliver along an edge, while they walk in a
+  // converging stream, hides nothing).
+  static bool 叠(const 单位& a, const 单位& b) {
+    plat::Rect r = 框(a.node()).intersect(框(b.node()));
+    return r.w > 12 && r.h > 12;
+  }
+  static bool 在内(const plat::Rect& 里, const plat::Rect& 外) {
+    return 里.x >= 外.x && 里.y >= 外.y && 里.xMax() <= 外.xMax() && 里.yMax() <= 外.yMax();
+  }
+  // Enemies on the field, with a zombie or two put where a test wants them.
+  std::vector<单位*> 敌人们() {
+    std::vector<单位*> r;
+    for (auto& u : b->阵营单位(0))
+      if (u) r.push_back(u.get());
+    return r;
+  }
+};
+
+TEST_F(站位测试, 同一处进场的散开够得着的仍够得着走着的照样走到) {
+  // Four that walk in on one spot: they part while walking, and each still reaches the player.
+  尸潮(0);
+  开战(0);
+  for (int i = 0; i < 4; ++i) b->僵尸列表.push_back(新僵尸(1000, 100));
+  b->待命敌人数量 = 4;
+  随机源::全局().设种子(3);
+  驱动.frames(1);
+  auto 敌 = 敌人们();
+  ASSERT_EQ(敌.size(), 3u);
+  auto* 玩家 = b->玩家();
+  const plat::Vec2 入口 = 敌[0]->位置();
+  for (auto* u : 敌) u->node().rect().setPosition(入口);
+  走(1.1f);
+  敌 = 敌人们();
+  ASSERT_EQ(敌.size(), 4u);
+  敌.back()->node().rect().setPosition(敌[0]->位置());
+  走(1.0f);
+  for (size_t i = 0; i < 敌.size(); ++i)
+    for (size_t j = i + 1; j < 敌.size(); ++j)
+      if ((敌[i]->位置() - 玩家->位置()).length() > 300) EXPECT_FALSE(叠(*敌[i], *敌[j])) << i << " " << j;
+  走(10.0f);
+  for (auto* u : 敌) EXPECT_LE((u->位置() - 玩家->位置()).length(), u->射程) << "held back by the others";
+  // Four in reach, put on one spot: they step round the player, never out of its reach.
+  for (auto* u : 敌) u->node().rect().setPosition(玩家->位置() + plat::Vec2{0, 95});
+  for (int f = 0; f < 60; ++f) {
+    驱动.frames(1);
+    for (auto* u : 敌) ASSERT_LE((u->位置() - 玩家->位置()).length(), u->射程) << f;
+  }
+  int 分开的 = 0;
+  for (size_t i = 1; i < 敌.size(); ++i) 分开的 += (敌[i]->位置() - 敌[0]->位置()).length() > 60;
+  EXPECT_EQ(分开的, 3) << "no two of them left on one spot";
+}
+
+TEST_F(站位测试, 名字和伤害数字都在场内且不压名字) {
+  尸潮(0);
+  开战(0);
+  const std::string 长名 = "腐烂发臭的屠宰场壮尸";
+  b->僵尸列表.push_back(新僵尸(1000, 0));
+  b->僵尸列表.back()->名字 = 长名;
+  b->待命敌人数量 = 1;
+  驱动.frames(1);
+  plat::Rect 场 = b->场地();
+  for (int n : {0, 6, 12}) {
+    auto* o = b->生成对象("单位", b->入口(n), {0, 0}, 长名);
+    战斗标签::设单位(*o, 长名, 战斗标签::种类::领主);
+    b->放进场地(*o);
+    EXPECT_TRUE(在内(框(*o), 场)) << "entry point " << n;
+    o->destroy();
+  }
+  const plat::Vec2 边上[] = {{场.x, 场.yMax()}, {场.xMax(), 场.yMax()}, {场.x, 场.center().y}};
+  // Hits on a zombie pushed to each corner and on the player: the number starts off the
+  // label (above theirs, below ours) and its whole drift stays on the field.
+  auto* 玩家 = b->玩家();
+  auto* 尸 = 敌人们().empty() ? nullptr : 敌人们().front();
+  ASSERT_NE(尸, nullptr);
+  auto 新数字 = [&](单位& u) -> plat::Node* {
+    std::vector<plat::Node*> all;
+    for (auto& 层 : b->战场().children())
+      for (auto& c : 层->children())
+        if (c->get<受伤文字>()) all.push_back(c.get());
+    return all.empty() ? nullptr : all.back();
+  };
+  for (plat::Vec2 at : 边上) {
+    尸->node().rect().setPosition(at);
+    b->放进场地(尸->node());
+    尸->被攻击(5);
+    plat::Node* t = 新数字(*尸);
+    ASSERT_NE(t, nullptr);
+    plat::Rect r = 框(*t);
+    EXPECT_FALSE(r.overlaps(框(*尸->node().find("名字")))) << at.x << "," << at.y;
+    plat::Rect 全程 = plat::Rect::fromMinMax(r.min(), r.max() + plat::Vec2{100, 25});
+    EXPECT_TRUE(在内(全程, 场)) << at.x << "," << at.y;
+    t->get<受伤文字>()->步进();  // keeps the next search on the newest
+    t->destroy();
+  }
+  玩家->被攻击(5);
+  plat::Node* t = 新数字(*玩家);
+  ASSERT_NE(t, nullptr);
+  EXPECT_LT(框(*t).yMax(), 框(玩家->node()).y) << "below the player's label";
+  EXPECT_NE(t->get<plat::Text>()->color, 尸->node().find("名字")->get<plat::Text>()->color);
 }
 
 TEST_F(战斗测试, 速度按钮依次切换并存进设置下一场照用) {
