@@ -598,6 +598,7 @@ TEST_F(战斗测试, 背景画出对手倒下的留个残影一会儿就散) {
   EXPECT_EQ(影.find("名字")->get<plat::Text>()->text, "测试尸");
   驱动.frames(3);
   EXPECT_LT(影.get<plat::FadeGroup>()->alpha, 1.0f);
+  驱动.screenshot(截图("battle_fallen.png"));
   走(倒下残影::时长 + 0.1f);
   EXPECT_TRUE(残影().empty());
 }
