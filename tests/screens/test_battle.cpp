@@ -550,7 +550,9 @@ TEST_F(战斗测试, 换武器的背包开着时战斗停下关上再接着打) 
     bool 关后在打;
   } 例表[] = {{false, true}, {true, false}};
   for (const auto& c : 例表) {
-    if (c.先暂停) ASSERT_TRUE(驱动.press("暂停按钮"));
+    if (c.先暂停) {
+      ASSERT_TRUE(驱动.press("暂停按钮"));
+    }
     const int 前 = p->生命();
     ASSERT_TRUE(驱动.press("武器切换按钮"));
     EXPECT_FALSE(b->游戏开始) << "from the press on, before the backpack has even loaded";
@@ -649,7 +651,9 @@ TEST_F(站位测试, 同一处进场的散开够得着的仍够得着走着的�
   走(1.0f);
   for (size_t i = 0; i < 敌.size(); ++i)
     for (size_t j = i + 1; j < 敌.size(); ++j)
-      if ((敌[i]->位置() - 玩家->位置()).length() > 300) EXPECT_FALSE(叠(*敌[i], *敌[j])) << i << " " << j;
+      if ((敌[i]->位置() - 玩家->位置()).length() > 300) {
+        EXPECT_FALSE(叠(*敌[i], *敌[j])) << i << " " << j;
+      }
   走(10.0f);
   for (auto* u : 敌) EXPECT_LE((u->位置() - 玩家->位置()).length(), u->射程) << "held back by the others";
   // Four in reach, put on one spot: they step round the player, never out of its reach.
