@@ -3,8 +3,9 @@
 // where enemies walk in ("敌人刷新点0".."12"), nine slots at the bottom for the player
 // ("玩家刷新点7") and the party (the other eight), and "战场容器" above both, where the shots and
 // the damage numbers fly. Enemies wait in a queue and walk in once per second of running time;
-// party members fill free slots in relays. Pause, escape and the two equipment buttons sit on
-// top, the equipment texts at the bottom.
+// party members fill free slots in relays. Pause, the pace, escape and the two equipment
+// buttons sit on top, the equipment texts at the bottom. The battle steps its fighters and shots
+// itself: once a frame, or at the pace the player picked (×2, ×3) as many whole steps a frame.
 //
 // Coordinates: every distance, range and speed of the battle is in canvas units (the 1080 ×
 // 2340 layout the whole game is drawn in, y up). The battle covers the canvas at scale one, so

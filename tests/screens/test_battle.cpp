@@ -1,6 +1,8 @@
 // The battle on a seeded game with fixed frame steps: entry waves and their clock, the party in
 // relays, the three kinds' queues, the equipment texts, pause, the finger, shots and their
-// range, damage numbers, the end of a battle (party losses, the lord rule) and escape.
+// range, damage numbers, the end of a battle (party losses, the lord rule) and escape; the
+// pace, the pause while the backpack is open, where the labels stand, whom the skyline shows
+// and the mark a fallen fighter leaves.
 
 #include <gtest/gtest.h>
 
