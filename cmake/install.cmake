@@ -13,7 +13,9 @@ install(TARGETS ${hf_programs} RUNTIME DESTINATION ${HF_INSTALL_BINDIR})
 set(HF_SHARE "${CMAKE_INSTALL_DATADIR}/hourfall")
 # .generated/ holds the generators' lists of what they wrote: build bookkeeping, not game data.
 install(DIRECTORY "${HF_GENERATED_RESOURCES}/" DESTINATION "${HF_SHARE}" PATTERN ".generated" EXCLUDE)
-install(DIRECTORY "${HF_SOURCE_RESOURCES}/" DESTINATION "${HF_SHARE}" PATTERN "README.md" EXCLUDE)
+# The translations go compiled (the .mo above), not as their sources.
+install(DIRECTORY "${HF_SOURCE_RESOURCES}/" DESTINATION "${HF_SHARE}" PATTERN "README.md" EXCLUDE
+  PATTERN "*.po" EXCLUDE PATTERN "*.pot" EXCLUDE)
 
 install(FILES "${CMAKE_SOURCE_DIR}/dist/hourfall.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "${HF_GENERATED_RESOURCES}/图片/应用图标.png"

@@ -46,8 +46,9 @@ std::string 下一级时间(const 据点2& r, int32_t 工作台等级::*时间) 
 }
 
 std::string 增益文本(const std::string& 头, const 行动::菜肴概率& 增益) {
-  return 头 + "普通套餐：<color=#43ff2a>+" + 百分比(增益[2]) + "</color>\n精品套餐：<color=#43ff2a>+" + 百分比(增益[3]) +
-         "</color>\n豪华套餐：<color=#43ff2a>+" + 百分比(增益[4]) + "</color>\n";
+  return 头 + 格式化("普通套餐：<color=#43ff2a>+{0}</color>\n", 百分比(增益[2])) +
+         格式化("精品套餐：<color=#43ff2a>+{0}</color>\n", 百分比(增益[3])) +
+         格式化("豪华套餐：<color=#43ff2a>+{0}</color>\n", 百分比(增益[4]));
 }
 
 constexpr const char* 菜肴标签[行动::菜肴等级数] = {"一坨糊糊", "简陋套餐", "普通套餐", "精品套餐", "豪华套餐"};
@@ -258,9 +259,9 @@ void 据点内页面::生成套餐概率面板(const std::shared_ptr<据点2>& r
     const int32_t 材料 = 固定道具::厨房食材[v];
     文本(*w, "背景/材料价值提醒")->setText(厨房标题[v]);
     const auto P = 行动::成品概率(*p, *r, v);
-    std::string s = "消耗：10" + 资源::单例().道具字典.at(材料)->名字 + "\n" +
+    std::string s = 格式化("消耗：10{0}\n", 资源::单例().道具字典.at(材料)->名字) +
                     格式化("制作时间：{0}h\n", 固定计时::厨房制作时间[v]);
-    for (int32_t k = 0; k < 行动::菜肴等级数; ++k) s += std::string(k ? "\n" : "") + 菜肴标签[k] + "：" + 百分比(P[k]);
+    for (int32_t k = 0; k < 行动::菜肴等级数; ++k) s += std::string(k ? "\n" : "") + 格式化("{0}：{1}", 菜肴标签[k], 百分比(P[k]));
     文本(*w, "背景/成品概率")->setText(s + "\n");
     plat::Node* 一次 = w->find("背景/烹饪按钮");
     plat::Node* 十次 = w->find("背景/烹饪十次");
