@@ -21,6 +21,17 @@ bool startsWithEnglish(std::string_view v) {
 
 constexpr int kMaxDepth = 3;  // a piece of a pattern may itself be a filled pattern, this deep
 
+bool cjkChar(char32_t c) {
+  return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+         (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x20000 && c <= 0x2FA1F);
+}
+
+std::size_t cjkCount(std::string_view s) {
+  std::size_t n = 0;
+  for (char32_t c : utf8::decode(s)) n += cjkChar(c);
+  return n;
+}
+
 }  // namespace
 
 std::optional<Language> parseLanguage(std::string_view code) {
@@ -114,11 +125,14 @@ Catalogue Catalogue::fromMo(std::string_view b) {
     if (!lit.empty()) p.pieces.push_back({std::move(lit), -1});
     if (!ok || !foreign) continue;  // "{0}" or "x{0}": would match anything
     for (const auto& piece : p.pieces) p.literal += piece.text.size();
+    p.lead = p.pieces.front().arg < 0 ? p.pieces.front().text.size() : 0;
     p.translation = &value;
     c.patterns_.push_back(std::move(p));
   }
-  std::sort(c.patterns_.begin(), c.patterns_.end(),
-            [](const Pattern& a, const Pattern& b) { return a.literal > b.literal; });
+  // The most telling first: a longer literal opening the text, then more literal text.
+  std::sort(c.patterns_.begin(), c.patterns_.end(), [](const Pattern& a, const Pattern& b) {
+    return a.lead != b.lead ? a.lead > b.lead : a.literal > b.literal;
+  });
   return c;
 }
 
@@ -134,8 +148,12 @@ const std::string* Catalogue::find(std::string_view source, std::string_view con
 }
 
 std::optional<std::string> Catalogue::matchPatterns(std::string_view line, int depth) const {
+  // Several patterns may fit ("消耗：{0}食材" and "消耗：10{0}" both fit "消耗：10优质食材"): the
+  // one that leaves the least Chinese behind wins, then the one sorted first.
+  std::optional<std::string> best;
+  std::size_t bestLeft = 0;
   for (const Pattern& p : patterns_) {
-    if (p.literal >= line.size()) continue;
+    if (p.literal > line.size()) continue;
     std::vector<std::string_view> args(p.pieces.size());
     // Each placeholder takes the shortest non-empty run up to the next literal that lets the
     // rest match.
@@ -146,13 +164,18 @@ std::optional<std::string> Catalogue::matchPatterns(std::string_view line, int d
         if (line.substr(at, piece.text.size()) != piece.text) return false;
         return self(self, k + 1, at + piece.text.size());
       }
+      // A filled-in value never holds a line break: a text of several lines is matched line by
+      // line, so "生命：{0}" cannot swallow the lines after it.
+      const std::size_t end = std::min(line.size(), line.find('\n', at));
       if (k + 1 == p.pieces.size()) {
-        if (at >= line.size()) return false;
+        if (at >= line.size() || end != line.size()) return false;
         args[k] = line.substr(at);
         return true;
       }
+      // Between two literals a value may be empty ("收获：。", nothing picked up).
       const std::string& next = p.pieces[k + 1].text;
-      for (std::size_t f = line.find(next, at + 1); f != std::string_view::npos; f = line.find(next, f + 1)) {
+      for (std::size_t f = line.find(next, k == 0 ? at + 1 : at); f != std::string_view::npos && f <= end;
+           f = line.find(next, f + 1)) {
         args[k] = line.substr(at, f - at);
         if (self(self, k + 1, f)) return true;
       }
@@ -182,9 +205,14 @@ std::optional<std::string> Catalogue::matchPatterns(std::string_view line, int d
       }
       out += t[i++];
     }
-    return out;
+    const std::size_t left = cjkCount(out);
+    if (!best || left < bestLeft) {
+      best = std::move(out);
+      bestLeft = left;
+      if (left == 0) break;  // nothing later can beat it
+    }
   }
-  return std::nullopt;
+  return best;
 }
 
 std::string Catalogue::translateLine(std::string_view line, int depth) const {
@@ -192,7 +220,46 @@ std::string Catalogue::translateLine(std::string_view line, int depth) const {
   if (const std::string* t = find(line)) return *t;
   if (depth < kMaxDepth)
     if (auto m = matchPatterns(line, depth)) return *m;
-  return std::string(line);
+  return translateList(line);
+}
+
+// A list the game strings together from table names: "木头*3,铁钉*2", "木头×3", "甲、乙".
+// Each name found whole is translated; separators and counts stay.
+std::string Catalogue::translateList(std::string_view line) const {
+  static constexpr std::string_view kSeparators[] = {",", "，", "、", "*", "×"};
+  std::string out;
+  bool changed = false;
+  std::size_t from = 0;
+  auto flush = [&](std::size_t to) {
+    std::string_view word = line.substr(from, to - from);
+    // "2武器零件": a count run into the name.
+    std::size_t digits = 0;
+    while (digits < word.size() && word[digits] >= '0' && word[digits] <= '9') ++digits;
+    if (const std::string* t = word.empty() ? nullptr : find(word)) {
+      out += *t;
+      changed = true;
+    } else if (const std::string* n = digits > 0 && digits < word.size() ? find(word.substr(digits)) : nullptr) {
+      out.append(word.substr(0, digits)).append(" ").append(*n);
+      changed = true;
+    } else {
+      out += word;
+    }
+  };
+  for (std::size_t i = 0; i < line.size();) {
+    std::size_t len = 0;
+    for (std::string_view sep : kSeparators)
+      if (line.substr(i, sep.size()) == sep) len = sep.size();
+    if (len == 0) {
+      ++i;
+      continue;
+    }
+    flush(i);
+    out += line.substr(i, len);
+    i += len;
+    from = i;
+  }
+  flush(line.size());
+  return changed ? out : std::string(line);
 }
 
 std::string Catalogue::translate(std::string_view source, std::string_view context) const {
@@ -271,12 +338,6 @@ std::string Locale::translate(std::string_view source, std::string_view context)
   return c ? c->translate(source, context) : std::string(source);
 }
 
-bool hasCjk(std::string_view s) {
-  for (char32_t c : utf8::decode(s))
-    if ((c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
-        (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x20000 && c <= 0x2FA1F))
-      return true;
-  return false;
-}
+bool hasCjk(std::string_view s) { return cjkCount(s) > 0; }
 
 }  // namespace plat

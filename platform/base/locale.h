@@ -8,7 +8,8 @@
 //   1. whole ("开始" -> "Start"), with a context when one Chinese text needs two translations;
 //   2. as a filled-in pattern: an entry with {0}, {1}… matches "获得木头×3" against
 //      "获得{0}×{1}", and its translation is filled with the pieces, each looked up again;
-//   3. line by line, when a text is several such lines joined with "\n".
+//   3. line by line, when a text is several such lines joined with "\n";
+//   4. as a list of names the game strung together ("木头*3,铁钉*2"), name by name.
 // Whatever is not found stays as written, so a missing translation shows the Chinese text.
 
 #include <cstdint>
@@ -51,10 +52,12 @@ class Catalogue {
   };
   struct Pattern {
     std::vector<Piece> pieces;
-    std::size_t literal = 0;  // bytes of literal text: the longest wins when several match
+    std::size_t literal = 0;  // bytes of literal text
+    std::size_t lead = 0;     // bytes of the literal the pattern opens with
     const std::string* translation = nullptr;
   };
   std::string translateLine(std::string_view line, int depth) const;
+  std::string translateList(std::string_view line) const;
   std::optional<std::string> matchPatterns(std::string_view line, int depth) const;
 
   std::unordered_map<std::string, std::string> entries_;  // key: context "\x04" source, or source

@@ -19,11 +19,13 @@ std::string misfit(const Text& t, const TextLayout& l, const Rect& r, float fitt
   if (t.overflow == Text::Overflow::Overflow || l.lines.empty()) return {};
   const float line = l.height / static_cast<float>(l.lines.size());
   if (l.width > r.w + 1) return "wider than its box (" + std::to_string(int(l.width)) + " > " + std::to_string(int(r.w)) + ")";
-  if ((!t.wrap && l.lines.size() == 1 && Fonts::instance().preferredWidth(t.shown(), t.style()) > r.w + 1))
-    return "cut to fit its box";
+  if (!t.wrap && t.overflow != Text::Overflow::Overflow) {
+    TextStyle s = t.style();
+    s.size = fitted;
+    if (Fonts::instance().preferredWidth(t.shown(), s) > r.w + 1) return "cut to fit its box";
+  }
   if (l.height > r.h + line * 0.5f)
     return "taller than its box (" + std::to_string(int(l.height)) + " > " + std::to_string(int(r.h)) + ")";
-  if (t.overflow == Text::Overflow::Shrink && fitted <= t.minShrinkSize) return "shrunk to its smallest size";
   return {};
 }
 
@@ -61,7 +63,10 @@ float Text::fittedSize(float width, float height) const {
   TextStyle s = style();
   for (float size = fontSize; size > minShrinkSize; size -= 2) {
     s.size = size;
-    if (Fonts::instance().measure(shown(), s, width).y <= height) return size;
+    // One line fits when it is not cut short; wrapped lines when they fit the height.
+    if (s.singleLine ? Fonts::instance().preferredWidth(shown(), s) <= width
+                     : Fonts::instance().measure(shown(), s, width).y <= height)
+      return size;
   }
   return minShrinkSize;
 }

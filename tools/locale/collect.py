@@ -35,6 +35,7 @@ SKIP_LINE = re.compile(r"\bthrow\b|\b错\(|Log::|std::cerr|static_assert|invalid
 ID_BEFORE = re.compile(
     r"(触发事件|触发|监听|移除监听|添加监听|获取组件<[^>]*>|子组件<[^>]*>|find|找|获取|文字|文本|按名|Settings::\w+|设置::\w+"
     r"|get\w*|set(Int|Float|String)|has|remove|加载\w*|打开面板\w*|播放\w*|setSprite)\s*\(\s*(\w+\s*,\s*)*$")
+SET_TEXT = re.compile(r'(设文本\([^;()]*"[^"]*"\s*,|setText\()\s*$')
 # A record's field table ({"名字", &道具::名字}) and lookups by key.
 ID_AFTER = re.compile(r"^\s*,\s*&|^\s*\]|^\s*\)\s*(->|\.)")
 COMPARED = re.compile(r"(==|!=|\.at\(|contains\(|count\(|\[)\s*$")
@@ -46,12 +47,17 @@ def cjk(s):
     return bool(CJK.search(s))
 
 
+def shown(s):
+    """Chinese, or a pattern whose literal text is Chinese punctuation ("{0}：{1}")."""
+    return cjk(s) or bool(re.search(r"\{\d+\}", s) and re.search(r"[\u3000-\u303f\uff00-\uffef]", s))
+
+
 class Catalogue:
     def __init__(self):
         self.entries = {}  # (ctx, msgid) -> [refs]
 
     def add(self, text, ref, ctx=""):
-        if not text or not cjk(text):
+        if not text or not shown(text):
             return
         self.entries.setdefault((ctx, text), [])
         refs = self.entries[(ctx, text)]
@@ -170,7 +176,9 @@ def from_code(cat, ids):
                     continue
                 src = open(p, encoding="utf-8").read()
                 for text, lineno, before, after in literals(src):
-                    if not cjk(text) or PATH.match(text) or text in ids or text in not_shown:
+                    # The text set on a label is a text even when a node has the same name.
+                    set_on_label = bool(SET_TEXT.search(before))
+                    if not shown(text) or PATH.match(text) or (text in ids and not set_on_label) or text in not_shown:
                         continue
                     if SKIP_LINE.search(before + after) or "名类::" in after or NODE_PATH.match(text):
                         continue
@@ -184,7 +192,7 @@ def from_code(cat, ids):
                     # a paragraph and found whole.
                     pieces = text.split("\n") if re.search(r"\{\d+\}", text) else [text.strip("\n")]
                     for piece in pieces:
-                        if piece.strip() and piece not in ids and piece not in not_shown:
+                        if shown(piece) and (set_on_label or piece not in ids) and piece not in not_shown:
                             cat.add(piece, "%s:%d" % (rel(p), lineno))
 
 
@@ -272,8 +280,11 @@ def main():
         print("wrote %s (%d texts)" % (rel(POT), len(cat.entries)))
         for f in sorted(os.listdir(LOCALE)):
             if f.endswith(".po"):
-                subprocess.run(["msgmerge", "--quiet", "--update", "--no-fuzzy-matching", "--backup=none",
-                                os.path.join(LOCALE, f), POT], check=True)
+                po = os.path.join(LOCALE, f)
+                subprocess.run(["msgmerge", "--quiet", "--update", "--no-fuzzy-matching", "--backup=none", po, POT],
+                               check=True)
+                # Texts the game no longer has go (git remembers them).
+                subprocess.run(["msgattrib", "--no-obsolete", "--output-file", po, po], check=True)
     sys.exit(report(cat, check_only))
 
 
