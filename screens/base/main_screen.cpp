@@ -19,6 +19,7 @@
 #include "world/notices.h"
 #include "world/player.h"
 #include "world/requests.h"
+#include "world/save_status.h"
 #include "world/travel.h"
 
 // ---- set-up ----
@@ -102,6 +103,13 @@ void 游戏主页::各监听(F&& f) {
 void 游戏主页::onStart() {
   发布上下文();
   各监听([this](const auto& 名, auto 函) { 监听(名, this, 函); });
+  监听(存档状况::已变, this, &游戏主页::让出存档提示带);
+  让出存档提示带();
+}
+
+void 游戏主页::让出存档提示带() {
+  const bool 有 = 存档状况::单例().写入失败;
+  获取对象("场景").rect().setOffsetMax({0, 有 ? -存档提示带高 : 0});
 }
 
 // ---- buttons ----

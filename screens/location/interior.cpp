@@ -11,12 +11,14 @@
 #include "core/deep_copy.h"
 #include "core/events.h"
 #include "core/format.h"
+#include "core/ordered_map.h"
 #include "core/panel_registry.h"
 #include "core/ui.h"
 #include "core/widgets.h"
 #include "core/sound.h"
 #include "core/toolkit.h"
 #include "data/context.h"
+#include "platform/base/utf8.h"
 #include "platform/ui/button.h"
 #include "platform/ui/fade_group.h"
 #include "platform/ui/image.h"
@@ -314,7 +316,10 @@ void 据点内页面::搜索物资(int32_t 数量, const std::shared_ptr<据点2
   if (!p || !在当前层(r)) return;
   const auto 结果 = 行动::搜索物资(*p, 数量, r);
   plat::Node* 卡 = o.get();
-  for (const auto& d : 结果.找到) 创建移动道具(*d, 卡 ? *卡 : node());
+  // Every find flies from its own spot across the card; a run of them is also told in one toast.
+  const int n = static_cast<int>(结果.找到.size());
+  for (int i = 0; i < n; ++i) 创建移动道具(*结果.找到[static_cast<std::size_t>(i)], 卡 ? *卡 : node(), 定时飞行::散开(i, n));
+  if (n > 1) 事件::单例().触发事件("弹条", 找到文本(结果.找到));
   if (!在当前层(r)) {
     移除卡牌(r->索引);
   } else if (卡) {
@@ -413,6 +418,21 @@ void 据点内页面::卡牌已离开(const int32_t& 键) {
 
 // ---- flying icons ----
 
-plat::Node* 据点内页面::创建移动道具(const 道具& d, plat::Node& obj) {
-  return 定时飞行::放出(obj, d.索引, d.数量, 图标飞行秒, UI::单例().背包父级.get());
+plat::Node* 据点内页面::创建移动道具(const 道具& d, plat::Node& obj, plat::Vec2 偏移) {
+  return 定时飞行::放出(obj, d.索引, d.数量, 图标飞行秒, UI::单例().背包父级.get(), 偏移);
+}
+
+std::string 据点内页面::找到文本(const std::vector<std::shared_ptr<道具>>& 找到) {
+  有序字典<int32_t, std::pair<std::string, int64_t>> 合计;
+  for (const auto& d : 找到) {
+    if (!d) continue;
+    auto [it, 新] = 合计.insert(d->索引, {d->名字, 0});
+    it->second.second += d->数量;
+  }
+  std::string 列;
+  for (const auto& [k, e] : 合计) {
+    if (!列.empty()) 列 += "、";
+    列 += plat::utf8::unbreakable(格式化("{0}×{1}", e.first, e.second));
+  }
+  return 格式化("搜索{0}次，找到：{1}", 找到.size(), 列);
 }

@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/panel.h"
 #include "data/item.h"
@@ -99,7 +100,9 @@ class 据点内页面 : public 面板 {
   void 搜索物资(int32_t 数量, const std::shared_ptr<据点2>& r, const plat::NodeRef& o);
   void 触发战斗();
   // A flying icon of d from obj's centre into the backpack button, 1 s in a straight line.
-  plat::Node* 创建移动道具(const 道具& d, plat::Node& obj);
+  plat::Node* 创建移动道具(const 道具& d, plat::Node& obj, plat::Vec2 偏移 = {0, 0});
+  // "搜索{0}次，找到：…": what a run of searches found, each item once with its pieces summed.
+  static std::string 找到文本(const std::vector<std::shared_ptr<道具>>& 找到);
   void 更新道具牌(const std::shared_ptr<据点2>& r);
   void 拾取(bool 全部, const std::shared_ptr<据点2>& r, const plat::NodeRef& o);
   void 发起攻击(int32_t 类型, const std::shared_ptr<据点2>& r, const plat::NodeRef& o);

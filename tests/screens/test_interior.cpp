@@ -17,6 +17,7 @@
 #include "core/placeholder.h"
 #include "core/ui.h"
 #include "data/fixed.h"
+#include "platform/base/utf8.h"
 #include "platform/ui/button.h"
 #include "platform/ui/fade_group.h"
 #include "platform/ui/text.h"
@@ -312,7 +313,16 @@ TEST_F(据点内测试, 柜子的搜索) {
     if (e.应搜 > 0) {
       EXPECT_GT(p->当前载重(), 载重);
     }
-    EXPECT_EQ(当前弹条(), e.超重 ? std::vector<std::string>{"负重已满"} : std::vector<std::string>{});
+    // A run of finds is told in one toast as well; a single find only flies.
+    const auto 弹 = 当前弹条();
+    if (e.超重) {
+      EXPECT_EQ(弹, std::vector<std::string>{"负重已满"});
+    } else if (e.应搜 > 1) {
+      ASSERT_EQ(弹.size(), 1u);
+      EXPECT_EQ(弹[0].rfind(格式化("搜索{0}次，找到：", e.应搜), 0), 0u) << 弹[0];
+    } else {
+      EXPECT_EQ(弹, std::vector<std::string>{});
+    }
     驱动.frames(2);
     EXPECT_EQ(开战类型(UI::单例().战斗父级.get()), e.应开战 ? 1 : -1);
     if (e.超重) p->背包.at(302)->数量 = 0;
@@ -348,11 +358,36 @@ TEST_F(据点内测试, 第四次搜索惊动丧尸) {
   EXPECT_EQ(介绍(c->索引), "搜索：2h\n数量：7");
 }
 
+// Five finds fly at once, each from its own spot on the card (one path would show one icon),
+// and land in a second; the toast sums them by item, as the backpack gained them.
 TEST_F(据点内测试, 飞行图标一秒落进背包) {
   auto c = 放(0, 柜子(5));
   打开();
+  清弹条();
+  std::map<int32_t, int32_t> 前;
+  for (const auto& [k, d] : p->背包) 前[k] = d->数量;
   按(c->索引, "搜索十次");
   ASSERT_EQ(飞行图标(), 5) << "several at once";
+  std::vector<plat::Vec2> 起点;
+  for (const auto& o : UI::单例().背包父级->children())
+    if (o->name() == "图标") 起点.push_back(o->rect().worldRect().center());
+  for (std::size_t i = 0; i < 起点.size(); ++i)
+    for (std::size_t j = i + 1; j < 起点.size(); ++j)
+      EXPECT_GT((起点[i] - 起点[j]).length(), 100) << "icons " << i << " and " << j << " start on one spot";
+  std::vector<std::string> 应, 报;
+  for (const auto& [k, d] : p->背包)
+    if (d->数量 > 前[k]) 应.push_back(格式化("{0}×{1}", d->名字, d->数量 - 前[k]));
+  ASSERT_EQ(当前弹条().size(), 1u);
+  const std::string 弹 = plat::utf8::withoutJoiners(当前弹条()[0]);
+  const std::string 头 = "搜索5次，找到：";
+  ASSERT_EQ(弹.rfind(头, 0), 0u) << 弹;
+  for (std::size_t a = 头.size(), b; a <= 弹.size(); a = b + std::string("、").size()) {
+    b = std::min(弹.find("、", a), 弹.size());
+    报.push_back(弹.substr(a, b - a));
+  }
+  std::sort(应.begin(), 应.end());
+  std::sort(报.begin(), 报.end());
+  EXPECT_EQ(报, 应) << 弹;
   驱动.frames(30);
   EXPECT_EQ(飞行图标(), 5);
   驱动.frames(35);

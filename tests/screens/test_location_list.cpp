@@ -16,6 +16,7 @@
 #include "platform/ui/text.h"
 #include "save/store.h"
 #include "screens/base/building_card.h"
+#include "screens/base/delete_location.h"
 #include "screens/base/horde_card.h"
 #include "screens/base/horde_encounter.h"
 #include "screens/base/location_list.h"
@@ -291,6 +292,35 @@ TEST_F(据点列表测试, 删除据点先问再删) {
   EXPECT_EQ(卡(*l, j->索引), nullptr) << "the card closed";
   EXPECT_EQ(l->获取对象("据点列表").childCount(), 0);
   EXPECT_GT(保存次数(), 存前);
+}
+
+// The home's delete asks in words of its own: that this is the home and what goes with it; any
+// other building keeps the plain question.
+TEST_F(据点列表测试, 删除家时说明这是家) {
+  auto 家 = 加建筑("家", 0);
+  家->类型 = 据点类型::家;
+  auto 楼 = 加建筑("仓库", 3);
+  auto* l = 打开列表();
+  ASSERT_NE(l, nullptr);
+  struct 例 {
+    std::shared_ptr<据点> 对象;
+    const char* 标题;
+    const char* 说明开头;
+  };
+  for (const 例& e : {例{家, 删除据点::家标题, "这是你的家！"}, 例{楼, "删除据点", "删除后这个据点会从地图上消失"}}) {
+    SCOPED_TRACE(e.标题);
+    按(*卡(*l, e.对象->索引), "删除据点");
+    驱动.frames(1);
+    plat::Node* 窗 = UI::单例().层级(0).find("删除据点/窗口");
+    ASSERT_NE(窗, nullptr);
+    const auto 字 = [&](const char* 名) { return 窗->find(名)->get<plat::Text>()->text; };
+    EXPECT_EQ(字("标题"), e.标题);
+    EXPECT_EQ(字("说明").rfind(e.说明开头, 0), 0u) << 字("说明");
+    if (e.对象 == 家) 驱动.screenshot(截图("delete_home.png"));
+    ASSERT_TRUE(驱动.press("取消"));
+    驱动.frames(1);
+  }
+  EXPECT_TRUE(p->据点列表.contains(家->索引));
 }
 
 // "前往消灭" hands the horde and its card to the encounter; "绕过尸潮" drives the detour, sends
