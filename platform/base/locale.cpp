@@ -230,20 +230,33 @@ std::string Catalogue::translateList(std::string_view line) const {
   std::string out;
   bool changed = false;
   std::size_t from = 0;
+  static const std::string kJoiner = utf8::encode(std::u32string(1, utf8::kWordJoiner));
   auto flush = [&](std::size_t to) {
-    std::string_view word = line.substr(from, to - from);
+    std::string_view glued = line.substr(from, to - from);
+    // A name kept on one line has word joiners between its characters: looked up without them,
+    // its translation is kept on one line the same way, and stays joined to its neighbours.
+    const std::string bare = utf8::withoutJoiners(glued);
+    std::string_view word = bare;
     // "2武器零件": a count run into the name.
     std::size_t digits = 0;
     while (digits < word.size() && word[digits] >= '0' && word[digits] <= '9') ++digits;
-    if (const std::string* t = word.empty() ? nullptr : find(word)) {
-      out += *t;
-      changed = true;
+    std::string t;
+    if (const std::string* w = word.empty() ? nullptr : find(word)) {
+      t = *w;
     } else if (const std::string* n = digits > 0 && digits < word.size() ? find(word.substr(digits)) : nullptr) {
-      out.append(word.substr(0, digits)).append(" ").append(*n);
-      changed = true;
+      t = std::string(word.substr(0, digits)) + " " + *n;
     } else {
-      out += word;
+      out += glued;
+      return;
     }
+    changed = true;
+    if (bare.size() == glued.size()) {
+      out += t;
+      return;
+    }
+    if (glued.substr(0, kJoiner.size()) == kJoiner) out += kJoiner;
+    out += utf8::unbreakable(t);
+    if (glued.size() >= kJoiner.size() && glued.substr(glued.size() - kJoiner.size()) == kJoiner) out += kJoiner;
   };
   for (std::size_t i = 0; i < line.size();) {
     std::size_t len = 0;

@@ -85,6 +85,7 @@ TEST(Catalogue, FindsWholeTextsPatternsLinesAndLists) {
       {"消耗：10优质食材", "Cost: 10 Fine ingredients"},    // the fit that leaves no Chinese
       {"消耗：2武器零件", "Cost: 2 Weapon parts"},          // a count run into a name
       {"生命：80/100\n没有的字", "Life: 80/100\n没有的字"},  // what is missing stays Chinese
+      {"收获：木\u2060头\u2060*\u20603。", "Loot: W\u2060o\u2060o\u2060d\u2060*\u20603."},  // kept whole, in English too
       {"赵震南", "赵震南"},
       {"12", "12"},
   };

@@ -281,10 +281,10 @@ def main():
         for f in sorted(os.listdir(LOCALE)):
             if f.endswith(".po"):
                 po = os.path.join(LOCALE, f)
-                subprocess.run(["msgmerge", "--quiet", "--update", "--no-fuzzy-matching", "--backup=none", po, POT],
+                subprocess.run(["msgmerge", "--quiet", "--update", "--no-fuzzy-matching", "--no-wrap", "--backup=none", po, POT],
                                check=True)
                 # Texts the game no longer has go (git remembers them).
-                subprocess.run(["msgattrib", "--no-obsolete", "--output-file", po, po], check=True)
+                subprocess.run(["msgattrib", "--no-obsolete", "--no-wrap", "--output-file", po, po], check=True)
     sys.exit(report(cat, check_only))
 
 
