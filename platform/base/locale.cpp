@@ -267,7 +267,9 @@ std::string Catalogue::translateList(std::string_view line) const {
       continue;
     }
     flush(i);
-    out += line.substr(i, len);
+    // Chinese breaks a line anywhere; English only at a space, so a comma gets one.
+    const std::string_view sep = line.substr(i, len);
+    out += sep == "," || sep == "，" || sep == "、" ? std::string_view(", ") : sep;
     i += len;
     from = i;
   }

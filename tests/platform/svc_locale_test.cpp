@@ -81,7 +81,7 @@ TEST(Catalogue, FindsWholeTextsPatternsLinesAndLists) {
       {"生命：80/100\n获得铁钉×2", "Life: 80/100\nGot Nails ×2"},  // line by line
       {"第一行\n第二行", "One paragraph"},                  // a paragraph found whole
       {"收获：。", "Loot: ."},                              // an empty piece between literals
-      {"收获：木头*3,铁钉*2。", "Loot: Wood*3,Nails*2."},   // a list of names
+      {"收获：木头*3,铁钉*2。", "Loot: Wood*3, Nails*2."},  // a list of names
       {"消耗：10优质食材", "Cost: 10 Fine ingredients"},    // the fit that leaves no Chinese
       {"消耗：2武器零件", "Cost: 2 Weapon parts"},          // a count run into a name
       {"生命：80/100\n没有的字", "Life: 80/100\n没有的字"},  // what is missing stays Chinese
