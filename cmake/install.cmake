@@ -61,8 +61,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries from what the programs link (dpkg-shlibdeps); the font the game draws its
-# text with is looked up through fontconfig at run time, so it is named by hand.
+# text with (and Lato, for English) is looked up through fontconfig at run time, so it is named
+# by hand.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei, fonts-lato")
 set(CPACK_STRIP_FILES ON)
 include(CPack)
