@@ -36,6 +36,7 @@ bool 存量够(const 交易框& 框, const 背包表& 给方) {
 }
 
 void 交换货物(玩家& p, npc& n, const 交易框& npc给出, const 交易框& 玩家给出) {
+  n.货物已动();
   for (const auto& [k, 数] : npc给出) {
     p.背包.at(k)->数量 += 数;
     n.背包.at(k)->数量 -= 数;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <vector>
 
 #include "core/format.h"
 #include "core/names.h"
@@ -78,6 +79,20 @@ TEST(随机源, 同一种子同一串数) {
     differs |= x != c.整数(0, 1000);
   }
   EXPECT_TRUE(differs);
+}
+
+TEST(随机源, 成批抽取与逐个抽取同值) {
+  // Ranges with a rejection threshold of their own (not powers of two), reversed ends, and the
+  // whole int range.
+  const std::pair<int, int> 范围[] = {{0, 6}, {0, 999}, {30, 50}, {5, -5}, {7, 7}, {INT32_MIN, INT32_MAX}};
+  for (auto [lo, hi] : 范围) {
+    随机源 a(9), b(9);
+    std::vector<int> 批;
+    a.整数(lo, hi, 300, 批);
+    ASSERT_EQ(批.size(), 300u);
+    for (int i = 0; i < 300; ++i) ASSERT_EQ(批[i], b.整数(lo, hi)) << lo << ".." << hi << " draw " << i;
+    EXPECT_EQ(a.下一个(), b.下一个()) << "the same state after the lot";
+  }
 }
 
 TEST(随机源, 两端都能取到) {
