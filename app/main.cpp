@@ -7,7 +7,9 @@
 #include <tuple>
 
 #include "app/game/boot.h"
+#include "text_check.h"
 #include "command_line.h"
+#include "core/language.h"
 #include "core/random.h"
 #include "core/script.h"
 #include "core/widgets.h"
@@ -74,8 +76,9 @@ int 停止状态(int status) {
 }
 
 int 运行(const 命令行& c) {
-  const int status = 游玩(c);
+  int status = 游玩(c);
   结束游戏();
+  if (c.checkTexts && 报告文字问题(std::cerr) > 0 && status == 0) status = 1;
   return status;
 }
 
@@ -104,6 +107,8 @@ int 游玩(const 命令行& c) {
   o.renderEveryHeadlessFrame = false;  // scripts and screenshots ask for the frames they look at
   if (c.seed) 随机源::全局().设种子(*c.seed);
   plat::App::instance().init(o);
+  启动语言(c.language);
+  if (c.checkTexts) 开始检查文字();
   const bool driven = !c.script.empty() || c.frames || !c.screenshot.empty();
   // A player in a window watches the stand-in video; scripts and headless runs steer the
   // double with `advert reward|close-early|unready`.
