@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/disabled_look.h"
 #include "core/ads.h"
 #include "core/children.h"
 #include "core/events.h"
@@ -60,7 +61,7 @@ void 战斗胜利::初始化奖励() {
   计算奖励();
   const bool 有 = 行动::有收获(来源());
   // Nothing won reads as a sentence, never as "收获：。".
-  std::string s = 有 ? "收获：" + 收获行() + "。" : (胜利类型 == 0 ? 撞击空手 : 战斗空手);
+  std::string s = 有 ? 格式化("收获：{0}。", 收获行()) : std::string(胜利类型 == 0 ? 撞击空手 : 战斗空手);
   if (胜利类型 == 0) s += 格式化("\n载具损失耐久：{0}", 载具损失耐久);
   设文本(*this, "收获", s);
   设文本(*this, "标题", 胜利类型 == 0 ? 撞击标题 : 战斗标题);
@@ -69,10 +70,7 @@ void 战斗胜利::初始化奖励() {
   设文本(*this, "说明", 说明);
   获取对象("说明").setActive(*说明 != '\0');
   // Twice nothing is nothing: no advert to sit through for it.
-  if (auto* b = 获取组件<plat::Button>("双倍领取")) b->interactable = 有;
-  if (auto* img = 获取组件<plat::Image>("双倍领取")) img->setSprite(有 ? "图片/框/按钮_好" : "图片/框/按钮_禁用");
-  if (auto* 字 = 获取对象("双倍领取").find("文字"); 字 && 字->get<plat::Text>())
-    字->get<plat::Text>()->color = plat::Color::hex(有 ? "#16181b" : "#9aa0a6");  // the palette's 背景 / 次要
+  设按钮可用(获取对象("双倍领取"), 有);
   获取对象("空手").setActive(!有);
   生成道具图标();
 }

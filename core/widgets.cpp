@@ -15,6 +15,7 @@
 #include "platform/device/graphics.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/layout_group.h"
+#include "platform/ui/ui_events.h"
 #include "platform/base/log.h"
 #include "platform/base/settings.h"
 
@@ -36,7 +37,18 @@
 // (tests, a rebuilt canvas) must not leave a listener behind.
 void 弹条::onStart() { 监听("弹条", this, &弹条::创建弹条); }
 
+void 弹条::避开按下处() {
+  auto* layout = node().get<plat::VerticalLayout>();
+  if (!layout) return;
+  const plat::Rect r = node().rect().worldRect();
+  const bool 按在下半 = plat::UiEvents::instance().pointerPosition().y < r.y + r.h / 2;
+  layout->childAlignment = 按在下半 ? plat::Alignment::UpperCenter : plat::Alignment::LowerCenter;
+  layout->padding.top = 按在下半 ? 上边距 : 0;
+  layout->padding.bottom = 按在下半 ? 0 : 下边距;
+}
+
 void 弹条::创建弹条(const std::string& str) {
+  避开按下处();
   auto toast = 方法::单例().加载<plat::NodePtr>("预制体/弹条");
   if (!toast) throw std::runtime_error("template \"预制体/弹条\" not found under the resource folders");
   toast->setParent(&node());

@@ -14,13 +14,24 @@
 
 // The toast host: every "弹条" event puts a toast ("预制体/弹条") under its node. Stacks the
 // toasts of one moment top to bottom.
+//
+// A toast is about what was just pressed (a card's button, a gift's claim), so it never sits
+// over it: the stack shows in the half of the screen away from the last press, clear of the
+// HUD above and of the vehicle box and the big buttons below.
 class 弹条 : public 面板 {
  public:
+  // Room kept free at the top (the HUD) and at the bottom (vehicle box, buttons).
+  static constexpr float 上边距 = 400;
+  static constexpr float 下边距 = 700;
+
   // A full-screen host under 父级 that does not catch presses (boot puts it on "弹层").
   static 弹条* 创建容器(plat::Node& 父级);
 
   void onStart() override;
   void 创建弹条(const std::string& str);
+
+ private:
+  void 避开按下处();
 };
 
 // Removes its toast once it has been shown for 2.5 s.

@@ -4,6 +4,7 @@
 #include "core/children.h"
 #include "core/events.h"
 #include "core/format.h"
+#include "core/load_text.h"
 #include "core/panel_registry.h"
 #include "core/sound.h"
 #include "core/toolkit.h"
@@ -180,7 +181,7 @@ void 游戏主页::更新载具UI() {
   修理.setActive(true);
   设文本(*this, "载具文本",
          格式化("{0}　速度：{1}　撞击：{2}\n", v.名字, v.速度(), v.撞击) + 格式化("耐久：{0}/{1}\n", 显示耐久(v), v.耐久上限) +
-             格式化("载重：{0}/{1}\n", p->当前载重(), v.计算后载重上限()) + 格式化("油耗：{0}/h", v.油耗));
+             载重文本(p->当前载重(), v.计算后载重上限(), p->负重超了()) + "\n" + 格式化("油耗：{0}/h", v.油耗));
   修理零件需要数量 = 行动::修理零件需要数量(*p);
   设文本(*this, "修理零件", 格式化("{0}载具零件", 修理零件需要数量));
 }

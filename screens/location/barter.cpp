@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/children.h"
+#include "core/disabled_look.h"
 #include "core/deep_copy.h"
 #include "core/format.h"
 #include "core/sound.h"
@@ -63,6 +64,8 @@ void 交易::初始化交易数据() {
   auto p = 对局::单例().玩家();
   if (!交易对象 || !p) throw std::logic_error("交易: opened without a survivor or a current player");
   获取组件<plat::Text>("标题")->setText(交易类型 == 1 ? "赠送礼物" : "交易");
+  // The confirm keeps its name (scripts press "交易"); a gift says what it does.
+  设文本(获取对象("交易"), "文字", 交易类型 == 1 ? "赠送" : "交易", 模板);
   增加好感 = 0;
   npc背包 = 分类副本(交易对象->背包, p->背包);
   玩家背包 = 分类副本(p->背包, 交易对象->背包);
@@ -266,7 +269,8 @@ void 交易::判断交易结果() {
   const auto r = 行动::判断交易结果(*p, *交易对象, 框内容(npc交易道具), 框内容(玩家交易道具));
   npc道具价值 = r.价值.npc道具价值;
   玩家道具价值 = r.价值.玩家道具价值;
-  获取组件<plat::Button>("交易")->interactable = r.可以交易;
+  // Refused, the survivor's reply beside it says why.
+  设按钮可用(获取对象("交易"), r.可以交易);
   获取组件<plat::Text>("npc对话")->setText(回应语(r.回应));
   增加好感 = r.增加好感;
   更新好感度UI();

@@ -1,6 +1,7 @@
 #include "screens/location/interior.h"
 
 #include "core/children.h"
+#include "core/disabled_look.h"
 #include "screens/location/barter.h"
 
 #include <algorithm>
@@ -20,7 +21,6 @@
 #include "data/context.h"
 #include "platform/base/utf8.h"
 #include "platform/ui/button.h"
-#include "platform/ui/fade_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "world/barter.h"
@@ -126,21 +126,25 @@ void 据点内页面::更新据点UI() {
   获取组件<plat::Text>("探索度")->setText(格式化("{0}(第{1}层/共{2}层)", j->名称, 当前层数 + 1, 层数上限 + 1));
 }
 
-void 据点内页面::设层按钮(const char* 名称, bool 可用, bool 淡出) {
-  auto& n = 获取对象(名称);
-  if (auto* b = n.get<plat::Button>()) b->interactable = 可用;
-  if (!淡出) return;
-  auto* f = n.get<plat::FadeGroup>();
-  if (!f) f = n.add<plat::FadeGroup>();
-  f->alpha = 可用 ? 1.0f : 禁用透明度;
+std::string 据点内页面::楼层提示文本(const 行动::楼层按钮& b, bool 有僵尸, int32_t 当前层, int32_t 层数上限) {
+  // The ends of the building need no words: a missing floor shows as a grey button.
+  const bool 下锁 = 有僵尸 && !b.去往下层 && 当前层 < 层数上限;
+  const bool 上锁 = 有僵尸 && !b.去往上层 && 当前层 > 0;
+  std::string s = 下锁 && 上锁 ? 僵尸守梯提示 : 下锁 ? 僵尸守下楼提示 : 上锁 ? 僵尸守上楼提示 : "";
+  if (!b.返回据点) s += std::string(s.empty() ? "" : "\n") + 离开提示;
+  return s;
 }
 
 void 据点内页面::更新层数按钮() {
   auto p = 当前玩家();
   const auto b = p ? 行动::楼层按钮状态(*p) : 行动::楼层按钮{};
-  设层按钮("返回据点", b.返回据点, true);
-  设层按钮("去往下层", b.去往下层, true);
-  设层按钮("去往上层", b.去往上层, true);
+  设按钮可用(获取对象("返回据点"), b.返回据点);
+  设按钮可用(获取对象("去往下层"), b.去往下层);
+  设按钮可用(获取对象("去往上层"), b.去往上层);
+  const std::string 提示 = p && j ? 楼层提示文本(b, 行动::当前层有僵尸(*p), 当前层数, 层数上限) : std::string();
+  设文本(*this, "楼层提示", 提示);
+  获取对象("楼层提示").setActive(!提示.empty());
+  获取对象("列表区").rect().setOffsetMin({0, 提示.empty() ? 列表底边 : 有提示列表底边});
 }
 
 void 据点内页面::返回据点() {

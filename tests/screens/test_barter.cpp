@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/disabled_look.h"
 #include "core/format.h"
 #include "core/panel_registry.h"
 #include "people_fixture.h"
@@ -61,7 +62,13 @@ class 交易界面测试 : public 测试::人物测试 {
     return *n;
   }
   std::string 数量(const std::string& 路径) { return 找(路径).find("数量")->get<plat::Text>()->text; }
-  bool 可以交易() { return 驱动.find("交易页面").find("按钮行/交易")->get<plat::Button>()->interactable; }
+  // Takes presses, and looks it: a refused deal wears the disabled look.
+  bool 可以交易() {
+    auto& b = *驱动.find("交易页面").find("按钮行/交易");
+    const bool 可 = b.get<plat::Button>()->interactable;
+    EXPECT_EQ(显示为禁用(b), !可);
+    return 可;
+  }
 
   std::shared_ptr<据点2> 卡;
   std::shared_ptr<npc> n;
@@ -193,6 +200,7 @@ TEST_F(交易界面测试, 送礼模式回报成交与离开) {
     s->送礼初始化(n, [&](int32_t v) { 回报.push_back(v); });
     驱动.frames(1);
     EXPECT_EQ(驱动.text("标题"), "赠送礼物");
+    EXPECT_EQ(驱动.find("交易页面").find("按钮行/交易/文字")->get<plat::Text>()->text, "赠送") << "a gift is given, not traded";
     移动("玩家物品列表/0", 0, true);
     ASSERT_TRUE(驱动.press(按钮));
     驱动.frames(1);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <map>
 
+#include "core/disabled_look.h"
 #include "core/events.h"
 #include "core/format.h"
 #include "core/random.h"
@@ -127,9 +128,16 @@ class 据点内测试 : public 存档测试 {
   }
   void 按页(const char* 名) { ASSERT_TRUE(页()->获取组件<plat::Button>(名)->click()) << 名; }
   bool 可按(const char* 名) { return 页()->获取组件<plat::Button>(名)->interactable; }
-  float 透明度(const char* 名) {
-    auto* f = 页()->获取对象(名).get<plat::FadeGroup>();
-    return f ? f->alpha : 1.0f;
+  // Greyed as a player sees it: the disabled look, never faded out.
+  bool 灰(const char* 名) {
+    auto& n = 页()->获取对象(名);
+    auto* f = n.get<plat::FadeGroup>();
+    EXPECT_FLOAT_EQ(f ? f->alpha : 1.0f, 1.0f) << 名;
+    return 显示为禁用(n);
+  }
+  std::string 楼层提示() {
+    const auto& n = 页()->获取对象("楼层提示");
+    return n.activeSelf() ? 页()->获取组件<plat::Text>("楼层提示")->text : std::string();
   }
   std::vector<std::string> 按钮名(int32_t 键) {
     std::vector<std::string> out;
@@ -176,9 +184,10 @@ TEST_F(据点内测试, 楼层标题与按钮且僵尸锁住楼梯) {
   EXPECT_EQ(标题(), "仓库(第1层/共3层)");
   EXPECT_TRUE(可按("返回据点"));
   EXPECT_TRUE(可按("去往下层"));
-  EXPECT_FLOAT_EQ(透明度("去往下层"), 1.0f);
+  EXPECT_FALSE(灰("去往下层"));
   EXPECT_FALSE(可按("去往上层"));
-  EXPECT_FLOAT_EQ(透明度("去往上层"), 0.2f);
+  EXPECT_TRUE(灰("去往上层"));
+  EXPECT_EQ(楼层提示(), "") << "the top of the building needs no words";
   ASSERT_NE(卡(床->索引), nullptr);
 
   // Down to the zombies: the list starts over, one card a frame, and the stairs lock.
@@ -192,9 +201,11 @@ TEST_F(据点内测试, 楼层标题与按钮且僵尸锁住楼梯) {
   EXPECT_EQ(卡(床->索引), nullptr);
   EXPECT_FALSE(可按("去往下层"));
   EXPECT_FALSE(可按("去往上层"));
-  EXPECT_FLOAT_EQ(透明度("去往下层"), 0.2f);
-  EXPECT_FLOAT_EQ(透明度("去往上层"), 0.2f);
+  EXPECT_TRUE(灰("去往下层"));
+  EXPECT_TRUE(灰("去往上层"));
   EXPECT_FALSE(可按("返回据点")) << "only the ground floor has the way out";
+  EXPECT_TRUE(灰("返回据点"));
+  EXPECT_EQ(楼层提示(), std::string(据点内页面::僵尸守梯提示) + "\n" + 据点内页面::离开提示);
 
   // The victory over them: their card goes, the stairs open again.
   行动::移除丧尸卡牌(*p);
@@ -203,6 +214,8 @@ TEST_F(据点内测试, 楼层标题与按钮且僵尸锁住楼梯) {
   EXPECT_NE(卡(柜->索引), nullptr);
   EXPECT_TRUE(可按("去往下层"));
   EXPECT_TRUE(可按("去往上层"));
+  EXPECT_FALSE(灰("去往下层"));
+  EXPECT_EQ(楼层提示(), 据点内页面::离开提示);
 
   // Up and down again leaves 已探索层数 where it was; the deepest floor has no way down.
   按页("去往上层");
@@ -212,7 +225,26 @@ TEST_F(据点内测试, 楼层标题与按钮且僵尸锁住楼梯) {
   EXPECT_EQ(楼->已探索层数, 3);
   EXPECT_EQ(标题(), "仓库(第3层/共3层)");
   EXPECT_FALSE(可按("去往下层"));
-  EXPECT_FLOAT_EQ(透明度("去往下层"), 0.2f);
+  EXPECT_TRUE(灰("去往下层"));
+}
+
+// Each locked floor button says why, in one hint; the ends of the building say nothing.
+TEST(楼层提示, 每个锁住的按钮说出原因) {
+  using 页 = 据点内页面;
+  struct 例 {
+    行动::楼层按钮 b;
+    bool 有僵尸;
+    int32_t 层;
+    std::string 提示;
+  } 例表[] = {
+      {{true, true, false}, false, 0, ""},
+      {{true, false, false}, true, 0, 页::僵尸守下楼提示},
+      {{false, false, false}, true, 1, std::string(页::僵尸守梯提示) + "\n" + 页::离开提示},
+      {{false, false, true}, true, 1, std::string(页::僵尸守下楼提示) + "\n" + 页::离开提示},
+      {{false, false, false}, true, 2, std::string(页::僵尸守上楼提示) + "\n" + 页::离开提示},
+      {{false, false, true}, false, 2, 页::离开提示},
+  };
+  for (const auto& c : 例表) EXPECT_EQ(页::楼层提示文本(c.b, c.有僵尸, c.层, 2), c.提示) << "floor " << c.层;
 }
 
 TEST_F(据点内测试, 换层中途的列表只留新层的卡牌) {

@@ -5,13 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include "core/disabled_look.h"
 #include "core/events.h"
 #include "core/panel_registry.h"
 #include "core/placeholder.h"
 #include "core/ui.h"
 #include "data/fixed.h"
 #include "platform/ui/button.h"
-#include "platform/ui/fade_group.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "save/store.h"
@@ -170,11 +172,15 @@ TEST_F(据点列表测试, 探索按钮与休息) {
   auto& 图 = *p->所在地图;
   auto* l = 打开列表();
   ASSERT_NE(l, nullptr);
+  // Whether it takes presses, whether it wears the grey look, and the reason under the list.
   auto 状态 = [&](const char* 名) {
     auto& n = l->获取对象(名);
-    return std::pair{n.get<plat::Button>()->interactable, n.get<plat::FadeGroup>()->alpha};
+    const auto& 提示 = l->获取对象("探索提示");
+    return std::tuple{n.get<plat::Button>()->interactable, 显示为禁用(n),
+                      提示.activeSelf() ? l->获取组件<plat::Text>("探索提示")->text : std::string()};
   };
-  EXPECT_EQ(状态("探索1小时"), std::pair(true, 1.0f));
+  const std::tuple 可用{true, false, std::string()};
+  EXPECT_EQ(状态("探索1小时"), 可用);
 
   // One short of full, with a vehicle certain every hour.
   图.载具概率 = 1.0f;
@@ -189,8 +195,9 @@ TEST_F(据点列表测试, 探索按钮与休息) {
   EXPECT_EQ(p->据点列表.size(), 1u);
   EXPECT_EQ(l->获取对象("据点列表").childCount(), 1);
   EXPECT_EQ(l->获取组件<plat::Text>("探索度")->text, "青石镇探索度：100%");
-  EXPECT_EQ(状态("探索1小时"), std::pair(false, 主页据点::禁用透明度));
-  EXPECT_EQ(状态("探索10小时"), std::pair(false, 主页据点::禁用透明度));
+  const std::tuple 探完{false, true, std::string(主页据点::已探索完提示)};
+  EXPECT_EQ(状态("探索1小时"), 探完);
+  EXPECT_EQ(状态("探索10小时"), 探完);
   EXPECT_GT(保存次数(), 存前);
   EXPECT_FALSE(驱动.press("探索1小时")) << "a blocked button takes no press";
   EXPECT_EQ(p->时间(), 时 + 10);
@@ -209,10 +216,10 @@ TEST_F(据点列表测试, 探索按钮与休息) {
   图.当前探索度 = 0;
   auto h = 加尸潮(false);
   事件::单例().触发事件("探索条件已变");
-  EXPECT_EQ(状态("探索1小时"), std::pair(false, 主页据点::禁用透明度));
+  EXPECT_EQ(状态("探索1小时"), (std::tuple{false, true, std::string(主页据点::尸潮挡路提示)}));
   p->据点列表.erase(h->索引);
   事件::单例().触发事件("探索条件已变");
-  EXPECT_EQ(状态("探索1小时"), std::pair(true, 1.0f));
+  EXPECT_EQ(状态("探索1小时"), 可用);
 
   // A map that can produce nothing reads as fully explored, not as a broken figure.
   图.探索度 = 0;
@@ -220,7 +227,7 @@ TEST_F(据点列表测试, 探索按钮与休息) {
   事件::单例().触发事件("据点列表已变");
   驱动.frames(1);
   EXPECT_EQ(l->获取组件<plat::Text>("探索度")->text, "青石镇探索度：100%");
-  EXPECT_EQ(状态("探索1小时").first, false);
+  EXPECT_EQ(状态("探索1小时"), 探完);
 }
 
 // The trip in: time, then fuel (油耗 3 with 20 held: 30 wanted, 20 taken), then wear; the

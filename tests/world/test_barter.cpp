@@ -131,6 +131,7 @@ TEST_F(交易测试, 双向交换而未成好友) {
   EXPECT_EQ(它有(301), 0);
   EXPECT_EQ(它有(302), 1);
   EXPECT_EQ(记录.弹条, (std::vector<std::string>{n->名称 + "对你的好感增加2"}));
+  EXPECT_TRUE(记录.有("背包已变")) << "the load on screen follows";
 }
 
 TEST_F(交易测试, 空交易也成交并报零好感) {
