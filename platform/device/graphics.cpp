@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/base/log.h"
+#include "platform/device/soft_blend.h"
 
 namespace plat {
 namespace {
@@ -70,6 +71,9 @@ void Graphics::shutdown() {
   if (!renderer_) return;
   dropTextCache();
   dropCorners();
+  dropPixels();
+  for (auto& [t, px] : whole_) SDL_FreeSurface(px);
+  whole_.clear();
   liveRenderer = 0;  // textures die with the renderer
   if (target_) SDL_DestroyTexture(target_);
   target_ = nullptr;
@@ -85,7 +89,9 @@ void Graphics::shutdown() {
 }
 
 void Graphics::releaseTexture(SDL_Texture* t, uint64_t rendererId) {
-  if (t && rendererId != 0 && rendererId == liveRenderer.load()) SDL_DestroyTexture(t);
+  if (!t || rendererId == 0 || rendererId != liveRenderer.load()) return;
+  instance().forgetPixels(t);
+  SDL_DestroyTexture(t);
 }
 
 float Graphics::canvasHeightFor(Size output) {
@@ -182,6 +188,16 @@ void Graphics::popClip() {
   applyClip();
 }
 
+SDL_Rect Graphics::clipPixels() const {
+  Rect c = clip();
+  int x0 = static_cast<int>(std::lround(viewport_.x + c.x * scale_));
+  int y0 = static_cast<int>(std::lround(viewport_.y + c.y * scale_));
+  int x1 = static_cast<int>(std::lround(viewport_.x + c.xMax() * scale_));
+  int y1 = static_cast<int>(std::lround(viewport_.y + c.yMax() * scale_));
+  x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, output_.w), y1 = std::min(y1, output_.h);
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
 void Graphics::applyClip() {
   if (!ready() || signing_) return;
   Rect c = clip();
@@ -212,7 +228,7 @@ Vec2 Graphics::toOutput(float cx, float cy) const {
 void Graphics::copy(SDL_Texture* t, const SDL_Rect* src, float x, float y, float w, float h) {
   SDL_FRect d{x, y, w, h};
   if (turn_ == 0) {
-    SDL_RenderCopyF(renderer_, t, src, &d);
+    if (!blitOwn(t, src, x, y, w, h)) SDL_RenderCopyF(renderer_, t, src, &d);
     return;
   }
   SDL_FPoint centre{viewport_.x + turnCentre_.x * scale_ - x, viewport_.y + turnCentre_.y * scale_ - y};
@@ -244,9 +260,10 @@ void Graphics::fillRect(Rect r, Color c) {
     SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
     return;
   }
+  SDL_FRect px{viewport_.x + r.x * scale_, viewport_.y + r.y * scale_, r.w * scale_, r.h * scale_};
+  if (fillOwn(px, c)) return;
   SDL_SetRenderDrawBlendMode(renderer_, mode);
   SDL_SetRenderDrawColor(renderer_, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
-  SDL_FRect px{viewport_.x + r.x * scale_, viewport_.y + r.y * scale_, r.w * scale_, r.h * scale_};
   SDL_RenderFillRectF(renderer_, &px);
 }
 
@@ -265,15 +282,160 @@ SDL_Texture* Graphics::cornerTexture(int px) {
     }
   }
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, q);
-  SDL_FreeSurface(q);
   if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  if (t) keepPixels(t, q);
+  else SDL_FreeSurface(q);
   corners_[px] = t;
   return t;
 }
 
+// A scaled piece only when the clip leaves it whole: SDL stretches just the part of a clipped
+// copy that shows, whose pixels differ a little from a part of the whole stretched.
+bool Graphics::fitsClip(int x, int y, int w, int h) const {
+  const SDL_Rect c = clipPixels();
+  return x >= c.x && y >= c.y && x + w <= c.x + c.w && y + h <= c.y + c.h;
+}
+
+void Graphics::keepPixels(SDL_Texture* t, SDL_Surface* s) {
+  Uint32 format = 0;
+  if (!surface_ || !t || !s || s->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+      SDL_QueryTexture(t, &format, nullptr, nullptr, nullptr) != 0 || format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_FreeSurface(s);
+    return;
+  }
+  forgetPixels(t);
+  whole_[t] = s;
+}
+
+const SDL_Surface* Graphics::pixelsFor(SDL_Texture* t, const SDL_Rect* src, int x, int y, int w, int h) {
+  if (!src)
+    if (auto it = whole_.find(t); it != whole_.end() && it->second->w == w && it->second->h == h) return it->second;
+  int tw = 0, th = 0;
+  Uint32 format = 0;
+  if (SDL_QueryTexture(t, &format, nullptr, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ARGB8888) return nullptr;
+  const SDL_Rect from = src ? *src : SDL_Rect{0, 0, tw, th};
+  if (from.x < 0 || from.y < 0 || from.w <= 0 || from.h <= 0 || from.x + from.w > tw || from.y + from.h > th) return nullptr;
+  if ((from.w != w || from.h != h) && !fitsClip(x, y, w, h)) return nullptr;
+  const Piece key{from.x, from.y, from.w, from.h, w, h};
+  auto& all = pieces_[t];
+  auto it = std::find_if(all.begin(), all.end(), [&](const Piece& p) { return p.same(key); });
+  if (it == all.end()) {
+    // A size seen once (a picture in the middle of a tween) is not worth keeping yet.
+    all.push_back(key);
+    all.back().frame = framesDrawn_;
+    return nullptr;
+  }
+  if (it->pixels || it->frame == framesDrawn_) {
+    it->frame = framesDrawn_;
+    return it->pixels;
+  }
+  const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+  if (pieceBytes_ + bytes > kPieceLimit) {
+    dropPixels();
+    return nullptr;
+  }
+  SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Texture* s = px ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h) : nullptr;
+  if (!s) {
+    SDL_FreeSurface(px);
+    return nullptr;
+  }
+  // The piece as the renderer would cut and stretch it on its way: unblended, unmodulated.
+  SDL_Rect clipWas;
+  SDL_RenderGetClipRect(renderer_, &clipWas);
+  const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+  Uint8 r, g, b, a;
+  SDL_GetTextureColorMod(t, &r, &g, &b);
+  SDL_GetTextureAlphaMod(t, &a);
+  SDL_BlendMode blend;
+  SDL_GetTextureBlendMode(t, &blend);
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, s);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(t, 255, 255, 255);
+  SDL_SetTextureAlphaMod(t, 255);
+  const SDL_Rect to{0, 0, w, h};
+  int rc = SDL_RenderCopy(renderer_, t, &from, &to);
+  if (rc == 0) rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px->pixels, px->pitch);
+  SDL_SetTextureBlendMode(t, blend);
+  SDL_SetTextureColorMod(t, r, g, b);
+  SDL_SetTextureAlphaMod(t, a);
+  SDL_SetRenderTarget(renderer_, previous);
+  SDL_RenderSetClipRect(renderer_, clipped ? &clipWas : nullptr);
+  SDL_DestroyTexture(s);
+  if (rc != 0) {
+    SDL_FreeSurface(px);
+    return nullptr;
+  }
+  it->pixels = px;
+  it->frame = framesDrawn_;
+  pieceBytes_ += bytes;
+  return px;
+}
+
+bool Graphics::blitOwn(SDL_Texture* t, const SDL_Rect* src, float x, float y, float w, float h, int flip) {
+  if (!surface_ || signing_) return false;
+  // The software renderer places a copy on whole pixels, cutting the fractions off.
+  const int ix = static_cast<int>(x), iy = static_cast<int>(y), iw = static_cast<int>(w), ih = static_cast<int>(h);
+  if (iw <= 0 || ih <= 0) return false;
+  SDL_BlendMode blend;
+  if (SDL_GetTextureBlendMode(t, &blend) != 0 || blend != SDL_BLENDMODE_BLEND) return false;
+  const SDL_Surface* px = pixelsFor(t, src, ix, iy, iw, ih);
+  if (!px) return false;
+  Uint8 r, g, b, a;
+  SDL_GetTextureColorMod(t, &r, &g, &b);
+  SDL_GetTextureAlphaMod(t, &a);
+  SDL_RenderFlush(renderer_);  // what SDL has queued lies underneath
+  const SDL_Rect c = clipPixels();
+  soft::blendCopy({static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4},
+                  {c.x, c.y, c.w, c.h}, ix, iy, static_cast<const uint32_t*>(px->pixels), px->w, px->h, px->pitch / 4,
+                  r, g, b, a, flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL);
+  return true;
+}
+
+// A translucent fill; an opaque one SDL fills as fast as memory goes.
+bool Graphics::fillOwn(const SDL_FRect& px, Color c) {
+  if (!surface_ || signing_ || c.a >= 1 || px.w <= 0 || px.h <= 0) return false;
+  SDL_RenderFlush(renderer_);
+  const SDL_Rect k = clipPixels();
+  // Whole pixels as SDL takes them: fractions cut off, at least one pixel.
+  const soft::Box box{static_cast<int>(px.x), static_cast<int>(px.y), std::max(static_cast<int>(px.w), 1),
+                      std::max(static_cast<int>(px.h), 1)};
+  soft::blendFill({static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4},
+                  {k.x, k.y, k.w, k.h}, box, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
+  return true;
+}
+
+void Graphics::forgetPixels(SDL_Texture* t) {
+  if (auto it = whole_.find(t); it != whole_.end()) {
+    SDL_FreeSurface(it->second);
+    whole_.erase(it);
+  }
+  auto it = pieces_.find(t);
+  if (it == pieces_.end()) return;
+  for (auto& p : it->second)
+    if (p.pixels) {
+      SDL_FreeSurface(p.pixels);
+      pieceBytes_ -= static_cast<std::size_t>(p.w) * static_cast<std::size_t>(p.h) * 4;
+    }
+  pieces_.erase(it);
+}
+
+// Pieces only: the whole textures' pixels go with their textures.
+void Graphics::dropPixels() {
+  for (auto& [t, all] : pieces_)
+    for (auto& p : all)
+      if (p.pixels) SDL_FreeSurface(p.pixels);
+  pieces_.clear();
+  pieceBytes_ = 0;
+}
+
 void Graphics::dropCorners() {
   for (auto& [px, t] : corners_)
-    if (t) SDL_DestroyTexture(t);
+    if (t) {
+      forgetPixels(t);
+      SDL_DestroyTexture(t);
+    }
   corners_.clear();
 }
 
@@ -302,7 +464,7 @@ void Graphics::fillRoundedRect(Rect r, float radius, Color c) {
                                   {x0, y0 + k, k, y1 - y0 - 2 * k},
                                   {x1 - k, y0 + k, k, y1 - y0 - 2 * k}};
       for (const auto& b : bands)
-        if (b.w > 0 && b.h > 0) SDL_RenderFillRectF(renderer_, &b);
+        if (b.w > 0 && b.h > 0 && !fillOwn(b, c)) SDL_RenderFillRectF(renderer_, &b);
       SDL_SetTextureColorMod(corner, channel(c.r), channel(c.g), channel(c.b));
       SDL_SetTextureAlphaMod(corner, channel(c.a));
       const struct {
@@ -314,7 +476,8 @@ void Graphics::fillRoundedRect(Rect r, float radius, Color c) {
                  {x1 - k, y1 - k, SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL}};
       for (const auto& a : at) {
         SDL_FRect d{a.x, a.y, k, k};
-        SDL_RenderCopyExF(renderer_, corner, nullptr, &d, 0, nullptr, static_cast<SDL_RendererFlip>(a.flip));
+        if (!blitOwn(corner, nullptr, a.x, a.y, k, k, a.flip))
+          SDL_RenderCopyExF(renderer_, corner, nullptr, &d, 0, nullptr, static_cast<SDL_RendererFlip>(a.flip));
       }
       return;
     }

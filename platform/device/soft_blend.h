@@ -1,0 +1,30 @@
+#pragma once
+// Blending on 32-bit ARGB pixels in memory, for the headless software renderer: the same
+// arithmetic as SDL's own software blits (so a picture drawn either way has the same pixels),
+// without the per-pixel generality that makes SDL's tinted copies and translucent fills ten
+// times slower than its plain ones. tests/platform/soft_blend_test.cpp holds them to SDL.
+
+#include <cstdint>
+
+namespace plat::soft {
+
+struct Pixels {
+  uint32_t* px = nullptr;
+  int w = 0, h = 0;
+  int pitch = 0;  // in pixels
+};
+
+struct Box {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// `src` (w × h, `pitch` pixels a row) blended onto `dst` with its top-left at (x, y), only
+// inside `clip`, tinted by (r, g, b, a) as a texture's colour and alpha modulation tint it;
+// flipX/flipY mirror the picture in its place.
+void blendCopy(Pixels dst, Box clip, int x, int y, const uint32_t* src, int w, int h, int pitch, uint8_t r,
+               uint8_t g, uint8_t b, uint8_t a, bool flipX = false, bool flipY = false);
+
+// The translucent colour (r, g, b, a) blended over `box` inside `clip`.
+void blendFill(Pixels dst, Box clip, Box box, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+
+}  // namespace plat::soft
