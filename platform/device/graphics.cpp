@@ -139,17 +139,34 @@ void Graphics::beginFrame(Color clear) {
   blank_ = true;
   clips_.clear();
   turn_ = 0;
+  // The clear waits for the first draw: a frame that starts with an opaque fill of the whole
+  // output needs none (every screen's backdrop is one).
+  clearPending_ = true;
+  applyClip();
+}
+
+void Graphics::clearNow() {
+  if (!clearPending_) return;
+  clearPending_ = false;
+  if (surface_ && !SDL_GetRenderTarget(renderer_)) {
+    SDL_RenderFlush(renderer_);
+    soft::fill({static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4},
+               {0, 0, surface_->w, surface_->h}, {0, 0, surface_->w, surface_->h}, channel(clear_.r), channel(clear_.g),
+               channel(clear_.b));
+    return;
+  }
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   // The bars beside the canvas take the game's own background, not black: the page around the
   // browser build and a phone's status bar have that colour too.
-  SDL_SetRenderDrawColor(renderer_, channel(clear.r), channel(clear.g), channel(clear.b), 255);
+  SDL_SetRenderDrawColor(renderer_, channel(clear_.r), channel(clear_.g), channel(clear_.b), 255);
   SDL_RenderClear(renderer_);
   applyClip();
 }
 
 void Graphics::endFrame() {
   if (!ready() || !inFrame_) return;
+  clearNow();
   inFrame_ = false;
   ++framesDrawn_;
   if (!clips_.empty()) {
@@ -247,6 +264,9 @@ void Graphics::fillRect(Rect r, Color c) {
   blank_ = false;
   // Blending costs the software renderer a read of every pixel; an opaque fill needs none.
   const SDL_BlendMode mode = c.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  SDL_FRect px{viewport_.x + r.x * scale_, viewport_.y + r.y * scale_, r.w * scale_, r.h * scale_};
+  if (clearPending_ && turn_ == 0 && mode == SDL_BLENDMODE_NONE && coversOutput(px)) clearPending_ = false;
+  clearNow();
   if (turn_ != 0) {
     if (r.empty()) return;
     SDL_Color col{channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
@@ -260,7 +280,6 @@ void Graphics::fillRect(Rect r, Color c) {
     SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
     return;
   }
-  SDL_FRect px{viewport_.x + r.x * scale_, viewport_.y + r.y * scale_, r.w * scale_, r.h * scale_};
   if (fillOwn(px, c)) return;
   SDL_SetRenderDrawBlendMode(renderer_, mode);
   SDL_SetRenderDrawColor(renderer_, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
@@ -289,6 +308,15 @@ SDL_Texture* Graphics::cornerTexture(int px) {
   return t;
 }
 
+// Whether a fill of `px` sets every pixel of the output, as the renderer places it (fractions
+// cut off) and through the clip.
+bool Graphics::coversOutput(const SDL_FRect& px) const {
+  const SDL_Rect c = clipPixels();
+  if (c.x > 0 || c.y > 0 || c.w < output_.w || c.h < output_.h) return false;
+  const int x = static_cast<int>(px.x), y = static_cast<int>(px.y);
+  return x <= 0 && y <= 0 && x + static_cast<int>(px.w) >= output_.w && y + static_cast<int>(px.h) >= output_.h;
+}
+
 // A scaled piece only when the clip leaves it whole: SDL stretches just the part of a clipped
 // copy that shows, whose pixels differ a little from a part of the whole stretched.
 bool Graphics::fitsClip(int x, int y, int w, int h) const {
@@ -307,7 +335,8 @@ void Graphics::keepPixels(SDL_Texture* t, SDL_Surface* s) {
   whole_[t] = s;
 }
 
-const SDL_Surface* Graphics::pixelsFor(SDL_Texture* t, const SDL_Rect* src, int x, int y, int w, int h) {
+const SDL_Surface* Graphics::pixelsFor(SDL_Texture* t, const SDL_Rect* src, int x, int y, int w, int h, bool& opaque) {
+  opaque = false;
   if (!src)
     if (auto it = whole_.find(t); it != whole_.end() && it->second->w == w && it->second->h == h) return it->second;
   int tw = 0, th = 0;
@@ -327,6 +356,7 @@ const SDL_Surface* Graphics::pixelsFor(SDL_Texture* t, const SDL_Rect* src, int 
   }
   if (it->pixels || it->frame == framesDrawn_) {
     it->frame = framesDrawn_;
+    opaque = it->opaque;
     return it->pixels;
   }
   const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
@@ -368,19 +398,21 @@ const SDL_Surface* Graphics::pixelsFor(SDL_Texture* t, const SDL_Rect* src, int 
     return nullptr;
   }
   it->pixels = px;
+  it->opaque = opaque = soft::opaque(static_cast<const uint32_t*>(px->pixels), w, h, px->pitch / 4);
   it->frame = framesDrawn_;
   pieceBytes_ += bytes;
   return px;
 }
 
 bool Graphics::blitOwn(SDL_Texture* t, const SDL_Rect* src, float x, float y, float w, float h, int flip) {
-  if (!surface_ || signing_) return false;
+  if (!surface_ || signing_ || SDL_GetRenderTarget(renderer_)) return false;
   // The software renderer places a copy on whole pixels, cutting the fractions off.
   const int ix = static_cast<int>(x), iy = static_cast<int>(y), iw = static_cast<int>(w), ih = static_cast<int>(h);
   if (iw <= 0 || ih <= 0) return false;
   SDL_BlendMode blend;
   if (SDL_GetTextureBlendMode(t, &blend) != 0 || blend != SDL_BLENDMODE_BLEND) return false;
-  const SDL_Surface* px = pixelsFor(t, src, ix, iy, iw, ih);
+  bool opaque = false;
+  const SDL_Surface* px = pixelsFor(t, src, ix, iy, iw, ih, opaque);
   if (!px) return false;
   Uint8 r, g, b, a;
   SDL_GetTextureColorMod(t, &r, &g, &b);
@@ -389,20 +421,20 @@ bool Graphics::blitOwn(SDL_Texture* t, const SDL_Rect* src, float x, float y, fl
   const SDL_Rect c = clipPixels();
   soft::blendCopy({static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4},
                   {c.x, c.y, c.w, c.h}, ix, iy, static_cast<const uint32_t*>(px->pixels), px->w, px->h, px->pitch / 4,
-                  r, g, b, a, flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL);
+                  r, g, b, a, flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL, opaque);
   return true;
 }
 
-// A translucent fill; an opaque one SDL fills as fast as memory goes.
 bool Graphics::fillOwn(const SDL_FRect& px, Color c) {
-  if (!surface_ || signing_ || c.a >= 1 || px.w <= 0 || px.h <= 0) return false;
+  if (!surface_ || signing_ || px.w <= 0 || px.h <= 0 || SDL_GetRenderTarget(renderer_)) return false;
   SDL_RenderFlush(renderer_);
   const SDL_Rect k = clipPixels();
   // Whole pixels as SDL takes them: fractions cut off, at least one pixel.
   const soft::Box box{static_cast<int>(px.x), static_cast<int>(px.y), std::max(static_cast<int>(px.w), 1),
                       std::max(static_cast<int>(px.h), 1)};
-  soft::blendFill({static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4},
-                  {k.x, k.y, k.w, k.h}, box, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
+  const soft::Pixels out{static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4};
+  if (c.a >= 1) soft::fill(out, {k.x, k.y, k.w, k.h}, box, channel(c.r), channel(c.g), channel(c.b));
+  else soft::blendFill(out, {k.x, k.y, k.w, k.h}, box, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
   return true;
 }
 
@@ -445,6 +477,7 @@ void Graphics::fillRoundedRect(Rect r, float radius, Color c) {
     sign('o'), sign(r), sign(radius), sign(c);
     return;
   }
+  clearNow();
   blank_ = false;
   radius = std::clamp(radius, 0.f, std::min(r.w, r.h) / 2);
   if (radius * scale_ < 0.5f) return fillRect(r, c);

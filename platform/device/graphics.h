@@ -137,6 +137,8 @@ class Graphics {
   void applyClip();
   SDL_Rect clipPixels() const;  // the current clip in output pixels, within the output
   bool fitsClip(int x, int y, int w, int h) const;
+  bool coversOutput(const SDL_FRect& px) const;
+  void clearNow();  // the frame's clear, if nothing has drawn over the whole output yet
   bool clipEmpty() const;
   SDL_Texture* textureOf(const Sprite& s);
   // Canvas point to output pixels, turned by the current rotation.
@@ -159,7 +161,7 @@ class Graphics {
   // The pixels of a copy: a text's or corner's whole texture, kept when it was made, or a piece
   // of a picture at its output size (stretched as SDL stretches) once it is seen on two frames.
   // Null: SDL draws it.
-  const SDL_Surface* pixelsFor(SDL_Texture* t, const SDL_Rect* src, int x, int y, int w, int h);
+  const SDL_Surface* pixelsFor(SDL_Texture* t, const SDL_Rect* src, int x, int y, int w, int h, bool& opaque);
   bool blitOwn(SDL_Texture* t, const SDL_Rect* src, float x, float y, float w, float h, int flip = 0);
   bool fillOwn(const SDL_FRect& px, Color c);
   void keepPixels(SDL_Texture* t, SDL_Surface* s);
@@ -175,6 +177,7 @@ class Graphics {
   bool captured_ = false;            // the last frame is in target_
   Color clear_;                      // what this frame was cleared to
   bool blank_ = false;               // nothing drawn since the clear
+  bool clearPending_ = false;        // the clear is still to be made
   bool signing_ = false;             // draw calls go into sign_ instead of onto the output
   uint64_t sign_ = 0;
   uint64_t shown_ = 0;               // the digest of the frame on screen
@@ -203,6 +206,7 @@ class Graphics {
   struct Piece {
     int sx, sy, sw, sh, w, h;
     SDL_Surface* pixels = nullptr;  // null: seen on one frame so far
+    bool opaque = false;
     uint64_t frame = 0;
     bool same(const Piece& o) const {
       return sx == o.sx && sy == o.sy && sw == o.sw && sh == o.sh && w == o.w && h == o.h;

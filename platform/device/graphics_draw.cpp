@@ -149,6 +149,7 @@ void Graphics::drawSprite(const Sprite& s, Rect dst, const SpriteDraw& how) {
   }
   SDL_Texture* t = textureOf(s);
   if (!t) return;
+  clearNow();
   blank_ = false;
   const bool sliced = how.sliced && s.border.any();
   if (how.preserveAspect && !sliced) dst = fitAspect(dst, static_cast<float>(s.w), static_cast<float>(s.h));
@@ -282,6 +283,7 @@ void Graphics::drawText(const TextLayout& layout, Rect dst, Color color, Color o
     }
     return;
   }
+  clearNow();
   blank_ = false;
   std::size_t shown = layout.lines.size();
   float height = layout.height;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 namespace plat::soft {
@@ -54,7 +55,7 @@ inline uint32_t tinted(uint32_t s, uint32_t d, uint32_t r, uint32_t g, uint32_t 
 #endif
 
 HF_WIDE void blendCopy(Pixels dst, Box clip, int x, int y, const uint32_t* src, int w, int h, int pitch, uint8_t r,
-               uint8_t g, uint8_t b, uint8_t a, bool flipX, bool flipY) {
+               uint8_t g, uint8_t b, uint8_t a, bool flipX, bool flipY, bool opaque) {
   Box box{x, y, w, h};
   if (a == 0 || !cut(dst, clip, box)) return;
   const bool tint = (r & g & b & a) != 255;
@@ -71,9 +72,18 @@ HF_WIDE void blendCopy(Pixels dst, Box clip, int x, int y, const uint32_t* src, 
     uint32_t* d = dst.px + static_cast<std::ptrdiff_t>(row) * dst.pitch + box.x;
     if (tint)
       for (int i = 0; i < box.w; ++i) d[i] = tinted(s[i], d[i], r, g, b, a);
+    else if (opaque)
+      std::memcpy(d, s, static_cast<size_t>(box.w) * sizeof *d);
     else
       for (int i = 0; i < box.w; ++i) d[i] = plain(s[i], d[i]);
   }
+}
+
+void fill(Pixels dst, Box clip, Box box, uint8_t r, uint8_t g, uint8_t b) {
+  if (!cut(dst, clip, box)) return;
+  const uint32_t v = 0xff000000u | (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
+  for (int row = box.y; row < box.y + box.h; ++row)
+    std::fill_n(dst.px + static_cast<std::ptrdiff_t>(row) * dst.pitch + box.x, box.w, v);
 }
 
 HF_WIDE void blendFill(Pixels dst, Box clip, Box box, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
@@ -87,6 +97,16 @@ HF_WIDE void blendFill(Pixels dst, Box clip, Box box, uint8_t r, uint8_t g, uint
              (mul(k, p & 255) + pb);
     }
   }
+}
+
+bool opaque(const uint32_t* src, int w, int h, int pitch) {
+  for (int y = 0; y < h; ++y) {
+    uint32_t all = 0xff000000u;
+    const uint32_t* row = src + static_cast<std::ptrdiff_t>(y) * pitch;
+    for (int x = 0; x < w; ++x) all &= row[x];
+    if ((all >> 24) != 255) return false;
+  }
+  return true;
 }
 
 }  // namespace plat::soft

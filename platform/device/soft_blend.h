@@ -20,9 +20,17 @@ struct Box {
 
 // `src` (w × h, `pitch` pixels a row) blended onto `dst` with its top-left at (x, y), only
 // inside `clip`, tinted by (r, g, b, a) as a texture's colour and alpha modulation tint it;
-// flipX/flipY mirror the picture in its place.
+// flipX/flipY mirror the picture in its place. `opaque`: every pixel of `src` is (a plain copy
+// is then a copy of memory).
 void blendCopy(Pixels dst, Box clip, int x, int y, const uint32_t* src, int w, int h, int pitch, uint8_t r,
-               uint8_t g, uint8_t b, uint8_t a, bool flipX = false, bool flipY = false);
+               uint8_t g, uint8_t b, uint8_t a, bool flipX = false, bool flipY = false, bool opaque = false);
+
+// Whether every pixel of the w × h picture is opaque.
+bool opaque(const uint32_t* src, int w, int h, int pitch);
+
+// `box` inside `clip` set to the opaque colour (r, g, b), with ordinary stores: SDL's own fill
+// bypasses the cache, and everything drawn over a backdrop then reads it back from memory.
+void fill(Pixels dst, Box clip, Box box, uint8_t r, uint8_t g, uint8_t b);
 
 // The translucent colour (r, g, b, a) blended over `box` inside `clip`.
 void blendFill(Pixels dst, Box clip, Box box, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
