@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 #include "platform/base/log.h"
 #include "platform/device/soft_blend.h"
@@ -541,10 +542,18 @@ void Graphics::fillRoundedRect(Rect r, float radius, Color c) {
   SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
-// FNV-1a: fast, and a changed frame that hashes like the one on screen is one in 2^64.
+// FNV-1a over eight bytes at a time: fast, and a changed frame that hashes like the one on
+// screen is about one in 2^64.
 void Graphics::sign(const void* p, std::size_t n) {
   const auto* b = static_cast<const unsigned char*>(p);
-  for (std::size_t i = 0; i < n; ++i) sign_ = (sign_ ^ b[i]) * 0x100000001b3ull;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, b + i, 8);
+    sign_ = (sign_ ^ w) * 0x100000001b3ull;
+    sign_ ^= sign_ >> 29;
+  }
+  for (; i < n; ++i) sign_ = (sign_ ^ b[i]) * 0x100000001b3ull;
 }
 
 uint64_t Graphics::signatureOf(Color clear, const std::function<void()>& walk) {

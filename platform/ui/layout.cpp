@@ -60,7 +60,7 @@ LayoutSizes Layout::sizesOf(Node& n, int axis) {
     s.preferred = std::max(s.preferred, o.preferred);
     s.flexible = std::max(s.flexible, o.flexible);
   }
-  if (auto* e = n.get<LayoutElement>()) {
+  if (auto* e = (n.kinds() & kLayoutElementKind) ? n.get<LayoutElement>() : nullptr) {
     float mn = axis == 0 ? e->minWidth : e->minHeight;
     float pr = axis == 0 ? e->preferredWidth : e->preferredHeight;
     float fl = axis == 0 ? e->flexibleWidth : e->flexibleHeight;
@@ -104,7 +104,8 @@ std::vector<Node*> LayoutGroup::layoutChildren() const {
   for (int i = 0; i < node().childCount(); ++i) {
     Node* c = node().child(i);
     if (!c->activeSelf() || c->isGone()) continue;
-    if (auto* e = c->get<LayoutElement>(); e && e->ignoreLayout) continue;
+    if (c->kinds() & kLayoutElementKind)
+      if (auto* e = c->get<LayoutElement>(); e && e->ignoreLayout) continue;
     out.push_back(c);
   }
   return out;
