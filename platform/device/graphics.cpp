@@ -73,6 +73,7 @@ void Graphics::shutdown() {
   dropTextCache();
   dropCorners();
   dropPixels();
+  dropCovers();
   for (auto& [t, px] : whole_) SDL_FreeSurface(px);
   whole_.clear();
   liveRenderer = 0;  // textures die with the renderer
@@ -277,6 +278,7 @@ void Graphics::fillRect(Rect r, Color c) {
     };
     SDL_Vertex v[4] = {at(r.x, r.y), at(r.xMax(), r.y), at(r.xMax(), r.yMax()), at(r.x, r.yMax())};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
+    if (trianglesOwn(v, 4, idx, 6, c)) return;
     SDL_SetRenderDrawBlendMode(renderer_, mode);
     SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
     return;
@@ -539,7 +541,86 @@ void Graphics::fillRoundedRect(Rect r, float radius, Color c) {
   for (int i = 1; i <= n; ++i) {
     idx.insert(idx.end(), {0, i, i % n + 1});
   }
+  if (trianglesOwn(v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()), c)) return;
   SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+bool Graphics::trianglesOwn(const SDL_Vertex* v, int count, const int* idx, int indices, Color c) {
+  if (!surface_ || signing_ || count <= 0 || SDL_GetRenderTarget(renderer_)) return false;
+  float x0 = v[0].position.x, y0 = v[0].position.y, x1 = x0, y1 = y0;
+  for (int i = 1; i < count; ++i) {
+    x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
+    y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+  }
+  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return false;
+  // A margin of a pixel round the shape; whole-pixel shifts leave the rasteriser's pixels as they are.
+  const int ox = static_cast<int>(std::floor(x0)) - 1, oy = static_cast<int>(std::floor(y0)) - 1;
+  const int w = static_cast<int>(std::ceil(x1)) - ox + 2, h = static_cast<int>(std::ceil(y1)) - oy + 2;
+  if (w <= 0 || h <= 0 || static_cast<std::size_t>(w) * static_cast<std::size_t>(h) > (1u << 22)) return false;
+  std::vector<SDL_Vertex> at(v, v + count);
+  std::string key;
+  key.reserve(static_cast<std::size_t>(count) * 8 + static_cast<std::size_t>(indices) * 4);
+  for (auto& p : at) {
+    p.position.x -= static_cast<float>(ox), p.position.y -= static_cast<float>(oy);
+    key.append(reinterpret_cast<const char*>(&p.position), sizeof p.position);
+  }
+  key.append(reinterpret_cast<const char*>(idx), static_cast<std::size_t>(indices) * sizeof *idx);
+  auto [it, fresh] = covers_.try_emplace(std::move(key));
+  Cover& cover = it->second;
+  if (fresh || (!cover.counts && cover.frame == framesDrawn_)) {
+    // Seen once so far (a shape in the middle of a turn is not worth keeping yet).
+    cover.frame = framesDrawn_;
+    return false;
+  }
+  if (!cover.counts) {
+    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    if (coverBytes_ + bytes > kPieceLimit / 4 || covers_.size() > 4096) {
+      dropCovers();
+      return false;
+    }
+    SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* s = px ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h) : nullptr;
+    if (!s) {
+      SDL_FreeSurface(px);
+      return false;
+    }
+    // Each triangle adds one to the pixels it fills: the renderer's own coverage, counted.
+    SDL_Rect clipWas;
+    SDL_RenderGetClipRect(renderer_, &clipWas);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    SDL_SetRenderTarget(renderer_, s);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    for (auto& p : at) p.color = SDL_Color{1, 1, 1, 255};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_ADD);
+    int rc = SDL_RenderGeometry(renderer_, nullptr, at.data(), count, idx, indices);
+    if (rc == 0) rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px->pixels, px->pitch);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clipWas : nullptr);
+    SDL_DestroyTexture(s);
+    if (rc != 0) {
+      SDL_FreeSurface(px);
+      return false;
+    }
+    cover.counts = px;
+    coverBytes_ += bytes;
+  }
+  cover.frame = framesDrawn_;
+  SDL_RenderFlush(renderer_);
+  const SDL_Rect k = clipPixels();
+  const uint32_t colour = (uint32_t{channel(c.a)} << 24) | (uint32_t{channel(c.r)} << 16) | (uint32_t{channel(c.g)} << 8) |
+                          channel(c.b);
+  soft::blendCounted({static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4},
+                     {k.x, k.y, k.w, k.h}, ox, oy, static_cast<const uint32_t*>(cover.counts->pixels), w, h,
+                     cover.counts->pitch / 4, colour);
+  return true;
+}
+
+void Graphics::dropCovers() {
+  for (auto& [key, cover] : covers_) SDL_FreeSurface(cover.counts);
+  covers_.clear();
+  coverBytes_ = 0;
 }
 
 // FNV-1a over eight bytes at a time: fast, and a changed frame that hashes like the one on

@@ -22,6 +22,7 @@
 #include "platform/device/window.h"
 
 struct SDL_FRect;
+struct SDL_Vertex;
 struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -164,6 +165,9 @@ class Graphics {
   const SDL_Surface* pixelsFor(SDL_Texture* t, const SDL_Rect* src, int x, int y, int w, int h, bool& opaque);
   bool blitOwn(SDL_Texture* t, const SDL_Rect* src, float x, float y, float w, float h, int flip = 0);
   bool fillOwn(const SDL_FRect& px, Color c);
+  // Triangles of one colour (a turned fill, a turned rounded block): the pixels they cover, and
+  // how often, are kept once the same shape at the same fraction of a pixel is seen on two frames.
+  bool trianglesOwn(const SDL_Vertex* v, int count, const int* idx, int indices, Color c);
   void keepPixels(SDL_Texture* t, SDL_Surface* s);
   void forgetPixels(SDL_Texture* t);
   void dropPixels();
@@ -214,6 +218,13 @@ class Graphics {
   };
   std::unordered_map<SDL_Texture*, std::vector<Piece>> pieces_;
   std::unordered_map<SDL_Texture*, SDL_Surface*> whole_;
+  struct Cover {
+    SDL_Surface* counts = nullptr;  // null: seen on one frame so far
+    uint64_t frame = 0;
+  };
+  std::unordered_map<std::string, Cover> covers_;  // by the shape, shifted to its whole-pixel corner
+  std::size_t coverBytes_ = 0;
+  void dropCovers();
   std::size_t pieceBytes_ = 0;
   static constexpr std::size_t kPieceLimit = 96u << 20;
   bool software_ = false;            // the renderer draws with the CPU (headless, no GPU)

@@ -109,4 +109,15 @@ bool opaque(const uint32_t* src, int w, int h, int pitch) {
   return true;
 }
 
+void blendCounted(Pixels dst, Box clip, int x, int y, const uint32_t* counts, int w, int h, int pitch, uint32_t colour) {
+  Box box{x, y, w, h};
+  if (!cut(dst, clip, box)) return;
+  for (int row = box.y; row < box.y + box.h; ++row) {
+    const uint32_t* c = counts + static_cast<std::ptrdiff_t>(row - y) * pitch + (box.x - x);
+    uint32_t* d = dst.px + static_cast<std::ptrdiff_t>(row) * dst.pitch + box.x;
+    for (int i = 0; i < box.w; ++i)
+      for (uint32_t n = (c[i] >> 16) & 255; n > 0; --n) d[i] = plain(colour, d[i]);
+  }
+}
+
 }  // namespace plat::soft

@@ -25,6 +25,11 @@ struct Box {
 void blendCopy(Pixels dst, Box clip, int x, int y, const uint32_t* src, int w, int h, int pitch, uint8_t r,
                uint8_t g, uint8_t b, uint8_t a, bool flipX = false, bool flipY = false, bool opaque = false);
 
+// The colour (ARGB) laid over every pixel of the w × h `counts` (placed at x, y) as many times as
+// its red channel says: how SDL's software renderer fills triangles of one colour, each one
+// blended on its own, so a pixel two triangles of a fan share takes the colour twice.
+void blendCounted(Pixels dst, Box clip, int x, int y, const uint32_t* counts, int w, int h, int pitch, uint32_t colour);
+
 // Whether every pixel of the w × h picture is opaque.
 bool opaque(const uint32_t* src, int w, int h, int pitch);
 
