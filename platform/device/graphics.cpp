@@ -74,7 +74,7 @@ void Graphics::shutdown() {
   dropCorners();
   dropPixels();
   dropCovers();
-  for (auto& [t, px] : whole_) SDL_FreeSurface(px);
+  for (auto& [t, w] : whole_) SDL_FreeSurface(w.px);
   whole_.clear();
   liveRenderer = 0;  // textures die with the renderer
   if (target_) SDL_DestroyTexture(target_);
@@ -335,19 +335,19 @@ void Graphics::keepPixels(SDL_Texture* t, SDL_Surface* s) {
     return;
   }
   forgetPixels(t);
-  whole_[t] = s;
+  whole_[t] = {s, soft::spans(static_cast<const uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4)};
 }
 
-const SDL_Surface* Graphics::pixelsFor(SDL_Texture* t, const SDL_Rect* src, int x, int y, int w, int h, bool& opaque) {
-  opaque = false;
+Graphics::Owned Graphics::pixelsFor(SDL_Texture* t, const SDL_Rect* src, int x, int y, int w, int h) {
   if (!src)
-    if (auto it = whole_.find(t); it != whole_.end() && it->second->w == w && it->second->h == h) return it->second;
+    if (auto it = whole_.find(t); it != whole_.end() && it->second.px->w == w && it->second.px->h == h)
+      return {it->second.px, false, it->second.spans.data()};
   int tw = 0, th = 0;
   Uint32 format = 0;
-  if (SDL_QueryTexture(t, &format, nullptr, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ARGB8888) return nullptr;
+  if (SDL_QueryTexture(t, &format, nullptr, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ARGB8888) return {};
   const SDL_Rect from = src ? *src : SDL_Rect{0, 0, tw, th};
-  if (from.x < 0 || from.y < 0 || from.w <= 0 || from.h <= 0 || from.x + from.w > tw || from.y + from.h > th) return nullptr;
-  if ((from.w != w || from.h != h) && !fitsClip(x, y, w, h)) return nullptr;
+  if (from.x < 0 || from.y < 0 || from.w <= 0 || from.h <= 0 || from.x + from.w > tw || from.y + from.h > th) return {};
+  if ((from.w != w || from.h != h) && !fitsClip(x, y, w, h)) return {};
   const Piece key{from.x, from.y, from.w, from.h, w, h};
   auto& all = pieces_[t];
   auto it = std::find_if(all.begin(), all.end(), [&](const Piece& p) { return p.same(key); });
@@ -355,23 +355,22 @@ const SDL_Surface* Graphics::pixelsFor(SDL_Texture* t, const SDL_Rect* src, int 
     // A size seen once (a picture in the middle of a tween) is not worth keeping yet.
     all.push_back(key);
     all.back().frame = framesDrawn_;
-    return nullptr;
+    return {};
   }
   if (it->pixels || it->frame == framesDrawn_) {
     it->frame = framesDrawn_;
-    opaque = it->opaque;
-    return it->pixels;
+    return {it->pixels, it->opaque, it->pixels ? it->spans.data() : nullptr};
   }
   const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
   if (pieceBytes_ + bytes > kPieceLimit) {
     dropPixels();
-    return nullptr;
+    return {};
   }
   SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Texture* s = px ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h) : nullptr;
   if (!s) {
     SDL_FreeSurface(px);
-    return nullptr;
+    return {};
   }
   // The piece as the renderer would cut and stretch it on its way: unblended, unmodulated.
   SDL_Rect clipWas;
@@ -398,13 +397,14 @@ const SDL_Surface* Graphics::pixelsFor(SDL_Texture* t, const SDL_Rect* src, int 
   SDL_DestroyTexture(s);
   if (rc != 0) {
     SDL_FreeSurface(px);
-    return nullptr;
+    return {};
   }
   it->pixels = px;
-  it->opaque = opaque = soft::opaque(static_cast<const uint32_t*>(px->pixels), w, h, px->pitch / 4);
+  it->opaque = soft::opaque(static_cast<const uint32_t*>(px->pixels), w, h, px->pitch / 4);
+  it->spans = soft::spans(static_cast<const uint32_t*>(px->pixels), w, h, px->pitch / 4);
   it->frame = framesDrawn_;
   pieceBytes_ += bytes;
-  return px;
+  return {px, it->opaque, it->spans.data()};
 }
 
 bool Graphics::blitOwn(SDL_Texture* t, const SDL_Rect* src, float x, float y, float w, float h, int flip) {
@@ -414,9 +414,9 @@ bool Graphics::blitOwn(SDL_Texture* t, const SDL_Rect* src, float x, float y, fl
   if (iw <= 0 || ih <= 0) return false;
   SDL_BlendMode blend;
   if (SDL_GetTextureBlendMode(t, &blend) != 0 || blend != SDL_BLENDMODE_BLEND) return false;
-  bool opaque = false;
-  const SDL_Surface* px = pixelsFor(t, src, ix, iy, iw, ih, opaque);
-  if (!px) return false;
+  const Owned own = pixelsFor(t, src, ix, iy, iw, ih);
+  if (!own.px) return false;
+  const SDL_Surface* px = own.px;
   Uint8 r, g, b, a;
   SDL_GetTextureColorMod(t, &r, &g, &b);
   SDL_GetTextureAlphaMod(t, &a);
@@ -424,7 +424,7 @@ bool Graphics::blitOwn(SDL_Texture* t, const SDL_Rect* src, float x, float y, fl
   const SDL_Rect c = clipPixels();
   soft::blendCopy({static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4},
                   {c.x, c.y, c.w, c.h}, ix, iy, static_cast<const uint32_t*>(px->pixels), px->w, px->h, px->pitch / 4,
-                  r, g, b, a, flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL, opaque);
+                  r, g, b, a, flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL, own.opaque, own.spans);
   return true;
 }
 
@@ -443,7 +443,7 @@ bool Graphics::fillOwn(const SDL_FRect& px, Color c) {
 
 void Graphics::forgetPixels(SDL_Texture* t) {
   if (auto it = whole_.find(t); it != whole_.end()) {
-    SDL_FreeSurface(it->second);
+    SDL_FreeSurface(it->second.px);
     whole_.erase(it);
   }
   auto it = pieces_.find(t);

@@ -162,7 +162,12 @@ class Graphics {
   // The pixels of a copy: a text's or corner's whole texture, kept when it was made, or a piece
   // of a picture at its output size (stretched as SDL stretches) once it is seen on two frames.
   // Null: SDL draws it.
-  const SDL_Surface* pixelsFor(SDL_Texture* t, const SDL_Rect* src, int x, int y, int w, int h, bool& opaque);
+  struct Owned {
+    const SDL_Surface* px = nullptr;
+    bool opaque = false;
+    const uint16_t* spans = nullptr;
+  };
+  Owned pixelsFor(SDL_Texture* t, const SDL_Rect* src, int x, int y, int w, int h);
   bool blitOwn(SDL_Texture* t, const SDL_Rect* src, float x, float y, float w, float h, int flip = 0);
   bool fillOwn(const SDL_FRect& px, Color c);
   // Triangles of one colour (a turned fill, a turned rounded block): the pixels they cover, and
@@ -211,13 +216,18 @@ class Graphics {
     int sx, sy, sw, sh, w, h;
     SDL_Surface* pixels = nullptr;  // null: seen on one frame so far
     bool opaque = false;
+    std::vector<uint16_t> spans;
     uint64_t frame = 0;
     bool same(const Piece& o) const {
       return sx == o.sx && sy == o.sy && sw == o.sw && sh == o.sh && w == o.w && h == o.h;
     }
   };
   std::unordered_map<SDL_Texture*, std::vector<Piece>> pieces_;
-  std::unordered_map<SDL_Texture*, SDL_Surface*> whole_;
+  struct Whole {
+    SDL_Surface* px = nullptr;
+    std::vector<uint16_t> spans;
+  };
+  std::unordered_map<SDL_Texture*, Whole> whole_;
   struct Cover {
     SDL_Surface* counts = nullptr;  // null: seen on one frame so far
     uint64_t frame = 0;

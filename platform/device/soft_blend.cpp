@@ -55,7 +55,7 @@ inline uint32_t tinted(uint32_t s, uint32_t d, uint32_t r, uint32_t g, uint32_t 
 #endif
 
 HF_WIDE void blendCopy(Pixels dst, Box clip, int x, int y, const uint32_t* src, int w, int h, int pitch, uint8_t r,
-               uint8_t g, uint8_t b, uint8_t a, bool flipX, bool flipY, bool opaque) {
+               uint8_t g, uint8_t b, uint8_t a, bool flipX, bool flipY, bool opaque, const uint16_t* spans) {
   Box box{x, y, w, h};
   if (a == 0 || !cut(dst, clip, box)) return;
   const bool tint = (r & g & b & a) != 255;
@@ -70,12 +70,22 @@ HF_WIDE void blendCopy(Pixels dst, Box clip, int x, int y, const uint32_t* src, 
       s = turned.data();
     }
     uint32_t* d = dst.px + static_cast<std::ptrdiff_t>(row) * dst.pitch + box.x;
+    int i0 = 0, i1 = box.w;
+    if (spans && !flipX) {
+      // Clear pixels leave what is under them as it is.
+      const int u0 = box.x - x;
+      i0 = std::max(0, spans[2 * v] - u0);
+      i1 = std::min(box.w, spans[2 * v + 1] - u0);
+      if (i1 <= i0) continue;
+      s += i0, d += i0, i1 -= i0, i0 = 0;
+    }
+    const int n = i1;
     if (tint)
-      for (int i = 0; i < box.w; ++i) d[i] = tinted(s[i], d[i], r, g, b, a);
+      for (int i = 0; i < n; ++i) d[i] = tinted(s[i], d[i], r, g, b, a);
     else if (opaque)
-      std::memcpy(d, s, static_cast<size_t>(box.w) * sizeof *d);
+      std::memcpy(d, s, static_cast<size_t>(n) * sizeof *d);
     else
-      for (int i = 0; i < box.w; ++i) d[i] = plain(s[i], d[i]);
+      for (int i = 0; i < n; ++i) d[i] = plain(s[i], d[i]);
   }
 }
 
@@ -118,6 +128,22 @@ void blendCounted(Pixels dst, Box clip, int x, int y, const uint32_t* counts, in
     for (int i = 0; i < box.w; ++i)
       for (uint32_t n = (c[i] >> 16) & 255; n > 0; --n) d[i] = plain(colour, d[i]);
   }
+}
+
+std::vector<uint16_t> spans(const uint32_t* src, int w, int h, int pitch) {
+  std::vector<uint16_t> out(static_cast<size_t>(h) * 2, 0);
+  if (w > 0xffff) {
+    for (int y = 0; y < h; ++y) out[2 * static_cast<size_t>(y) + 1] = 0xffff;
+    return out;
+  }
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row = src + static_cast<std::ptrdiff_t>(y) * pitch;
+    int lo = 0, hi = w;
+    while (lo < w && (row[lo] >> 24) == 0) ++lo;
+    while (hi > lo && (row[hi - 1] >> 24) == 0) --hi;
+    if (lo < hi) out[2 * static_cast<size_t>(y)] = static_cast<uint16_t>(lo), out[2 * static_cast<size_t>(y) + 1] = static_cast<uint16_t>(hi);
+  }
+  return out;
 }
 
 }  // namespace plat::soft

@@ -5,6 +5,7 @@
 // times slower than its plain ones. tests/platform/soft_blend_test.cpp holds them to SDL.
 
 #include <cstdint>
+#include <vector>
 
 namespace plat::soft {
 
@@ -21,9 +22,15 @@ struct Box {
 // `src` (w × h, `pitch` pixels a row) blended onto `dst` with its top-left at (x, y), only
 // inside `clip`, tinted by (r, g, b, a) as a texture's colour and alpha modulation tint it;
 // flipX/flipY mirror the picture in its place. `opaque`: every pixel of `src` is (a plain copy
-// is then a copy of memory).
+// is then a copy of memory). `spans`, when given: spans(...) of the picture, so the clear ends of
+// its rows are passed over.
 void blendCopy(Pixels dst, Box clip, int x, int y, const uint32_t* src, int w, int h, int pitch, uint8_t r,
-               uint8_t g, uint8_t b, uint8_t a, bool flipX = false, bool flipY = false, bool opaque = false);
+               uint8_t g, uint8_t b, uint8_t a, bool flipX = false, bool flipY = false, bool opaque = false,
+               const uint16_t* spans = nullptr);
+
+// For each row of the w × h picture, the first column and one past the last that are not fully
+// clear (0, 0 for a clear row): two numbers a row.
+std::vector<uint16_t> spans(const uint32_t* src, int w, int h, int pitch);
 
 // The colour (ARGB) laid over every pixel of the w × h `counts` (placed at x, y) as many times as
 // its red channel says: how SDL's software renderer fills triangles of one colour, each one

@@ -65,6 +65,9 @@ TEST(SoftBlend, CopiesAndFillsGiveSdlsPixels) {
           std::copy(back.begin(), back.end(), own.px());
           const int w = 1 + static_cast<int>(rng() % 70), h = 1 + static_cast<int>(rng() % 50);
           auto pic = noise(rng, w * h);
+          for (int y = 0; y < h; ++y)  // clear ends, as a glyph's row has
+            for (int x = 0; x < w; ++x)
+              if (x < y % 7 || x >= w - y % 5) pic[static_cast<size_t>(y * w + x)] &= 0x00ffffffu;
           SDL_Surface* ps = SDL_CreateRGBSurfaceWithFormatFrom(pic.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
           SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl.r, ps);
           SDL_FreeSurface(ps);
@@ -86,8 +89,10 @@ TEST(SoftBlend, CopiesAndFillsGiveSdlsPixels) {
           SDL_DestroyTexture(tex);
 
           const soft::Box box{clip.x, clip.y, clip.w, clip.h};
+          // Every other round with the rows' clear ends passed over.
+          const auto spans = soft::spans(pic.data(), w, h, w);
           soft::blendCopy(own.view(), box, static_cast<int>(d.x), static_cast<int>(d.y), pic.data(), w, h, w, t.r, t.g, t.b,
-                          t.a, flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL);
+                          t.a, flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL, false, round % 2 ? spans.data() : nullptr);
           soft::blendFill(own.view(), box,
                           {static_cast<int>(f.x), static_cast<int>(f.y), std::max(static_cast<int>(f.w), 1),
                            std::max(static_cast<int>(f.h), 1)},
