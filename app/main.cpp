@@ -22,6 +22,7 @@
 #include "platform/base/page.h"
 #include "platform/base/resources.h"
 #include "platform/device/window.h"
+#include "save/store.h"
 
 namespace {
 
@@ -45,11 +46,23 @@ int 跑脚本(const 命令行& c, plat::Driver& driver) {
     return 2;
   }
   脚本解释器 interp(driver, std::cout);
+  // Saves reach the disk on a thread of their own; a script that looks at what a save did
+  // (the strip of a failed one, say) waits for it first, so it sees the same on every run.
+  interp.添加命令("await-saves", "await-saves  wait until every save asked for so far is on disk or has failed",
+                  [](const std::string&) { 存档::单例().等待写完(); });
   int failed = interp.运行(in, c.script);
   return failed == 0 ? 0 : 1;
 }
 
 int 游玩(const 命令行& c);
+
+// 128 + the signal that stopped the run (said on standard error), or `status`.
+int 停止状态(int status) {
+  const int sig = plat::AppServices::quitSignal();
+  if (!sig) return status;
+  std::cerr << "hourfall: stopped by signal " << sig << "; saving and exiting\n";
+  return 128 + sig;
+}
 
 int 运行(const 命令行& c) {
   const int status = 游玩(c);
@@ -101,29 +114,28 @@ int 游玩(const 命令行& c) {
     return out.str();
   });
 
+  // A signal ends the run, and 运行 saves on the way out. Installed after the window's library
+  // started, which would otherwise turn SIGTERM into a close of the window: a system logging
+  // out does not answer the question a failed save puts before closing.
+  plat::AppServices::quitOnSignals();
   if (!driven && !c.headless) {
     plat::App::instance().run();
-    return 0;
+    return 停止状态(0);
   }
-  // No window to close: a signal ends the run, and 运行 saves on the way out.
-  plat::AppServices::quitOnSignals();
   plat::Driver driver;
   if (!c.script.empty())
     if (int status = 跑脚本(c, driver); status != 0) return plat::AppServices::quitSignal() ? 128 + plat::AppServices::quitSignal() : status;
   // Half a second before an unscripted screenshot: the frame-rate label has measured by then.
   const int frames = c.frames.value_or(!c.script.empty() ? 0 : c.screenshot.empty() ? 1 : 30);
   driver.frames(frames);
-  if (int sig = plat::AppServices::quitSignal()) {
-    std::cerr << "hourfall: stopped by signal " << sig << "; saving and exiting\n";
-    return 128 + sig;
-  }
+  if (plat::AppServices::quitSignal()) return 停止状态(0);
   if (!c.screenshot.empty()) {
     std::filesystem::path png(c.screenshot);
     if (png.has_parent_path()) std::filesystem::create_directories(png.parent_path());
     driver.screenshot(png);
   }
   if (!c.headless && !c.frames) plat::App::instance().run();
-  return 0;
+  return 停止状态(0);
 }
 
 }  // namespace

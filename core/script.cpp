@@ -18,6 +18,8 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/selectable.h"
 #include "platform/base/app_services.h"
+#include "platform/base/files.h"
+#include "platform/base/utf8.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_events.h"
@@ -191,11 +193,13 @@ bool 显示文字(const plat::Node& n, std::string& raw, std::string& plain) {
   if (!t) return false;
   raw = t->text;
   plain.clear();
+  // What a player reads: no tags, and no word joiners (they only keep a line from breaking).
   if (!t->richText) {
-    plain = raw;
+    plain = plat::utf8::withoutJoiners(raw);
     return true;
   }
   for (auto& span : plat::parseRichText(t->text, t->fontSize, t->bold)) plain += span.text;
+  plain = plat::utf8::withoutJoiners(plain);
   return true;
 }
 
@@ -285,6 +289,7 @@ constexpr 内置说明 内置命令[] = {
     {"key", "key down|up NAME", "a key by its SDL name (Return, Escape, Backspace, Left, a, F1, Left Shift, ...), one frame"},
     {"advert", "advert reward|close-early|unready", "what every rewarded advert does from now on: the video rewards, is closed early, or is not ready"},
     {"seed", "seed N", "reseed the game's one random source"},
+    {"storage", "storage full|ok", "every save from now on fails as on a full disk, or writes again (the data folder's files themselves are not touched)"},
 };
 
 }  // namespace
@@ -328,6 +333,11 @@ void 脚本解释器::注册内置命令() {
            throw 脚本失败("advert: expected reward, close-early or unready, not \"" + 摘(a) + "\"");
          if (广告处理()) 广告处理()(a);
          else 输出_ << "advert " << a << ": no advert service in this build yet; nothing changes\n";
+       }},
+      {"storage",
+       [](const std::string& a) {
+         if (a != "full" && a != "ok") throw 脚本失败("storage: expected full or ok, not \"" + 摘(a) + "\"");
+         plat::Files::failStepForTest(a == "full" ? plat::Files::Step::Full : plat::Files::Step::None);
        }},
       {"seed",
        [](const std::string& a) {

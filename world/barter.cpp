@@ -8,6 +8,7 @@
 
 #include "core/events.h"
 #include "core/format.h"
+#include "world/notices.h"
 #include "world/requests.h"
 
 namespace 行动 {
@@ -36,6 +37,7 @@ bool 存量够(const 交易框& 框, const 背包表& 给方) {
 }
 
 void 交换货物(玩家& p, npc& n, const 交易框& npc给出, const 交易框& 玩家给出) {
+  n.货物已动();
   for (const auto& [k, 数] : npc给出) {
     p.背包.at(k)->数量 += 数;
     n.背包.at(k)->数量 -= 数;
@@ -73,6 +75,7 @@ void 交换货物(玩家& p, npc& n, const 交易框& npc给出, const 交易框
     结果.成为好友 = true;
   }
   交换货物(p, n, npc给出, 玩家给出);
+  记录事件::背包已变.触发();
   世界请求::单例().请求保存();
   return 结果;
 }

@@ -80,6 +80,7 @@ struct Atom {
   char32_t cp;
   std::size_t span;
   int face = 0;
+  bool glued = false;  // a word joiner followed it: no line break after it
 };
 
 // Marks that belong to the character before them (emoji variation, joiner, skin tones,
@@ -374,7 +375,7 @@ struct Builder {
     }
     std::vector<std::size_t> breaks;
     for (std::size_t i = start + 1; i < end; ++i)
-      if (text::canBreakBetween(atoms[i - 1].cp, atoms[i].cp)) breaks.push_back(i);
+      if (!atoms[i - 1].glued && text::canBreakBetween(atoms[i - 1].cp, atoms[i].cp)) breaks.push_back(i);
     while (start < end) {
       std::size_t stop = maxWidth > 0 ? lineEnd(start, end, breaks, maxWidth) : end;
       emit(start, trimRight(start, stop), emptySize);
@@ -414,9 +415,14 @@ TextLayout Fonts::Impl::build(const std::string& text, const TextStyle& style, f
   else
     b.spans.push_back(RichSpan{text, style.size, style.bold, std::nullopt});
   for (std::size_t s = 0; s < b.spans.size(); ++s)
-    for (char32_t cp : utf8::decode(b.spans[s].text))
-      if (cp != '\r')
+    for (char32_t cp : utf8::decode(b.spans[s].text)) {
+      if (cp == utf8::kWordJoiner) {
+        // Not drawn and no room: it only glues its neighbours together.
+        if (!b.atoms.empty()) b.atoms.back().glued = true;
+      } else if (cp != '\r') {
         b.atoms.push_back({cp, s, joinsPrevious(cp) && !b.atoms.empty() ? b.atoms.back().face : faceFor(cp)});
+      }
+    }
   if (style.singleLine) {
     b.singleLine(maxWidth);
     if (text.empty()) b.out.width = 0;

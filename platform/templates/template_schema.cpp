@@ -315,6 +315,7 @@ std::vector<ElementDef> makeComponents() {
       field<ScrollView>("inertia", Type::Bool, &ScrollView::inertia),
       field<ScrollView>("deceleration", Type::Float, &ScrollView::decelerationRate),
       field<ScrollView>("sensitivity", Type::Float, &ScrollView::scrollSensitivity),
+      field<ScrollView>("restOnItem", Type::Bool, &ScrollView::restOnItem),
   };
   out.push_back(std::move(scroll));
 

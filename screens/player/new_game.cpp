@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/ads.h"
+#include "core/disabled_look.h"
 #include "core/events.h"
 #include "core/format.h"
 #include "core/panel_registry.h"
@@ -53,7 +54,7 @@ void 新建游戏::更新通用点UI() {
   获取组件<plat::Text>("剩余通用点")->text = 格式化("剩余通用点：{0}", cd->通用点);
   // With nothing to spend the "+" buttons show it, and take no presses.
   for (auto& [v, 行] : 属性UI)
-    if (auto* b = 行.按钮.get()) b->interactable = cd->通用点 > 0;
+    if (auto* b = 行.按钮.get()) 设按钮可用(b->node(), cd->通用点 > 0);
 }
 
 void 新建游戏::更新属性UI() {
@@ -76,7 +77,7 @@ void 新建游戏::更新属性UI(const std::string& v, int v1) {
     加号.onClick([self, v] {
       if (auto* p = self.get()) p->加点(v);
     });
-    加号.interactable = cd->通用点 > 0;
+    设按钮可用(加号.node(), cd->通用点 > 0);
     it = 属性UI.insert_or_assign(v, 属性行{&文本, &加号}).first;
   }
   it->second.文本->text = 格式化("{0}：{1}", v, v1);

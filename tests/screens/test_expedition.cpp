@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/disabled_look.h"
 #include "core/deep_copy.h"
 #include "core/events.h"
 #include "core/format.h"
@@ -12,7 +13,6 @@
 #include "core/placeholder.h"
 #include "data/fixed.h"
 #include "platform/device/audio.h"
-#include "platform/ui/fade_group.h"
 #include "platform/ui/text.h"
 #include "screens/base/expedition.h"
 #include "screens/base/location_list.h"
@@ -43,12 +43,11 @@ class 远行测试 : public 存档测试 {
   }
   std::string 路程() const { return 驱动.text("远行路程"); }
   int32_t 燃油() const { return p->背包.at(固定道具::燃油)->数量; }
-  // Both drive buttons agree: taking presses and drawn full, or neither.
+  // Both drive buttons agree: taking presses and drawn so, or greyed and neither.
   bool 能开(远行页面& page) const {
     const bool a = 驱动.enabled("前进1小时"), b = 驱动.enabled("前进10小时");
     EXPECT_EQ(a, b);
-    const float 淡 = page.获取对象("前进1小时").get<plat::FadeGroup>()->alpha;
-    EXPECT_FLOAT_EQ(淡, a ? 1.0f : 远行页面::禁用透明度);
+    EXPECT_EQ(显示为禁用(page.获取对象("前进1小时")), !a);
     EXPECT_EQ(驱动.text("前进标签"), a ? 远行页面::前进说明 : 远行页面::没油说明);
     return a;
   }
