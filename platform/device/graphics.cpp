@@ -352,7 +352,10 @@ Graphics::Owned Graphics::pixelsFor(SDL_Texture* t, const SDL_Rect* src, int x, 
   auto& all = pieces_[t];
   auto it = std::find_if(all.begin(), all.end(), [&](const Piece& p) { return p.same(key); });
   if (it == all.end()) {
-    // A size seen once (a picture in the middle of a tween) is not worth keeping yet.
+    // A size seen once (a picture in the middle of a tween) is not worth keeping yet; a picture
+    // that keeps changing size forgets the sizes it passed through.
+    if (all.size() >= 32)
+      std::erase_if(all, [&](const Piece& p) { return !p.pixels && p.frame != framesDrawn_; });
     all.push_back(key);
     all.back().frame = framesDrawn_;
     return {};
@@ -565,6 +568,7 @@ bool Graphics::trianglesOwn(const SDL_Vertex* v, int count, const int* idx, int 
     key.append(reinterpret_cast<const char*>(&p.position), sizeof p.position);
   }
   key.append(reinterpret_cast<const char*>(idx), static_cast<std::size_t>(indices) * sizeof *idx);
+  if (covers_.size() >= 4096) dropCovers();  // shapes that keep turning leave a trail of keys
   auto [it, fresh] = covers_.try_emplace(std::move(key));
   Cover& cover = it->second;
   if (fresh || (!cover.counts && cover.frame == framesDrawn_)) {
@@ -574,7 +578,7 @@ bool Graphics::trianglesOwn(const SDL_Vertex* v, int count, const int* idx, int 
   }
   if (!cover.counts) {
     const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-    if (coverBytes_ + bytes > kPieceLimit / 4 || covers_.size() > 4096) {
+    if (coverBytes_ + bytes > kPieceLimit / 4) {
       dropCovers();
       return false;
     }
