@@ -7,7 +7,9 @@
 #include <tuple>
 
 #include "app/game/boot.h"
+#include "text_check.h"
 #include "command_line.h"
+#include "core/language.h"
 #include "core/random.h"
 #include "core/script.h"
 #include "core/widgets.h"
@@ -49,7 +51,16 @@ int 跑脚本(const 命令行& c, plat::Driver& driver) {
   // Saves reach the disk on a thread of their own; a script that looks at what a save did
   // (the strip of a failed one, say) waits for it first, so it sees the same on every run.
   interp.添加命令("await-saves", "await-saves  wait until every save asked for so far is on disk or has failed",
-                  [](const std::string&) { 存档::单例().等待写完(); });
+                  [&driver](const std::string&) {
+                    // A request made while the writer was busy goes out on a later frame: play
+                    // frames until none is left (a bounded number: a save takes one or two).
+                    auto& s = 存档::单例();
+                    for (int i = 0; i < 600 && s.有待写(); ++i) {
+                      s.等待写完();
+                      driver.frames(1);
+                    }
+                    s.等待写完();
+                  });
   int failed = interp.运行(in, c.script);
   return failed == 0 ? 0 : 1;
 }
@@ -65,8 +76,9 @@ int 停止状态(int status) {
 }
 
 int 运行(const 命令行& c) {
-  const int status = 游玩(c);
+  int status = 游玩(c);
   结束游戏();
+  if (c.checkTexts && 报告文字问题(std::cerr) > 0 && status == 0) status = 1;
   return status;
 }
 
@@ -95,6 +107,8 @@ int 游玩(const 命令行& c) {
   o.renderEveryHeadlessFrame = false;  // scripts and screenshots ask for the frames they look at
   if (c.seed) 随机源::全局().设种子(*c.seed);
   plat::App::instance().init(o);
+  启动语言(c.language);
+  if (c.checkTexts) 开始检查文字();
   const bool driven = !c.script.empty() || c.frames || !c.screenshot.empty();
   // A player in a window watches the stand-in video; scripts and headless runs steer the
   // double with `advert reward|close-early|unready`.

@@ -169,7 +169,7 @@ void 结为好友(玩家& p, 据点2& 幸存者卡牌) {
   if (幸存者卡牌.类型 != 卡牌类型::幸存者 || !n || !层)
     throw std::invalid_argument(格式化("结为好友: 卡牌 \"{0}\" 不是当前据点的幸存者", 幸存者卡牌.名字));
   p.npc列表.insert_or_assign(n->索引, n);
-  弹条(n->名称 + "已出现在你的好友列表中");
+  弹条(格式化("{0}已出现在你的好友列表中", n->名称));
   // Last, and by a copy of the key: the floor may be the card's only owner.
   const int32_t 键 = 幸存者卡牌.索引;
   j->据点内卡牌.at(*层).erase(键);

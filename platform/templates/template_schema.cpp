@@ -191,6 +191,8 @@ std::vector<ElementDef> makeComponents() {
       field<Text>("outline", Type::Float, &Text::outline),
       field<Text>("outlineColor", Type::Color, &Text::outlineColor),
       field<Text>("raycastTarget", Type::Bool, &Text::raycastTarget),
+      field<Text>("translate", Type::Bool, &Text::translate),
+      field<Text>("context", Type::String, &Text::context),
   };
   out.push_back(std::move(text));
 

@@ -153,7 +153,7 @@ void 主页据点::更新探索度文本() {
     const auto& m = *p->所在地图;
     // A map that can produce nothing at all counts as fully explored, not as 0/0.
     const float 进度 = m.探索度 > 0 ? m.探索进度() : 1.0f;
-    获取组件<plat::Text>("探索度")->setText(m.名字 + "探索度：" + 百分比(进度));
+    获取组件<plat::Text>("探索度")->setText(格式化("{0}探索度：{1}", m.名字, 百分比(进度)));
   } else {
     获取组件<plat::Text>("探索度")->setText("");
   }

@@ -20,7 +20,8 @@
 
 namespace {
 
-constexpr const char* 待激活后缀 = "　　(点击广告激活)";
+// A pack still to be switched on by an advert: its name and how.
+constexpr const char* 待激活标题 = "{0}　　(点击广告激活)";
 
 void 放进(plat::Node& 行, plat::Node& 列表) {
   行.setParent(&列表);
@@ -105,7 +106,7 @@ void 新建游戏::更新礼包对象UI(const std::shared_ptr<开局礼包>& r, 
 
 void 新建游戏::画礼包行(const 开局礼包& r, plat::Node& o) {
   std::string 标题 = r.名称;
-  if (!r.免费 && !r.已激活) 标题 += 待激活后缀;
+  if (!r.免费 && !r.已激活) 标题 = 格式化(待激活标题, 标题);
   子组件<plat::Text>(o, "礼包文本", 礼包行模板).text = 标题 + "\n" + r.礼包物品介绍;
   auto* 淡 = o.get<plat::FadeGroup>();
   if (!淡) throw std::runtime_error(std::string("template \"") + 礼包行模板 + "\": its root has no fade group");
