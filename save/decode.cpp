@@ -39,15 +39,18 @@ struct 位置 {
 
 class 解码器 {
  public:
-  解码器(const nrbf::Graph& g, std::size_t 文件字节) : g_(g), rd_(g) {
+  解码器(nrbf::Graph& g, std::size_t 文件字节) : g_(g), rd_(g) {
     // Bytes that copies of texts and maps held from several places may add to what the file
     // itself spells out. Generous for real saves (an item's attribute map is shared by every
     // copy of the item, and holds at most one text per item field), bounded for hostile ones.
     复制预算_ = 64 * 文件字节 + (std::size_t{1} << 26);
+    // How often each object is referred to, up to 2: the root counts once for the caller. An
+    // object held from one place is read at most once, so what is built from it is its only copy.
     引用数_.assign(g.object_count(), 0);
     for (Value v : g.all_values())
-      if (v.is_object() && v.ref() < 引用数_.size()) ++引用数_[v.ref()];
-    缓存_.resize(g.object_count());
+      if (v.is_object() && v.ref() < 引用数_.size() && 引用数_[v.ref()] < 2) ++引用数_[v.ref()];
+    if (g.root() < 引用数_.size() && 引用数_[g.root()] < 2) ++引用数_[g.root()];
+    g_.begin_release();
     类记录_.assign(g.class_count(), 未知);
     槽_.resize(g.class_count());
   }
@@ -206,36 +209,49 @@ class 解码器 {
     Ref r = 对象(v, w);
     if (g_.object(r).kind != nrbf::ObjectKind::Instance || 记录号(r) != int16_t(记录序号<R>))
       错(w, "expected a " + std::string(记录类名<R>) + ", found " + 值描述(g_, v));
-    auto& c = 缓存_[r];
-    if (c.p) {
-      if (c.标签 != &类型标签<R>) 错(w, "one object of the file stands for two different kinds of value");
-      return std::static_pointer_cast<R>(c.p);
+    const bool 多处 = 引用数_[r] > 1;
+    if (多处) {
+      auto& c = 缓存_[r];
+      if (c.p) {
+        if (c.标签 != &类型标签<R>) 错(w, "one object of the file stands for two different kinds of value");
+        return std::static_pointer_cast<R>(c.p);
+      }
     }
     auto p = std::make_shared<R>();
-    if (引用数_[r] > 1) c = {p, &类型标签<R>, 0};
+    if (多处) 缓存_[r] = {p, &类型标签<R>, 0};
     const auto& 槽 = 槽位<R>(r);
     auto vals = g_.values(r);
-    std::size_t i = 0;
-    遍历字段定义<R>([&](const auto& d) { 读(vals[std::size_t(槽[i++])], d.取(*p), 位置{r, d.名称}); });
+    {
+      一次域 一次(*this, 多处 || 一次_);
+      std::size_t i = 0;
+      遍历字段定义<R>([&](const auto& d) { 读(vals[std::size_t(槽[i++])], d.取(*p), 位置{r, d.名称}); });
+    }
+    放(r, 多处 || 一次_);
     return p;
   }
 
   template <class M, bool 只读 = false>
   std::shared_ptr<M> 共享(Value v, const 位置& w) {
     Ref r = 对象(v, w);
-    auto& c = 缓存_[r];
-    if (c.p) {
-      if (c.标签 != &类型标签<M>) 错(w, "one object of the file stands for two different kinds of collection");
-      return std::static_pointer_cast<M>(c.p);
+    const bool 多处 = 引用数_[r] > 1;
+    if (多处) {
+      auto& c = 缓存_[r];
+      if (c.p) {
+        if (c.标签 != &类型标签<M>) 错(w, "one object of the file stands for two different kinds of collection");
+        return std::static_pointer_cast<M>(c.p);
+      }
     }
     auto p = std::make_shared<M>();
-    c = {p, &类型标签<M>, 0};
-    解(r, *p, w);
+    if (多处) 缓存_[r] = {p, &类型标签<M>, 0};
+    {
+      一次域 一次(*this, 多处 || 一次_);
+      解(r, *p, w);
+    }
     if constexpr (只读) {
       // Equal read-only maps become one, however the file held them (a file from elsewhere
       // may give every item copy a map of its own).
       p = 归并(std::move(p));
-      缓存_[r].p = p;
+      if (多处) 缓存_[r].p = p;
     }
     return p;
   }
@@ -261,7 +277,10 @@ class 解码器 {
     auto& c = 缓存_[r];
     if (!c.p) {
       auto p = std::make_shared<T>();
-      解(r, *p, w);
+      {
+        一次域 一次(*this, true);
+        解(r, *p, w);
+      }
       c = {p, &类型标签<T>, 量(*p)};
     } else if (c.标签 != &类型标签<T>) {
       错(w, "one object of the file stands for two different kinds of collection");
@@ -276,7 +295,14 @@ class 解码器 {
     if constexpr (是字典<T>) {
       层 l(*this, w);
       auto& 对 = l.对();
-      rd_.dictionary(r, 对);
+      部件_.clear();
+      rd_.dictionary(r, 对, &部件_);
+      // The entries are copied out: the dictionary's own objects are done with.
+      放(r, 一次_);
+      bool 各一次 = 一次_;
+      for (Ref x : 部件_) 各一次 = 各一次 && 引用数_[x] <= 1;
+      for (Ref x : 部件_) 放(x, 各一次);
+      一次域 一次(*this, 各一次);
       for (std::size_t i = 0; i < 对.size(); ++i) {
         位置 e{r, w.成员, i};
         typename 字典特征<T>::键 k{};
@@ -286,14 +312,22 @@ class 解码器 {
         if (!out.insert(std::move(k), std::move(x)).second) 错(e, "the same key twice");
       }
     } else if constexpr (是列表<T>) {
-      auto 项 = rd_.list(r);
+      部件_.clear();
+      auto 项 = rd_.list(r, &部件_);
+      const Ref 数组 = 部件_.at(0);
       out.resize(项.size());
-      for (std::size_t i = 0; i < 项.size(); ++i) 读(项[i], out[i], {r, w.成员, i});
+      {
+        一次域 一次(*this, 一次_ && 引用数_[数组] <= 1);
+        for (std::size_t i = 0; i < 项.size(); ++i) 读(项[i], out[i], {r, w.成员, i});
+      }
+      放(数组, 一次_ && 引用数_[数组] <= 1);
+      放(r, 一次_);
     } else if constexpr (std::is_same_v<T, 字符串数组>) {
       auto 项 = rd_.array(r);
       if (g_.type(g_.object(r).type).binary != nrbf::BinaryType::String) 错(w, "expected a string[]");
       out.项.resize(项.size());
       for (std::size_t i = 0; i < 项.size(); ++i) 读(项[i], out.项[i], {r, w.成员, i});
+      放(r, 一次_);
     } else {
       static_assert(sizeof(T) == 0, "not a collection");
     }
@@ -305,9 +339,24 @@ class 解码器 {
     if (g_.object(r).kind != nrbf::ObjectKind::Instance) 错(w, "expected a ValueTuple, found " + 值描述(g_, v));
     std::array<Value, std::tuple_size_v<T>> 项;
     rd_.tuple(r, 项);
+    const bool 一次 = 一次_ && 引用数_[r] <= 1;
+    放(r, 一次);
+    一次域 域(*this, 一次);
     [&]<std::size_t... I>(std::index_sequence<I...>) {
       (读(项[I], std::get<I>(out), 位置{r, w.成员, I}), ...);
     }(std::make_index_sequence<std::tuple_size_v<T>>{});
+  }
+
+  // Whether the value being read is read only this once in the whole walk: then the objects
+  // it leads to, held from no other place, are done with once read, and their values go.
+  struct 一次域 {
+    解码器& d;
+    bool 旧;
+    一次域(解码器& x, bool 新) : d(x), 旧(x.一次_) { d.一次_ = 新; }
+    ~一次域() { d.一次_ = 旧; }
+  };
+  void 放(Ref r, bool 一次) {
+    if (一次) g_.release(r);
   }
 
   struct 已读 {
@@ -316,10 +365,13 @@ class 解码器 {
     std::size_t 量 = 0;  // of a collection copied at each use
   };
 
-  const nrbf::Graph& g_;
+  nrbf::Graph& g_;
   nrbf::dotnet::Reader rd_;
-  std::vector<uint32_t> 引用数_;
-  std::vector<已读> 缓存_;
+  std::vector<uint8_t> 引用数_;
+  // Only objects held from several places are remembered.
+  std::unordered_map<Ref, 已读> 缓存_;
+  std::vector<Ref> 部件_;
+  bool 一次_ = true;
   std::vector<int16_t> 类记录_;
   std::vector<std::vector<int32_t>> 槽_;
   std::unordered_multimap<std::size_t, std::shared_ptr<道具::属性表>> 只读表_;
@@ -352,8 +404,9 @@ bool 像存档头(std::span<const uint8_t> 头) {
 
 namespace {
 
-nrbf::Graph 读图(std::span<const uint8_t> 字节, 读档修补* 修补) {
+nrbf::Graph 读图(std::span<const uint8_t> 字节, 读档修补* 修补, bool 弃读过 = false) {
   nrbf::ReadOptions o;
+  o.discard_input = 弃读过;
   o.accept_class = 存档类过滤().predicate();
   if (修补) o.repaired_strings = &修补->修补文字数;
   return nrbf::read(字节, o);
@@ -368,7 +421,7 @@ std::shared_ptr<存档数据> 解码存档(std::span<const uint8_t> 字节, 读�
 
 std::shared_ptr<存档数据> 解码存档(std::string&& 字节, 读档修补* 修补) {
   const std::size_t 大小 = 字节.size();
-  nrbf::Graph g = 读图(std::span(reinterpret_cast<const uint8_t*>(字节.data()), 大小), 修补);
+  nrbf::Graph g = 读图(std::span(reinterpret_cast<const uint8_t*>(字节.data()), 大小), 修补, true);
   std::string().swap(字节);
   return 解码器(g, 大小).根();
 }

@@ -1,5 +1,11 @@
 #include "save/nrbf/bytes.h"
 
+#if !defined(__EMSCRIPTEN__) && (defined(__unix__) || defined(__APPLE__))
+#include <sys/mman.h>
+#include <unistd.h>
+#define HF_NRBF_DISCARD 1
+#endif
+
 namespace nrbf {
 
 namespace {
@@ -76,6 +82,19 @@ std::string_view Cursor::lps(const char* what, bool check_utf8) {
   std::string_view s(p, len);
   if (check_utf8 && !valid_utf8(s)) throw Error(at, std::string(what) + " is not valid UTF-8");
   return s;
+}
+
+void discard_pages(const void* begin, std::size_t bytes) {
+#ifdef HF_NRBF_DISCARD
+  static const std::uintptr_t page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+  std::uintptr_t b = std::uintptr_t(begin), e = b + bytes;
+  b = (b + page - 1) / page * page;
+  e = e / page * page;
+  if (e > b) ::madvise(reinterpret_cast<void*>(b), e - b, MADV_DONTNEED);
+#else
+  (void)begin;
+  (void)bytes;
+#endif
 }
 
 }  // namespace nrbf

@@ -19,6 +19,10 @@ static_assert(std::endian::native == std::endian::little, "the codec copies litt
 bool valid_utf8(std::string_view text);
 // The text with each byte that is no part of a well-formed sequence replaced by U+FFFD.
 std::string repair_utf8(std::string_view text);
+// Hands the whole pages inside [begin, begin + bytes) back to the system; they read as zeros
+// afterwards (or keep their bytes where the system cannot take them back). For buffers whose
+// owner is done with that part for good.
+void discard_pages(const void* begin, std::size_t bytes);
 
 class ByteWriter {
  public:
@@ -68,6 +72,7 @@ class Cursor {
   explicit Cursor(std::span<const std::uint8_t> data) : begin_(data.data()), p_(data.data()), end_(data.data() + data.size()) {}
 
   std::size_t offset() const { return std::size_t(p_ - begin_); }
+  const std::uint8_t* position() const { return p_; }
   std::size_t left() const { return std::size_t(end_ - p_); }
 
   void need(std::size_t n, const char* what) const {

@@ -352,11 +352,12 @@ std::span<const Value> Reader::array(Ref r) const {
   return g_.values(r);
 }
 
-std::span<const Value> Reader::list(Ref r) {
+std::span<const Value> Reader::list(Ref r, std::vector<Ref>* parts) {
   Layout l = layout(r, kList);
   Value items = g_.values(r)[std::size_t(l.a)];
   if (!items.is_object()) throw Error(describe(g_, r) + ": _items is missing");
   auto elements = array(items.ref());
+  if (parts) parts->push_back(items.ref());
   std::int32_t size = int_member(r, l.b, "_size");
   if (size < 0 || std::size_t(size) > elements.size())
     throw Error(describe(g_, r) + ": _size " + std::to_string(size) + " does not fit its " +
@@ -370,7 +371,7 @@ std::pair<Value, Value> Reader::pair(Ref r) {
   return {v[std::size_t(l.a)], v[std::size_t(l.b)]};
 }
 
-void Reader::dictionary(Ref r, std::vector<std::pair<Value, Value>>& out) {
+void Reader::dictionary(Ref r, std::vector<std::pair<Value, Value>>& out, std::vector<Ref>* parts) {
   Layout l = layout(r, kDictionary);
   auto v = g_.values(r);
   std::int32_t hash = int_member(r, l.c, "HashSize");
@@ -384,11 +385,13 @@ void Reader::dictionary(Ref r, std::vector<std::pair<Value, Value>>& out) {
   if (!pairs.is_object()) throw Error(describe(g_, r) + " lacks its KeyValuePairs");
   if (!v[std::size_t(l.b)].is_object()) throw Error(describe(g_, r) + " has entries but no comparer");
   auto elements = array(pairs.ref());
+  if (parts) parts->push_back(pairs.ref());
   std::size_t first = out.size();
   out.reserve(first + elements.size());
   for (Value e : elements) {
     if (!e.is_object()) throw Error(describe(g_, r) + " has a missing entry");
     auto kv = pair(e.ref());
+    if (parts) parts->push_back(e.ref());
     if (kv.first.is_null()) throw Error(describe(g_, r) + " has a null key");
     out.push_back(kv);
   }

@@ -136,11 +136,13 @@ class Reader {
 
   // The elements of a one-dimensional array.
   std::span<const Value> array(Ref r) const;
-  // The items of a List<T>: the first _size elements of _items.
-  std::span<const Value> list(Ref r);
+  // The items of a List<T>: the first _size elements of _items. With parts, the objects read
+  // besides r (its _items array) are appended there.
+  std::span<const Value> list(Ref r, std::vector<Ref>* parts = nullptr);
   // The entries of a Dictionary<K,V> in stored order, appended to out. Null or repeated keys
-  // are an error, as they are for .NET.
-  void dictionary(Ref r, std::vector<std::pair<Value, Value>>& out);
+  // are an error, as they are for .NET. With parts, the objects read besides r (the entries'
+  // array and each entry) are appended there.
+  void dictionary(Ref r, std::vector<std::pair<Value, Value>>& out, std::vector<Ref>* parts = nullptr);
   // Item1, Item2, ... of a ValueTuple; the arity must be items.size().
   void tuple(Ref r, std::span<Value> items);
 

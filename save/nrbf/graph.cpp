@@ -1,5 +1,7 @@
 #include "save/nrbf/graph.h"
 
+#include "save/nrbf/bytes.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -80,6 +82,33 @@ std::uint32_t Graph::grow_values(std::size_t n, Value fill) {
   // Small objects are the common case; resize() costs more per call than the values.
   for (std::size_t i = 0; i < n; ++i) values_.push_back(fill);
   return std::uint32_t(first);
+}
+
+void Graph::begin_release() {
+  unreleased_.assign((values_.size() + kReleaseStretch - 1) / kReleaseStretch, 0);
+  for (const Object& o : objects_) {
+    if (o.kind == ObjectKind::String) continue;
+    for (std::size_t i = o.first, end = std::size_t(o.first) + o.size; i < end;) {
+      std::size_t k = i / kReleaseStretch, stop = std::min(end, (k + 1) * kReleaseStretch);
+      unreleased_[k] += std::uint32_t(stop - i);
+      i = stop;
+    }
+  }
+}
+
+void Graph::release(Ref r) {
+  const Object& o = object(r);
+  if (o.kind == ObjectKind::String || unreleased_.empty()) return;
+  for (std::size_t i = o.first, end = std::size_t(o.first) + o.size; i < end;) {
+    std::size_t k = i / kReleaseStretch, stop = std::min(end, (k + 1) * kReleaseStretch);
+    std::uint32_t n = std::uint32_t(stop - i);
+    if (unreleased_[k] < n) throw Error("values released twice");
+    if ((unreleased_[k] -= n) == 0) {
+      std::size_t from = k * kReleaseStretch, to = std::min(values_.size(), from + kReleaseStretch);
+      discard_pages(values_.data() + from, (to - from) * sizeof(Value));
+    }
+    i = stop;
+  }
 }
 
 Ref Graph::add_instance(ClassId cls) {
@@ -281,6 +310,7 @@ void Graph::clear_objects() {
   values_.clear();
   text_.clear();
   dims_.clear();
+  unreleased_.clear();
   root_ = kNoRef;
   ++epoch_;
 }

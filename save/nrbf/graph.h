@@ -220,6 +220,15 @@ class Graph {
   void clear_objects();
   std::uint32_t epoch() const { return epoch_; }
 
+  // For a reader that walks the graph once and is done with each object's values as it goes:
+  // after begin_release(), release(r) says r's values will not be read again, and each stretch
+  // of the value pool whose values are all released goes back to the system, so the graph
+  // shrinks while what is built from it grows. Released values read as null or as they were;
+  // a graph being released takes no new objects. Releasing an object twice is a fault of the
+  // caller (it would hand back values still wanted).
+  void begin_release();
+  void release(Ref r);
+
   // Whole pools, for walkers that want no per-object calls.
   std::span<const Object> objects() const { return objects_; }
   std::span<const Value> all_values() const { return values_; }
@@ -238,6 +247,9 @@ class Graph {
   std::vector<Value> values_;
   std::string text_;
   std::vector<std::int32_t> dims_;  // per entry: rank, lengths..., lower bounds...
+  // Values not yet released, per stretch of kReleaseStretch values of the pool.
+  static constexpr std::size_t kReleaseStretch = std::size_t{1} << 16;
+  std::vector<std::uint32_t> unreleased_;
   Ref root_ = kNoRef;
   std::uint32_t epoch_ = 0;
 };

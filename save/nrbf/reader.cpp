@@ -59,6 +59,9 @@ class IdTable {
   std::unordered_map<std::int32_t, Ref> sparse_;
 };
 
+// How far the read goes between handing back the bytes behind it.
+constexpr std::size_t kDiscardStep = std::size_t{1} << 20;
+
 bool is_decimal_text(std::string_view s) {
   if (s.empty() || s.size() > 64) return false;
   for (char c : s)
@@ -141,7 +144,16 @@ Graph Parser::run() {
   std::size_t n = c_.left();
   g_.reserve(n / 24, n / 4, n / 4);
   read_header();
+  const std::uint8_t* start = c_.position() - c_.offset();
+  std::size_t discarded = 0;
   for (;;) {
+    if (opts_.discard_input && c_.offset() - discarded >= kDiscardStep) {
+      // Strings and class names are copied into the graph, so nothing behind the cursor is
+      // read again.
+      std::size_t to = c_.offset() & ~(kDiscardStep - 1);
+      discard_pages(start + discarded, to - discarded);
+      discarded = to;
+    }
     if (!stack_.empty()) {
       step();
       continue;
@@ -226,7 +238,9 @@ void Parser::read_value_record(Frame f, std::size_t fi) {
     case RecordType::MemberReference: {
       std::int32_t id = c_.i32("a reference");
       if (id <= 0) fail(at, "reference to object id " + std::to_string(id) + ", which cannot be referenced");
-      pending_.push_back({slot, id, at});
+      // An object met before is resolved now; only references ahead wait for the end.
+      if (Ref r = ids_.find(id); r != kNoRef) g_.values_[slot] = Value::object(r);
+      else pending_.push_back({slot, id, at});
       stack_[fi].next = f.next + 1;
       return;
     }

@@ -25,6 +25,10 @@ struct ReadOptions {
   // and counted here, instead of failing the file (names of classes and members still must be
   // valid).
   std::size_t* repaired_strings = nullptr;
+  // The caller gives the bytes up: what has been read may go back to the system as the read
+  // goes on (the bytes then read as zeros), so a big file and its graph are not held whole at
+  // once. The graph keeps no pointer into the bytes.
+  bool discard_input = false;
 };
 
 // Bytes after MessageEnd are ignored, as .NET does.
