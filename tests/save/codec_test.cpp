@@ -86,6 +86,45 @@ TEST(SaveCodec, WorldGraphComesBack) {
   EXPECT_EQ(存档指纹(*r), 存档指纹(*d));
 }
 
+// A load lets go of the file's values as it builds the records from them: the game's graph
+// comes back whole, and so does an object the file leads to from two places, read twice.
+TEST(SaveCodec, ValuesLetGoDuringALoadAreNotWantedAgain) {
+  载入游戏数据表();
+  auto d = 合成存档({.槽数 = 2, .据点数 = 8, .层数 = 3, .好友数 = 6, .种子 = 3});
+  const auto bytes = 编码存档(*d);
+  auto 交出 = [](const std::vector<uint8_t>& b) { return 解码存档(std::string(b.begin(), b.end())); };
+  EXPECT_EQ(存档JSON(*交出(bytes)), 存档JSON(*d));
+
+  // The second slot's backpack on the first one's array of entries.
+  nrbf::Graph g = nrbf::read(bytes);
+  std::vector<nrbf::Ref> 包;
+  std::string 键;
+  for (nrbf::Ref r = 0; r < g.object_count(); ++r)
+    if (g.object(r).kind == nrbf::ObjectKind::Instance && g.class_of(r).name == "玩家") {
+      包.push_back(g.get(r, uint32_t(成员槽(g, r, "背包"))).ref());
+      if (键.empty()) 键 = g.text(g.get(r, uint32_t(成员槽(g, r, "开档时间"))).ref());
+    }
+  ASSERT_EQ(包.size(), 2u);
+  for (const char* m : {"KeyValuePairs", "HashSize"}) {
+    auto k = uint32_t(成员槽(g, 包[0], m));
+    g.set(包[1], k, g.get(包[0], k));
+  }
+  auto r = 交出(nrbf::write(g));
+  const auto& 原 = d->存档字典.at(键)->背包;
+  ASSERT_FALSE(原.empty());
+  for (const auto& [名, p] : r->存档字典) {
+    SCOPED_TRACE(名);
+    ASSERT_EQ(p->背包.size(), 原.size());
+    for (const auto& [v, 件] : 原) {
+      const auto& 读回 = p->背包.at(v);
+      ASSERT_TRUE(读回);
+      EXPECT_EQ(读回->名字, 件->名字);
+      EXPECT_EQ(读回->数量, 件->数量);
+      EXPECT_EQ(*读回->属性字典, *件->属性字典);
+    }
+  }
+}
+
 TEST(SaveCodec, SameGraphSameBytes) {
   auto d = 样例存档();
   存档编码器 e;
