@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -111,14 +112,31 @@ FileResult Files::move(const std::filesystem::path& from, const std::filesystem:
 }
 
 std::optional<std::string> Files::readAll(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return std::nullopt;
-  // In blocks: the browser build's C++ library copies a stream buffer into a string stream
-  // one character at a time, a tenth of a second for the tables at every start.
+  // One read into a string of the file's size: a save is tens of megabytes, and a stream
+  // appending in blocks copies it again each time the string grows (and, in the browser
+  // build's C++ library, one character at a time).
+  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
   std::string text;
-  char block[1 << 16];
-  while (in.read(block, sizeof block) || in.gcount() > 0) text.append(block, static_cast<std::size_t>(in.gcount()));
-  if (in.bad()) return std::nullopt;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) text.resize(std::size_t(st.st_size));
+  std::size_t used = 0;
+  for (;;) {
+    // Once the string is full, a small read finds the end (or that the file grew).
+    char more[4096];
+    const bool full = used == text.size();
+    const ssize_t n = full ? ::read(fd, more, sizeof more) : ::read(fd, text.data() + used, text.size() - used);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    if (full) text.append(more, std::size_t(n));
+    used += std::size_t(n);
+  }
+  ::close(fd);
+  text.resize(used);
   return text;
 }
 

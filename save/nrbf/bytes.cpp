@@ -97,4 +97,18 @@ void discard_pages(const void* begin, std::size_t bytes) {
 #endif
 }
 
+void prepare_pages(void* begin, std::size_t bytes) {
+#if defined(HF_NRBF_DISCARD) && defined(__linux__)
+  constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE, Linux 5.14; older kernels refuse it
+  static const std::uintptr_t page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+  std::uintptr_t b = std::uintptr_t(begin), e = b + bytes;
+  b = (b + page - 1) / page * page;
+  e = e / page * page;
+  if (e > b) ::madvise(reinterpret_cast<void*>(b), e - b, kPopulateWrite);
+#else
+  (void)begin;
+  (void)bytes;
+#endif
+}
+
 }  // namespace nrbf

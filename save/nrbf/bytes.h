@@ -23,6 +23,9 @@ std::string repair_utf8(std::string_view text);
 // afterwards (or keep their bytes where the system cannot take them back). For buffers whose
 // owner is done with that part for good.
 void discard_pages(const void* begin, std::size_t bytes);
+// Makes the whole pages inside [begin, begin + bytes) resident at once, ahead of their first
+// writes (a fault per page otherwise). Nothing where the system cannot.
+void prepare_pages(void* begin, std::size_t bytes);
 
 class ByteWriter {
  public:

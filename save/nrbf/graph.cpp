@@ -78,7 +78,16 @@ Ref Graph::push(Object o) {
 std::uint32_t Graph::grow_values(std::size_t n, Value fill) {
   std::size_t first = values_.size();
   if (n > std::numeric_limits<std::uint32_t>::max() - first) throw Error("too many values");
-  if (values_.capacity() - first < n) values_.reserve(std::max(values_.capacity() * 2, first + n + 1024));
+  if (values_.capacity() - first < n) {
+    values_.reserve(std::max(values_.capacity() * 2, first + n + 1024));
+    populated_ = 0;
+  }
+  if ((first + n) * sizeof(Value) > populated_) {
+    // Memory met for the first time costs a fault per page; asking for it in steps costs one.
+    std::size_t want = std::min(values_.capacity() * sizeof(Value), (first + n) * sizeof(Value) + kPopulateStep);
+    prepare_pages(reinterpret_cast<char*>(values_.data()) + populated_, want - populated_);
+    populated_ = want;
+  }
   // Small objects are the common case; resize() costs more per call than the values.
   for (std::size_t i = 0; i < n; ++i) values_.push_back(fill);
   return std::uint32_t(first);
@@ -311,6 +320,7 @@ void Graph::clear_objects() {
   text_.clear();
   dims_.clear();
   unreleased_.clear();
+  populated_ = 0;
   root_ = kNoRef;
   ++epoch_;
 }

@@ -250,6 +250,9 @@ class Graph {
   // Values not yet released, per stretch of kReleaseStretch values of the pool.
   static constexpr std::size_t kReleaseStretch = std::size_t{1} << 16;
   std::vector<std::uint32_t> unreleased_;
+  // Bytes of the value pool made resident ahead of use, in steps of kPopulateStep.
+  static constexpr std::size_t kPopulateStep = std::size_t{2} << 20;
+  std::size_t populated_ = 0;
   Ref root_ = kNoRef;
   std::uint32_t epoch_ = 0;
 };

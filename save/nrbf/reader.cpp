@@ -201,9 +201,17 @@ void Parser::step() {
   if (!f.array) {
     // Runs of primitive members are read in place; they need no record.
     const auto& members = g_.classes_[f.type].members;
+    Value* out = g_.values_.data() + f.first;
     while (f.next < f.end && members[f.next].type.binary == BinaryType::Primitive) {
-      g_.values_[f.first + f.next] = read_primitive(members[f.next].type.primitive);
-      ++f.next;
+      // The members of the game's records, without a call and a switch of every type each.
+      const PrimitiveType p = members[f.next].type.primitive;
+      Value v;
+      if (p == PrimitiveType::Int32) v = Value::int32(c_.get<std::int32_t>("an Int32"));
+      else if (p == PrimitiveType::Boolean) v = Value::boolean(c_.u8("a Boolean") != 0);
+      else if (p == PrimitiveType::Single) v = Value::prim(p, c_.get<std::uint32_t>("a Single"));
+      else if (p == PrimitiveType::Int64) v = Value::int64(c_.get<std::int64_t>("an Int64"));
+      else v = read_primitive(p);
+      out[f.next++] = v;
     }
     stack_[fi].next = f.next;
     if (f.next == f.end) return;
