@@ -1,11 +1,12 @@
 // Start-up with the heaviest save in the data folder: from the exec of a fresh process to the
 // first frame in which the front page takes a press, and what that time is made of.
 //
-//   build/release/bench/startup_bench [runs]
+//   build/release/bench/startup_bench [runs] [save file]
 //
-// The parent makes the synthetic heavy graph (3 slots × 40 buildings × 5 floors) and writes it
-// as the data folder's save file, then execs itself once per run in measuring mode, so each run
-// starts as the game does: no tables, no graph, a cold heap. The game boots headless, drawing
+// The parent makes the synthetic heavy graph (3 slots × 40 buildings × 5 floors), or takes the
+// save file given (one of `hourfall-sim --out`, say), and writes it as the data folder's save
+// file, then execs itself once per run in measuring mode, so each run starts as the game does:
+// no tables, no graph, a cold heap. The game boots headless, drawing
 // every frame a player would see. Prints one line per run; asserts nothing.
 
 #include <sys/wait.h>
@@ -122,7 +123,8 @@ int main(int argc, char** argv) {
   const fs::path 目录 = fs::temp_directory_path() / ("hourfall-startup-bench-" + std::to_string(::getpid()));
   fs::create_directories(目录);
   载入游戏数据表();
-  工具::写文件(目录 / 存档::存档文件名, 编码存档(*合成存档({.槽数 = 3, .据点数 = 40, .层数 = 5, .好友数 = 10, .种子 = 1})));
+  if (argc > 2) fs::copy_file(argv[2], 目录 / 存档::存档文件名, fs::copy_options::overwrite_existing);
+  else 工具::写文件(目录 / 存档::存档文件名, 编码存档(*合成存档({.槽数 = 3, .据点数 = 40, .层数 = 5, .好友数 = 10, .种子 = 1})));
   std::printf("save_bytes=%ju\n", std::uintmax_t(fs::file_size(目录 / 存档::存档文件名)));
   std::fflush(stdout);
 
