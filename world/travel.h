@@ -52,10 +52,13 @@ bool 出发(玩家& p, int32_t 地图索引, bool 全地图解锁 = false);
 // An expedition is under way. Either flag says so: a save may carry only one of them, and the
 // main screen shows the road for both.
 bool 远行未完(const 玩家& p);
-// The drive buttons are offered while the vehicle needs no fuel or has some.
-bool 可以前进(const 玩家& p);
-enum class 前进结果 { 没油, 在路上, 到达 };
+// The vehicle burns fuel and the tank is empty: it still drives, at speed 1.
+bool 油箱空了(const 玩家& p);
+enum class 前进结果 { 在路上, 到达 };
 // "前进1小时" / "前进10小时": the full hours pass and wear the car even when fewer were left.
+// The road is counted in hours at the speed it was planned at; a tank that runs dry on the way
+// slows the car to speed 1 instead of stopping it, and the rest of the road is planned again at
+// that speed (its remaining hours × the car's own speed).
 前进结果 前进(玩家& p, int32_t 小时);
 // Arrival, also by "飞过去": the expedition ends in the new city.
 void 抵达(玩家& p);

@@ -186,8 +186,8 @@ bool 机器人::远行中() {
       }
       return true;
     }
-  // Out of fuel on the road: only the advert airdrop moves the car now. A player who watches
-  // adverts to go on (--revive) takes it.
+  // The drive buttons never go off (an empty tank rolls on at speed 1); should they, a player
+  // who watches adverts to go on (--revive) takes the airdrop.
   if (复活_ && s_.可按("油桶空投")) return 看广告按("油桶空投");
   记下发现("stranded", "on an expedition without fuel; only the advert buttons move on (\"" +
                           s_.文本("远行路程") + "\")");
@@ -624,18 +624,24 @@ bool 机器人::据点内() {
     return ok;
   };
 
-  // Zombies on the floor lock it: fight them, or (careful) leave when they are too strong.
+  // Zombies on the floor bar the way down: fight them, or leave when they are too strong, out
+  // of the building from the ground floor, back up the stairs from a lower one.
   for (const auto& k : cards)
     if (plat::Node* atk = k.可按按钮("发起攻击")) {
       const int level = 读数(k.介绍, "等级：").value_or(1);
-      if (战斗可胜(level) || !s_.可按("返回据点")) {
+      const bool 可走 = s_.可按("返回据点") || s_.可按("去往上层");
+      if (战斗可胜(level) || !可走) {
         战斗秒_ = 0;
-        必战_ = !s_.可按("返回据点");
+        必战_ = !可走;
         领主战_ = false;
         return press(atk, "发起攻击 " + k.标题);
       }
-      上一动作_ = "leave (zombies too strong)";
-      return s_.按("返回据点");
+      已搜楼层_.insert(floor);  // not to come down into them again on this visit
+      if (s_.可按("返回据点")) {
+        上一动作_ = "leave (zombies too strong)";
+        return s_.按("返回据点");
+      }
+      return 按下("去往上层", 12);
     }
 
   // Tired: a bed if the floor has one.
@@ -683,8 +689,8 @@ bool 机器人::据点内() {
   if (!背包满_)
     for (const auto& k : cards)
       if (plat::Node* search = k.可按按钮("搜索十次")) {
-        // A search may wake the floor's zombies; below the ground floor there is no running from them.
-        必战_ = floor > 1;
+        // A search may wake the floor's zombies; running from them leads back up the stairs.
+        必战_ = false;
         战斗秒_ = 0;
         return press(search, "搜索十次 " + k.标题);
       }
