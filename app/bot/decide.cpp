@@ -179,6 +179,7 @@ bool 机器人::远行中() {
       if (!s_.有("远行页面")) {
         当前城市_ = 目的城市_;
         本城领主_ = false;
+        到城小时_ = s_.生存小时();
         无事可做起_ = -1;
         结果_.城市 = std::max(结果_.城市, 当前城市_);
         去过_.clear();
@@ -302,6 +303,9 @@ bool 机器人::卸货() {
       const std::string t = s_.文本("道具介绍文本");
       if (pass == 0 && 是否谨慎() && tab == 4 && (含(t, "零件") || 含(t, "建材") || 含(t, "材料") || 含(t, "汽油") || 含(t, "燃油")))
         continue;
+      // Weapons wear out and the next city may have none: the careful player keeps its spares
+      // while there is anything else to leave behind.
+      if (pass == 0 && 是否谨慎() && tab == 3 && 项(t, "伤害") > 0) continue;
       if (!屏幕::文本(tile->find("已装备文本")).empty()) continue;
       const int w = 读数(t, "总重量：").value_or(0);
       if (w > most) most = w, heaviest = tile.get();
@@ -330,14 +334,22 @@ bool 机器人::卸货() {
 
 bool 机器人::背包整理() {
   上一动作_ = "kit";
-  // The strongest weapon and armour it can carry, by what their details say.
+  // The strongest weapon and armour it can carry, by what their details say. The careful player
+  // weighs a weapon as the skill notes explain: damage grows with the skill that wields it, and
+  // a slow weapon hits less often.
   for (const char* kind : {"伤害", "防御"}) {
     用背包(3, [&](const std::string& t) {
       const int v = 项(t, kind);
       if (v <= 0) return 0;
+      const bool ranged = 含(t, "射击需求");
       const int melee = 项(t, "近战需求"), shoot = 项(t, "射击需求");
       if (melee > 近战_ || shoot > 射击_) return 0;
-      return v;
+      if (!是否谨慎() || std::string(kind) != "伤害") return v;
+      const auto at = t.find(std::string("冷却") + 全角空格);
+      const double cd = at == std::string::npos ? 1.0 : std::max(0.2, std::atof(t.c_str() + at + std::string("冷却").size() + 3));
+      const double skill = ranged ? 射击_ : 近战_;
+      const double hit = v * (1.0 + skill / (skill + 100.0)) - (2 + 当前城市_);  // what a zombie's hide lets through
+      return std::max(1, int(100.0 * std::max(1.0, hit) / cd));
     }, 1);
   }
   // Rare finds are enhancement points; the naive player never thinks of them.
@@ -485,6 +497,7 @@ bool 机器人::据点列表() {
   // Hordes on the map. The careful player lets a lord wait (bypassed, it might not come back
   // before the city is full) until it is strong enough, or has nothing else left to do.
   plat::Node* 领主 = nullptr;
+  plat::Node* 绕过领主 = nullptr;
   auto 打 = [&](plat::Node* go, const std::string& title) {
     上一动作_ = "前往消灭 " + title;
     战斗秒_ = 0;
@@ -499,9 +512,10 @@ bool 机器人::据点列表() {
     const bool lord = 含(图片(k), "boss");
     const int level = 读数(k.标题, "").value_or(0) > 0 ? 读数(k.标题, "").value_or(0) : std::atoi(k.标题.c_str());
     if (lord && 是否谨慎()) {
-      if (等级_ >= 领主起始等级 + 领主每城等级 * 当前城市_ && 生命比 > 打领主生命比) return 打(go, k.标题);
+      if (等级_ >= (当前城市_ == 0 ? 领主起始等级 : 领主离家等级) && 生命比 > 打领主生命比) return 打(go, k.标题);
       if (生命比 >= 0.5) {
         领主 = go;
+        绕过领主 = k.可按按钮("绕过尸潮");
         continue;
       }
     } else if (战斗可胜(level)) {
@@ -589,7 +603,21 @@ bool 机器人::据点列表() {
   if (s_.可按("探索10小时")) {
     return 按下("探索10小时", 30);
   }
-  if (领主) return 打(领主, "lord (nothing else left)");
+  // Nothing left but a lord too strong for it: away from home, a careful player with the next
+  // city open goes on there (fresh cabinets; another city's lord may suit it better), and
+  // otherwise takes the lord on once it is rested and whole.
+  if (领主 && 是否谨慎() && 当前城市_ > 0) {
+    // A standing horde stops the exploring: in a city still young it goes round the lord (it
+    // comes back later) to see what else the city holds.
+    if (绕过领主 && now - 到城小时_ < 2 * 无事离城小时) {
+      上一动作_ = "绕过尸潮 (lord too strong yet)";
+      s_.按(绕过领主);
+      s_.等(5);
+      return true;
+    }
+    if (世界地图出发()) return true;
+  }
+  if (领主 && (!是否谨慎() || 当前城市_ == 0 || 生命比 > 打领主生命比)) return 打(领主, "lord (nothing else left)");
   // The careful player leaves a city once its lord has fallen (beyond city 0 the next city opens
   // only then anyway), or when a lord never came in the days the city had nothing left.
   if (无事可做起_ < 0) 无事可做起_ = now;
