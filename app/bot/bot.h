@@ -101,6 +101,8 @@ class 机器人 {
   // Building cards of this city it has been through (title and distance), and how often.
   std::map<std::string, int> 去过_;
   std::string 当前据点_;
+  std::string 当前据点键_;              // the building it is in, by title and distance
+  std::set<std::string> 固定点_;        // buildings of this city with fixtures it tends
   std::set<int> 已搜楼层_;
   std::set<std::string> 丢下_;      // items it dropped for weight
   std::set<std::string> 试过的车_;  // vehicles it swapped to (or was refused)

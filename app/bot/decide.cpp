@@ -183,6 +183,7 @@ bool 机器人::远行中() {
         无事可做起_ = -1;
         结果_.城市 = std::max(结果_.城市, 当前城市_);
         去过_.clear();
+        固定点_.clear();
         s_.等(30);
       }
       return true;
@@ -537,6 +538,7 @@ bool 机器人::据点列表() {
       auto slash = at == std::string::npos ? at : mine.find('/', at);
       return slash == std::string::npos ? 0 : std::atoi(mine.c_str() + slash + 1);
     }();
+    const int load = 读数(mine, "载重：").value_or(0);
     const double speed = [&] {
       auto at = mine.find("速度：");
       return at == std::string::npos ? 1.0 : std::atof(mine.c_str() + at + std::string("速度：").size());
@@ -548,6 +550,8 @@ bool 机器人::据点列表() {
       const auto at = k.介绍.find("速度：");
       const double v = at == std::string::npos ? 0 : std::atof(k.介绍.c_str() + at + std::string("速度：").size());
       const int fuel = 读数(k.介绍, "油耗：").value_or(0);
+      // Never onto a vehicle too small for what it carries now.
+      if (room < load + load / 5) continue;
       if ((room > cap * 6 / 5 && fuel == 0) || v >= speed * 2) {
         试过的车_.insert(k.标题);
         上一动作_ = "替换 " + k.标题;
@@ -573,13 +577,30 @@ bool 机器人::据点列表() {
           return true;
         }
   }
+  // A building is known by its title and distance.
+  auto 去过键 = [](const 卡牌& k) { return k.标题 + "#" + 屏幕::文本(k.节点->find("背景/介绍/路程/划掉小时")); };
+  // Away from home, the buildings where it found a rain barrel, a plot or a stove serve as one:
+  // back there as often, to collect and cook.
+  if (是否谨慎() && !固定点_.empty() && now - 上次回家小时_ >= 回家间隔小时) {
+    for (const auto& k : cards)
+      if (plat::Node* go = k.可按按钮("前往探索"); go && 固定点_.count(去过键(k))) {
+        上一动作_ = "back to " + k.标题;
+        上次回家小时_ = now;
+        当前据点_ = k.标题;
+        当前据点键_ = 去过键(k);
+        已搜楼层_.clear();
+        本次不再按_.clear();
+        s_.按(go);
+        s_.等(12);
+        return true;
+      }
+  }
   if (S.比() < 本风格().休息疲劳比) {
     上一动作_ = "休息10小时";
     return s_.按("休息10小时");
   }
 
-  // The least visited building, nearest first. A building is known by its title and distance.
-  auto 去过键 = [](const 卡牌& k) { return k.标题 + "#" + 屏幕::文本(k.节点->find("背景/介绍/路程/划掉小时")); };
+  // The least visited building, nearest first.
   const 卡牌* best = nullptr;
   int bestVisits = INT_MAX, bestHours = INT_MAX;
   for (const auto& k : cards) {
@@ -594,6 +615,7 @@ bool 机器人::据点列表() {
     无事可做起_ = -1;
     上一动作_ = "前往探索 " + best->标题;
     当前据点_ = best->标题;
+    当前据点键_ = 去过键(*best);
     已搜楼层_.clear();
     本次不再按_.clear();
     s_.按(best->可按按钮("前往探索"));
@@ -687,6 +709,10 @@ bool 机器人::据点内() {
         本次不再按_.insert(k.标题 + "/烹饪");
         return 下厨(cook);
       }
+
+  if (是否谨慎() && 当前据点_ != "家" && !当前据点键_.empty())
+    for (const auto& k : cards)
+      if (k.可按按钮("领取") || k.可按按钮("布置") || k.可按按钮("烹饪")) 固定点_.insert(当前据点键_);
 
   if (是否谨慎()) {
     for (const auto& k : cards) {
