@@ -73,7 +73,7 @@ class 机器人 {
   bool 远行中();
   bool 据点列表();
   bool 据点内();
-  bool 世界地图出发();
+  bool 世界地图出发(int 方向 = 1);  // to the next city (or, with -1, back to the one before)
   bool 照顾身体();  // eats, drinks, heals through the backpack when a bar is low
   bool 背包整理();  // equips the best weapon and armour; the careful player also absorbs rare items
   bool 加点();      // careful: spends points on the character sheet

@@ -197,9 +197,9 @@ bool 机器人::远行中() {
   return s_.按("休息10小时");
 }
 
-bool 机器人::世界地图出发() {
-  const int next = 当前城市_ + 1;
-  if (next > 7) return false;
+bool 机器人::世界地图出发(int 方向) {
+  const int next = 当前城市_ + 方向;
+  if (next > 7 || next < 0) return false;
   if (!s_.按("地图")) return false;
   s_.等(5);
   const std::string city = std::to_string(next);
@@ -490,6 +490,8 @@ bool 机器人::据点列表() {
     背包整理();
     return true;
   }
+  // The toast says so when the load is what refused a trip (the shown figures are rounded).
+  if (上一动作_ != "drop the heaviest" && 含(s_.弹条(), "负重已满")) 背包满_ = true;
   if (超载() || 背包满_) return 卸货() || true;
   if (是否谨慎() && 修车()) return true;
   auto cards = s_.卡牌列表();
@@ -639,11 +641,16 @@ bool 机器人::据点列表() {
     }
     if (世界地图出发()) return true;
   }
-  if (领主 && (!是否谨慎() || 当前城市_ == 0 || 生命比 > 打领主生命比)) return 打(领主, "lord (nothing else left)");
+  // Resting gives no life back, and the wounds a lord takes stay with it: with nothing else left,
+  // the careful player goes at it again while it still has the strength to run.
+  if (领主 && (!是否谨慎() || 当前城市_ == 0 || 生命比 >= 0.6)) return 打(领主, "lord (nothing else left)");
   // The careful player leaves a city once its lord has fallen (beyond city 0 the next city opens
   // only then anyway), or when a lord never came in the days the city had nothing left.
   if (无事可做起_ < 0) 无事可做起_ = now;
   if (是否谨慎() && (本城领主_ || now - 无事可做起_ >= 无事离城小时) && 世界地图出发()) return true;
+  // Stripped bare, its lord still standing and the road on still closed: rather than starve here,
+  // back to the city before, whose cabinets and hordes are new again.
+  if (是否谨慎() && 当前城市_ > 0 && now - 无事可做起_ >= 24 && 世界地图出发(-1)) return true;
   上一动作_ = "休息10小时 (nothing left)";
   return s_.按("休息10小时");
 }
