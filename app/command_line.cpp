@@ -62,6 +62,11 @@ float 比例(const std::string& text) {
     else if (a == "--resource-trace") c.resourceTrace = value();
     else if (a == "--size") c.size = 尺寸(value());
     else if (a == "--scale") c.scale = 比例(value());
+    else if (a == "--lang") {
+      const std::string& v = value();
+      c.language = plat::parseLanguage(v);
+      if (!c.language) throw std::invalid_argument("--lang: \"" + v + "\" is not zh or en");
+    } else if (a == "--check-texts") c.checkTexts = true;
     else throw std::invalid_argument("unknown option \"" + a + "\" (see --help)");
   }
   if (c.size && c.scale) throw std::invalid_argument("--size and --scale both set the size; give one");
@@ -98,6 +103,11 @@ std::string 命令行::用法() {
          "                      each problem on its own line and exit (status 1 on any problem)\n"
          "  --show-fps          the frame rate beside the version label (also the stored setting\n"
          "                      显示帧率 = 1); players never see it otherwise\n"
+         "  --lang zh|en        the language of this run (the settings page stores a choice; without\n"
+         "                      one, LANGUAGE, LC_ALL, LC_MESSAGES or LANG: en* is English)\n"
+         "  --check-texts       report every drawn text that runs past its box, and in English every\n"
+         "                      one still Chinese (survivors' names excepted), on standard error;\n"
+         "                      the run then ends with status 1\n"
          "  --version           print the version and exit\n"
          "  --help              this text\n"
          "\n" +

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/locale.h"
+
 struct 命令行 {
   bool headless = false;
   bool help = false;
@@ -20,7 +22,9 @@ struct 命令行 {
   std::vector<std::string> resources;  // extra roots, searched before the built-in ones
   std::string resourceTrace;           // where to list every resource the run reads
   std::optional<std::pair<int, int>> size;
-  std::optional<float> scale;  // window (or off-screen) size as a share of the 1080 x 2340 canvas
+  std::optional<float> scale;
+  std::optional<plat::Language> language;  // --lang: this run only, nothing stored
+  bool checkTexts = false;  // every drawn text must fit its box (and, not in Chinese, be translated)  // window (or off-screen) size as a share of the 1080 x 2340 canvas
 
   // Throws std::invalid_argument with a message fit for the user.
   static 命令行 解析(const std::vector<std::string>& args);

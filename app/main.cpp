@@ -7,7 +7,9 @@
 #include <tuple>
 
 #include "app/game/boot.h"
+#include "text_check.h"
 #include "command_line.h"
+#include "core/language.h"
 #include "core/random.h"
 #include "core/script.h"
 #include "core/widgets.h"
@@ -22,6 +24,7 @@
 #include "platform/base/page.h"
 #include "platform/base/resources.h"
 #include "platform/device/window.h"
+#include "save/store.h"
 
 namespace {
 
@@ -45,15 +48,37 @@ int 跑脚本(const 命令行& c, plat::Driver& driver) {
     return 2;
   }
   脚本解释器 interp(driver, std::cout);
+  // Saves reach the disk on a thread of their own; a script that looks at what a save did
+  // (the strip of a failed one, say) waits for it first, so it sees the same on every run.
+  interp.添加命令("await-saves", "await-saves  wait until every save asked for so far is on disk or has failed",
+                  [&driver](const std::string&) {
+                    // A request made while the writer was busy goes out on a later frame: play
+                    // frames until none is left (a bounded number: a save takes one or two).
+                    auto& s = 存档::单例();
+                    for (int i = 0; i < 600 && s.有待写(); ++i) {
+                      s.等待写完();
+                      driver.frames(1);
+                    }
+                    s.等待写完();
+                  });
   int failed = interp.运行(in, c.script);
   return failed == 0 ? 0 : 1;
 }
 
 int 游玩(const 命令行& c);
 
+// 128 + the signal that stopped the run (said on standard error), or `status`.
+int 停止状态(int status) {
+  const int sig = plat::AppServices::quitSignal();
+  if (!sig) return status;
+  std::cerr << "hourfall: stopped by signal " << sig << "; saving and exiting\n";
+  return 128 + sig;
+}
+
 int 运行(const 命令行& c) {
-  const int status = 游玩(c);
+  int status = 游玩(c);
   结束游戏();
+  if (c.checkTexts && 报告文字问题(std::cerr) > 0 && status == 0) status = 1;
   return status;
 }
 
@@ -82,6 +107,8 @@ int 游玩(const 命令行& c) {
   o.renderEveryHeadlessFrame = false;  // scripts and screenshots ask for the frames they look at
   if (c.seed) 随机源::全局().设种子(*c.seed);
   plat::App::instance().init(o);
+  启动语言(c.language);
+  if (c.checkTexts) 开始检查文字();
   const bool driven = !c.script.empty() || c.frames || !c.screenshot.empty();
   // A player in a window watches the stand-in video; scripts and headless runs steer the
   // double with `advert reward|close-early|unready`.
@@ -101,29 +128,28 @@ int 游玩(const 命令行& c) {
     return out.str();
   });
 
+  // A signal ends the run, and 运行 saves on the way out. Installed after the window's library
+  // started, which would otherwise turn SIGTERM into a close of the window: a system logging
+  // out does not answer the question a failed save puts before closing.
+  plat::AppServices::quitOnSignals();
   if (!driven && !c.headless) {
     plat::App::instance().run();
-    return 0;
+    return 停止状态(0);
   }
-  // No window to close: a signal ends the run, and 运行 saves on the way out.
-  plat::AppServices::quitOnSignals();
   plat::Driver driver;
   if (!c.script.empty())
     if (int status = 跑脚本(c, driver); status != 0) return plat::AppServices::quitSignal() ? 128 + plat::AppServices::quitSignal() : status;
   // Half a second before an unscripted screenshot: the frame-rate label has measured by then.
   const int frames = c.frames.value_or(!c.script.empty() ? 0 : c.screenshot.empty() ? 1 : 30);
   driver.frames(frames);
-  if (int sig = plat::AppServices::quitSignal()) {
-    std::cerr << "hourfall: stopped by signal " << sig << "; saving and exiting\n";
-    return 128 + sig;
-  }
+  if (plat::AppServices::quitSignal()) return 停止状态(0);
   if (!c.screenshot.empty()) {
     std::filesystem::path png(c.screenshot);
     if (png.has_parent_path()) std::filesystem::create_directories(png.parent_path());
     driver.screenshot(png);
   }
   if (!c.headless && !c.frames) plat::App::instance().run();
-  return 0;
+  return 停止状态(0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "core/ads.h"
 #include "core/children.h"
+#include "core/disabled_look.h"
 #include "core/events.h"
 #include "core/panel_registry.h"
 #include "core/sound.h"
@@ -23,9 +24,7 @@ namespace {
 constexpr const char* 死亡说明 = "生命已经耗尽。\n观看一段广告即可满血复活，\n否则只能删档重新开始。";
 constexpr const char* 逃跑说明 = "你丢下战场逃了出来，\n好在性命无忧。";
 
-void 设可按(面板& p, const char* 名称, bool on) {
-  if (auto* b = p.获取组件<plat::Button>(名称)) b->interactable = on;
-}
+void 设可按(面板& p, const char* 名称, bool on) { 设按钮可用(p.获取对象(名称), on); }
 
 }  // namespace
 
@@ -49,13 +48,14 @@ void 战斗失败::初始化1(int32_t v) {
   失败类型 = v;
   设文本(*this, "标题", "战斗失败");
   设文本(*this, "说明", v != 0 ? 逃跑说明 : 死亡说明);
-  设主按钮(v != 0);
-  设可按(*this, "满血复活", v == 0);
   // Opened through the registry the game-over lock may already run; an escape has none.
   stopTask(倒计时_);
   倒计时_ = {};
   设文本(*this, "倒计时", "");
   设可按(*this, "删档重开", true);
+  设主按钮(v != 0);
+  // An escape cannot be revived from: the button stays, greyed.
+  设可按(*this, "满血复活", v == 0);
   if (v == 0) 倒计时_ = startTask(倒计时());
 }
 

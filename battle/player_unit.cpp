@@ -41,7 +41,7 @@ float 玩家单位::冷却() const {
   return p ? 行动::当前武器(*p).冷却 : 1.0f;
 }
 
-void 玩家单位::onUpdate(float dt) {
+void 玩家单位::读手指() {
   // The finger is followed even while paused, so a release during the pause is not missed. A
   // press counts only when it does not start on a control; a tap (down and up within one frame)
   // still fires once.
@@ -49,23 +49,33 @@ void 玩家单位::onUpdate(float dt) {
   bool 按下 = in.pointerPressed() && !plat::UiEvents::instance().controlAt(in.pointerPosition());
   if (in.pointerReleased() && !按下) 玩家点击屏幕中 = false;
   if (按下) 玩家点击屏幕中 = true;
-  bool 单击 = 按下 && !in.pointerHeld();
+  单击_ = 按下 && !in.pointerHeld();
+  if (单击_ && !运行中()) {
+    单击_ = false;
+    玩家点击屏幕中 = false;
+  }
+}
+
+void 玩家单位::步进(float dt) {
   if (!运行中()) return;
   if (攻击倒计时 > 0) {
     攻击倒计时 -= dt;
     更新冷却条();
   }
-  bool 开火 = 玩家点击屏幕中 && 攻击倒计时 <= 0;
-  if (单击) 玩家点击屏幕中 = false;
   auto p = 对局::单例().玩家();
-  if (!开火 || !p) return;
+  bool 开火 = 玩家点击屏幕中 && 攻击倒计时 <= 0 && p;
+  if (单击_) {
+    单击_ = false;
+    玩家点击屏幕中 = false;
+  }
+  if (!开火) return;
   攻击倒计时 = 冷却();
   // The shot goes out with the weapon worn after this shot's wear (a broken one is replaced).
   行动::武器掉耐久(*p);
   更新玩家装备();
   const 道具& w = 行动::当前武器(*p);
   if (w.索引 > 401) 音效::单例().播放音效(格式化("远程武器音效/{0}", w.索引));  // resource: 远程武器音效/{道具.索引 类别=武器 索引>401}
-  plat::Vec2 指向 = in.pointerPosition();
+  plat::Vec2 指向 = plat::InputState::instance().pointerPosition();
   创建攻击文本(1, 伤害, w.飞行文字, w.飞行速度, static_cast<float>(w.射程), 指向, 位置());
   更新冷却条();
 }

@@ -14,8 +14,13 @@ class 玩家单位 : public 单位 {
   void 初始化(战斗& b, int32_t 阵营);
   void onStart() override;
   void onDestroy() override;
-  void onUpdate(float dt) override;
+  // The finger, once a frame before the battle's steps (also while paused).
+  void 读手指();
+  void 步进(float dt) override;
   void 被攻击(int32_t n) override;
   float 冷却() const override;
   void 更新玩家装备();
+
+ private:
+  bool 单击_ = false;  // pressed and released within this frame: fires at most once
 };

@@ -22,7 +22,7 @@ void 攻击文本::初始化(战斗& b, int32_t 射手阵营, int32_t 伤害值,
   开始移动 = true;
 }
 
-void 攻击文本::onUpdate(float dt) {
+void 攻击文本::步进(float dt) {
   if (!开始移动 || !所在战斗 || !所在战斗->游戏开始) return;
   auto& r = node().rect();
   plat::Vec2 at = r.position();

@@ -31,7 +31,8 @@ class 攻击文本 : public plat::Behaviour {
   // 方向点: the canvas point it flies toward from where it starts.
   void 初始化(战斗& b, int32_t 射手阵营, int32_t 伤害值, float 速度值, float 距离值, plat::Vec2 方向点,
               plat::Vec2 原点值);
-  void onUpdate(float dt) override;
+  // One step of battle time; the battle steps its shots (a frame at a higher pace has several).
+  void 步进(float dt);
 
  private:
   void 命中(plat::Node& 对方);

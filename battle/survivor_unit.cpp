@@ -33,7 +33,7 @@ void 队友单位::初始化(战斗& b, int32_t 阵营, std::shared_ptr<::npc> �
 
 float 队友单位::冷却() const { return 所属阵营 == 0 ? 敌方攻击间隔 : (武器 ? 武器->冷却 : 1.0f); }
 
-void 队友单位::onUpdate(float dt) {
+void 队友单位::步进(float dt) {
   if (!运行中() || 已倒下()) return;
   if (所属阵营 == 0) 敌方行动(dt);
   else 友方行动(dt);

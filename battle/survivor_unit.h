@@ -21,7 +21,7 @@ class 队友单位 : public 单位 {
   std::shared_ptr<道具> 防具;
 
   void 初始化(战斗& b, int32_t 阵营, std::shared_ptr<::npc> 记录);
-  void onUpdate(float dt) override;
+  void 步进(float dt) override;
   void 被攻击(int32_t n) override;
   float 冷却() const override;
   void 更新血条() override;

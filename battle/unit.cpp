@@ -5,6 +5,7 @@
 
 #include "battle/battle.h"
 #include "battle/damage_text.h"
+#include "battle/fallen.h"
 #include "battle/projectile.h"
 #include "battle/unit_labels.h"
 #include "core/format.h"
@@ -111,12 +112,29 @@ void 单位::掉血动画(int32_t d) {
   t->setParent(&node());
   t->rect().anchoredPosition = {0, 0};
   t->rect().localScale = {1, 1};
-  if (auto* text = t->get<plat::Text>()) text->setText(std::to_string(d));
+  float w = 战斗标签::设伤害(*t, d, 所属阵营);
+  // Off the label, never over the name, on the side away from the fight (above an enemy,
+  // below one of ours); hits in a row take turns in three lanes so they do not print over
+  // each other; and the whole drift (100 right, 25 up) stays in the field.
+  static constexpr float 道[] = {0, -46, 46};
+  plat::Vec2 大小{w, t->rect().size().y};
+  // A label against the top or bottom of the field has its numbers on the other side.
+  const float 离 = node().rect().size().y / 2 + 大小.y / 2 + 4;
+  const float 道x = 道[伤害道_++ % 3];
+  const plat::Vec2 全程{100, 25};
+  auto 放 = [&](bool 上) {
+    plat::Vec2 起 = 位置() + plat::Vec2{道x, 上 ? 离 : -离 - 全程.y};
+    return 所在战斗->场内(起 + 全程 / 2, 大小 + 全程) - 全程 / 2;
+  };
+  plat::Vec2 到 = 放(所属阵营 == 0);
+  if (std::abs(到.y - 位置().y) < 离 - 1) 到 = 放(所属阵营 != 0);
+  t->rect().setPosition(到);
   t->add<受伤文字>()->初始化(*所在战斗);
 }
 
 void 单位::移除() {
   倒下_ = true;
+  if (所在战斗) 倒下残影::留下(node(), 所在战斗->射击层());
   node().destroy();
 }
 

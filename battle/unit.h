@@ -40,6 +40,9 @@ class 单位 : public plat::Behaviour {
   bool 已倒下() const { return 倒下_; }
 
   void 初始化(战斗& b, int32_t 阵营);
+  // One step of battle time. The battle steps its units itself, once a frame or, at a higher
+  // pace, several times (see 战斗::速度).
+  virtual void 步进(float dt) {}
   virtual void 被攻击(int32_t n) = 0;
   // Seconds between two attacks: the cooldown bar shows 攻击倒计时 as a share of it.
   virtual float 冷却() const = 0;
@@ -72,4 +75,5 @@ class 单位 : public plat::Behaviour {
 
  private:
   bool 倒下_ = false;
+  unsigned 伤害道_ = 0;
 };

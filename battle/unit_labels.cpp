@@ -75,4 +75,12 @@ void 设射击(plat::Node& 标签, const std::string& 文字, int32_t 阵营) {
   配上碰撞盒(标签, 攻击文本::射击层, 攻击文本::阵营层(阵营 == 0 ? 1 : 0));
 }
 
+float 设伤害(plat::Node& 标签, int32_t 伤害, int32_t 受伤阵营) {
+  auto* t = 标签.get<plat::Text>();
+  if (!t) return 标签.rect().size().x;
+  t->setText(std::to_string(伤害));
+  t->color = 受伤阵营 == 0 ? plat::Color{1.0f, 0.93f, 0.70f, 1} : plat::Color{1.0f, 0.40f, 0.34f, 1};
+  return 文字宽(标签);
+}
+
 }  // namespace 战斗标签

@@ -1,7 +1,9 @@
 #include "battle/victory.h"
 
+#include <algorithm>
 #include <stdexcept>
 
+#include "core/disabled_look.h"
 #include "core/ads.h"
 #include "core/children.h"
 #include "core/events.h"
@@ -10,6 +12,7 @@
 #include "core/toolkit.h"
 #include "core/ui.h"
 #include "data/context.h"
+#include "platform/base/utf8.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -25,7 +28,9 @@ constexpr const char* 撞击标题 = "冲出尸潮";
 constexpr const char* 战斗说明 = "战利品已经放进背包。\n看一段广告，还能再拿一份。";
 constexpr const char* 撞击说明 = "领取时载具扣除耐久。\n看一段广告，收获翻倍。";
 constexpr const char* 战斗空手 = "这一仗什么也没捡到。";
-constexpr const char* 撞击空手 = "这一路什么也没捡到。\n撞击更强的载具才撞得倒更多丧尸。";
+constexpr const char* 撞击空手 = "这一路什么也没捡到。";
+constexpr const char* 撞击空手说明 = "撞击更强的载具才撞得倒更多丧尸。";
+constexpr const char* 更多提示 = "共{0}种战利品，上下滑动看全部";
 
 }  // namespace
 
@@ -53,19 +58,35 @@ void 战斗胜利::初始化战斗展示() {
 }
 
 void 战斗胜利::初始化奖励() {
-  std::string s = "收获：" + 计算奖励() + "。";
-  if (胜利类型 == 0) s += 格式化("\n\n\n\n载具损失耐久：{0}", 载具损失耐久);
+  计算奖励();
+  const bool 有 = 行动::有收获(来源());
+  // Nothing won reads as a sentence, never as "收获：。".
+  std::string s = 有 ? 格式化("收获：{0}。", 收获行()) : std::string(胜利类型 == 0 ? 撞击空手 : 战斗空手);
+  if (胜利类型 == 0) s += 格式化("\n载具损失耐久：{0}", 载具损失耐久);
   设文本(*this, "收获", s);
   设文本(*this, "标题", 胜利类型 == 0 ? 撞击标题 : 战斗标题);
-  const bool 有 = 行动::有收获(来源());
-  设文本(*this, "说明", 有 ? (胜利类型 == 0 ? 撞击说明 : 战斗说明) : (胜利类型 == 0 ? 撞击空手 : 战斗空手));
+  // Empty-handed after a fight the line above says it all; after a ram, how to do better.
+  const char* 说明 = 有 ? (胜利类型 == 0 ? 撞击说明 : 战斗说明) : (胜利类型 == 0 ? 撞击空手说明 : "");
+  设文本(*this, "说明", 说明);
+  获取对象("说明").setActive(*说明 != '\0');
   // Twice nothing is nothing: no advert to sit through for it.
-  if (auto* b = 获取组件<plat::Button>("双倍领取")) b->interactable = 有;
-  if (auto* img = 获取组件<plat::Image>("双倍领取")) img->setSprite(有 ? "图片/框/按钮_好" : "图片/框/按钮_禁用");
-  if (auto* 字 = 获取对象("双倍领取").find("文字"); 字 && 字->get<plat::Text>())
-    字->get<plat::Text>()->color = plat::Color::hex(有 ? "#16181b" : "#9aa0a6");  // the palette's 背景 / 次要
+  设按钮可用(获取对象("双倍领取"), 有);
   获取对象("空手").setActive(!有);
   生成道具图标();
+}
+
+// The spoils line as the player reads it: each "name*n" glued whole, so a wrapped line never
+// splits an entry, joined as 收获文本 joins them.
+std::string 战斗胜利::收获行() const {
+  const auto& 表 = 资源::单例().道具字典;
+  std::string s;
+  for (const auto& [k, n] : 来源()) {
+    auto it = 表.find(k);
+    if (n <= 0 || it == 表.end() || !it->second) continue;
+    if (!s.empty()) s += ",";
+    s += plat::utf8::unbreakable(格式化("{0}*{1}", it->second->名字, n));
+  }
+  return s;
 }
 
 std::string 战斗胜利::计算奖励() {
@@ -88,16 +109,17 @@ const 行动::收获表& 战斗胜利::来源() const {
   return p ? p->战斗收获 : 无;
 }
 
-// The tiles show what the line says, picture by picture.
+// The tiles show what the line says, picture by picture. Two rows stand in the window; more
+// scroll inside it, and a note under them says how many there are.
 void 战斗胜利::生成道具图标() {
   auto& 列表 = 获取对象("收获列表");
   方法::单例().清理(列表, 清理范围::子节点);
+  列表.rect().anchoredPosition = {0, 0};
   const auto& 表 = 资源::单例().道具字典;
   int 张数 = 0;
   for (const auto& [k, n] : 来源()) {
     if (n <= 0 || !表.contains(k)) continue;
-    // Two rows fit between the title and the buttons; the line below lists everything.
-    if (++张数 > 最多图标) break;
+    ++张数;
     auto o = 方法::单例().加载<plat::NodePtr>(图标模板);
     if (!o) throw std::runtime_error(std::string("template \"") + 图标模板 + "\" not found");
     o->setName(std::to_string(k));
@@ -107,6 +129,15 @@ void 战斗胜利::生成道具图标() {
     子组件<plat::Text>(*o, "格子/数量", 图标模板).setText(格式化("×{0}", n));
     子组件<plat::Text>(*o, "名字", 图标模板).setText(表.at(k)->名字);
   }
+  const int 行数 = (张数 + 每行图标 - 1) / 每行图标;
+  auto& 视口 = 获取对象("收获视口");
+  视口.setActive(张数 > 0);
+  const float 高 = static_cast<float>(std::min(行数, 可见行数)) * 图标行高 - (行数 > 0 ? 图标行距 : 0.0f);
+  视口.rect().sizeDelta.y = std::max(0.0f, 高);
+  获取对象("更多收获").setActive(行数 > 可见行数);
+  // A long haul's line takes a smaller hand, so it and the note still clear the buttons.
+  if (auto* t = 获取组件<plat::Text>("收获")) t->fontSize = 行数 > 可见行数 ? 36.0f : 40.0f;
+  设文本(*this, "更多收获", 格式化(更多提示, 张数));
 }
 
 void 战斗胜利::点击(const std::string& 名称) {

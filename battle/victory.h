@@ -19,14 +19,20 @@ class 战斗胜利 : public 面板 {
   static constexpr 界面名 界面名称表[] = {
       {"标题", 名类::文本, "战斗胜利 after a battle, 冲出尸潮 after a ram"},
       {"收获", 名类::文本, "the spoils line, and for a ram the durability it costs"},
+      {"收获视口", 名类::节点, "shows two rows of tiles; more scroll inside it"},
       {"收获列表", 名类::节点, "one tile (picture and pieces) per entry of the spoils"},
+      {"更多收获", 名类::文本, "how many entries there are, when they take more than two rows"},
       {"空手", 名类::节点, "shown in place of the tiles when nothing was won"},
       {"说明", 名类::文本, "what the buttons do, or that nothing was found"},
       {"领取", 名类::按钮, "takes the spoils once and closes"},
       {"双倍领取", 名类::按钮, "takes them twice after a rewarded advert"},
   };
   static constexpr const char* 背景音乐 = "游戏配乐/主页面城市据点内";
-  static constexpr int 最多图标 = 10;
+  // The tile grid: five to a row, rows of 190 with 14 between; two rows stand in the window.
+  static constexpr int 每行图标 = 5;
+  static constexpr int 可见行数 = 2;
+  static constexpr float 图标行距 = 14;
+  static constexpr float 图标行高 = 190 + 图标行距;
 
   int32_t 胜利类型 = 0;  // 0 ram, 1 zombies beaten, 2 hostile survivors beaten
   行动::收获表 道具字典;  // ram only: the spoils rolled, keys 201 to 210
@@ -52,6 +58,7 @@ class 战斗胜利 : public 面板 {
 
  private:
   const 行动::收获表& 来源() const;
+  std::string 收获行() const;
   void 生成道具图标();
   bool 已领取_ = false;
 };

@@ -21,7 +21,7 @@ void 僵尸单位::初始化(战斗& b, int32_t 阵营, std::shared_ptr<::僵尸
   射程 = static_cast<float>(僵尸->射程);
 }
 
-void 僵尸单位::onUpdate(float dt) {
+void 僵尸单位::步进(float dt) {
   if (!运行中() || 已倒下()) return;
   敌人 = 选择距离最近的敌人(1);
   单位* e = 敌人.get();

@@ -17,7 +17,7 @@ class 僵尸单位 : public 单位 {
   std::shared_ptr<::僵尸> 僵尸;
 
   void 初始化(战斗& b, int32_t 阵营, std::shared_ptr<::僵尸> 记录);
-  void onUpdate(float dt) override;
+  void 步进(float dt) override;
   void 被攻击(int32_t n) override;
   float 冷却() const override { return 攻击间隔; }
   void 更新血条() override;

@@ -13,7 +13,9 @@ install(TARGETS ${hf_programs} RUNTIME DESTINATION ${HF_INSTALL_BINDIR})
 set(HF_SHARE "${CMAKE_INSTALL_DATADIR}/hourfall")
 # .generated/ holds the generators' lists of what they wrote: build bookkeeping, not game data.
 install(DIRECTORY "${HF_GENERATED_RESOURCES}/" DESTINATION "${HF_SHARE}" PATTERN ".generated" EXCLUDE)
-install(DIRECTORY "${HF_SOURCE_RESOURCES}/" DESTINATION "${HF_SHARE}" PATTERN "README.md" EXCLUDE)
+# The translations go compiled (the .mo above), not as their sources.
+install(DIRECTORY "${HF_SOURCE_RESOURCES}/" DESTINATION "${HF_SHARE}" PATTERN "README.md" EXCLUDE
+  PATTERN "*.po" EXCLUDE PATTERN "*.pot" EXCLUDE)
 
 install(FILES "${CMAKE_SOURCE_DIR}/dist/hourfall.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "${HF_GENERATED_RESOURCES}/图片/应用图标.png"
@@ -59,8 +61,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries from what the programs link (dpkg-shlibdeps); the font the game draws its
-# text with is looked up through fontconfig at run time, so it is named by hand.
+# text with (and Lato, for English) is looked up through fontconfig at run time, so it is named
+# by hand.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei, fonts-lato")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

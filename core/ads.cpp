@@ -35,6 +35,8 @@ void Ads::PlayAd(Action success, Action, Action, Action) {
   auto& ads = 单例();
   if (!ads.IsReady()) {
     plat::Log::info("Ads: no video ready");
+    // Nothing is granted and nothing changes; the player is told and may try again.
+    事件::单例().触发事件("弹条", std::string(Ads::未就绪提示));
     return;
   }
   ads.showAutoAd(std::move(success));

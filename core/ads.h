@@ -36,6 +36,9 @@ class Ads : public 继承单例<Ads> {
   // configuration lacks them or they are malformed, and then no video is ever ready.
   std::string appID, appKey, placement;
 
+  // What a press says when no video is ready: nothing else happens.
+  static constexpr const char* 未就绪提示 = "广告还没准备好，请稍后再试";
+
   // error, invalid and onClosed are never used by the game; they stay for the callers' sake.
   static void PlayAd(Action success, Action error = {}, Action invalid = {}, Action onClosed = {});
 

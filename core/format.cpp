@@ -72,9 +72,26 @@ std::string 代入(std::string_view fmt, const std::vector<std::string>& args) {
 }  // namespace hf::detail
 
 std::string 百分比(float 比例) {
-  double v = std::round(static_cast<double>(比例) * 100.0);  // std::round is half away from zero
-  if (v == 0) v = 0;  // no "-0%"
-  return 文本(static_cast<long long>(v)) + "%";
+  const double p = static_cast<double>(比例) * 100.0;
+  double v = std::round(p);  // std::round is half away from zero
+  if (v == 0) v = 0;         // no "-0%"
+  if (v != 0 || p == 0 || !std::isfinite(p)) return 文本(static_cast<long long>(v)) + "%";
+  // Below one percent a whole number would read "0%": as many decimals as its first digit
+  // needs (0.5%, 0.05%), down to a ten-thousandth of a percent.
+  const double a = std::abs(p);
+  long long 倍 = 10;
+  int 位 = 1;
+  while (位 < 4 && a * static_cast<double>(倍) < 1.0) {
+    倍 *= 10;
+    ++位;
+  }
+  const long long n = static_cast<long long>(std::round(a * static_cast<double>(倍)));
+  if (n == 0) return "0%";
+  std::string 小数 = std::to_string(n % 倍);
+  小数.insert(0, static_cast<std::size_t>(位) - 小数.size(), '0');
+  while (!小数.empty() && 小数.back() == '0') 小数.pop_back();
+  std::string s = (p < 0 ? "-" : "") + std::to_string(n / 倍);
+  return (小数.empty() ? s : s + "." + 小数) + "%";
 }
 
 std::string 两位(int v) {

@@ -6,6 +6,7 @@
 //   格式化("{0}", 2.5f)                 -> "2.5"   (floats: shortest text that reads back exactly,
 //                                                  in plain notation from 1E-05 up to 1E+15)
 //   百分比(0.125f)                       -> "13%"   (x100, rounded half away from zero)
+//   百分比(0.005f)                       -> "0.5%"  (below 1 %: decimals to its first digit)
 //   两位(7)                              -> "07"    (clock fields)
 //
 // Placeholders are {N} with N a decimal index; "{{" and "}}" write a brace. A placeholder with
@@ -91,7 +92,8 @@ std::string 文本(const T& v) {
   return hf::detail::参数文本(v);
 }
 
-// "13%" for 0.125: the fraction times 100, rounded half away from zero.
+// "13%" for 0.125: the fraction times 100, rounded half away from zero. Below 1 % (where that
+// would read "0%") as many decimals as the first digit needs: "0.5%", "0.02%"; "0%" below 0.0001 %.
 std::string 百分比(float 比例);
 // Two digits at least, for clock fields: 7 -> "07", 12 -> "12", 123 -> "123", -3 -> "-03".
 std::string 两位(int v);

@@ -53,6 +53,18 @@ int 随机源::整数(int lo, int hi) {
   return static_cast<int>(static_cast<int64_t>(lo) + static_cast<int64_t>(不超过(span)));
 }
 
+void 随机源::整数(int lo, int hi, int n, std::vector<int>& 到) {
+  if (lo > hi) std::swap(lo, hi);
+  const uint64_t range = static_cast<uint64_t>(static_cast<int64_t>(hi) - static_cast<int64_t>(lo)) + 1;
+  // As 不超过, with the threshold worked out once for the lot (range is at most 2^32 here).
+  const uint64_t threshold = (0 - range) % range;
+  for (int i = 0; i < n; ++i) {
+    uint64_t x = 下一个();
+    while (x < threshold) x = 下一个();
+    到.push_back(static_cast<int>(static_cast<int64_t>(lo) + static_cast<int64_t>(x % range)));
+  }
+}
+
 int 随机源::下标(int n) { return n <= 1 ? 0 : 整数(0, n - 1); }
 
 float 随机源::实数(float lo, float hi) {

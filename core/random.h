@@ -4,6 +4,7 @@
 // library's, so the same seed gives the same draws on every compiler.
 
 #include <cstdint>
+#include <vector>
 
 class 随机源 {
  public:
@@ -17,6 +18,8 @@ class 随机源 {
 
   // Uniform integer in [lo, hi], both ends included. lo > hi draws from [hi, lo].
   int 整数(int lo, int hi);
+  // n such integers appended to `到`: the same values as n calls of 整数(lo, hi) in turn.
+  void 整数(int lo, int hi, int n, std::vector<int>& 到);
   // Uniform real in [lo, hi], both ends included (2^24 + 1 equally likely steps).
   float 实数(float lo, float hi);
   // Uniform index in [0, n) for n > 0.

@@ -18,6 +18,8 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/selectable.h"
 #include "platform/base/app_services.h"
+#include "platform/base/files.h"
+#include "platform/base/utf8.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_events.h"
@@ -182,20 +184,23 @@ plat::Text* 第一个文字(const plat::Node& n) {
 
 // The text a player reads on the node: its input field's, its own label's or the first label
 // below it. False when it shows none.
-bool 显示文字(const plat::Node& n, std::string& raw, std::string& plain) {
+// `shown`: the text as drawn, in the player's language, rather than as the game set it.
+bool 显示文字(const plat::Node& n, std::string& raw, std::string& plain, bool shown = false) {
   if (auto* f = n.get<plat::InputField>()) {
     raw = plain = f->text();
     return true;
   }
   auto* t = 第一个文字(n);
   if (!t) return false;
-  raw = t->text;
+  raw = shown ? t->shown() : t->text;
   plain.clear();
+  // What a player reads: no tags, and no word joiners (they only keep a line from breaking).
   if (!t->richText) {
-    plain = raw;
+    plain = plat::utf8::withoutJoiners(raw);
     return true;
   }
-  for (auto& span : plat::parseRichText(t->text, t->fontSize, t->bold)) plain += span.text;
+  for (auto& span : plat::parseRichText(raw, t->fontSize, t->bold)) plain += span.text;
+  plain = plat::utf8::withoutJoiners(plain);
   return true;
 }
 
@@ -276,6 +281,7 @@ constexpr 内置说明 内置命令[] = {
     {"seconds", "seconds S", "run frames of the default step until S seconds of game time have passed"},
     {"type", "type SELECTOR TEXT", "tap the input field SELECTOR (which selects its whole text) and type TEXT over it"},
     {"expect-text", "expect-text SELECTOR TEXT", "the text SELECTOR shows is TEXT (its own label, its input, or the first label below; rich-text tags may be left out; \\n in TEXT is a line break; no TEXT = empty)"},
+    {"expect-shown", "expect-shown SELECTOR TEXT", "as expect-text, but the text as drawn, in the language the game speaks (\"设置\" shows as \"Settings\" in English)"},
     {"expect-enabled", "expect-enabled SELECTOR true|false", "whether the control SELECTOR takes presses"},
     {"expect-exists", "expect-exists SELECTOR [true|false]", "whether an active node SELECTOR exists (default true)"},
     {"dump", "dump [SELECTOR]", "print the scene tree (or SELECTOR's subtree): names, inactive nodes, controls with their enabled state and centre, texts"},
@@ -285,6 +291,7 @@ constexpr 内置说明 内置命令[] = {
     {"key", "key down|up NAME", "a key by its SDL name (Return, Escape, Backspace, Left, a, F1, Left Shift, ...), one frame"},
     {"advert", "advert reward|close-early|unready", "what every rewarded advert does from now on: the video rewards, is closed early, or is not ready"},
     {"seed", "seed N", "reseed the game's one random source"},
+    {"storage", "storage full|ok", "every save from now on fails as on a full disk, or writes again (the data folder's files themselves are not touched)"},
 };
 
 }  // namespace
@@ -310,6 +317,7 @@ void 脚本解释器::注册内置命令() {
        }},
       {"type", [this](const std::string& a) { 输入文字(a); }},
       {"expect-text", [this](const std::string& a) { 期望文字(a); }},
+      {"expect-shown", [this](const std::string& a) { 期望文字(a, true); }},
       {"expect-enabled", [this](const std::string& a) { 期望可按(a); }},
       {"expect-exists", [this](const std::string& a) { 期望存在(a); }},
       {"dump", [this](const std::string& a) { 输出树(a); }},
@@ -328,6 +336,11 @@ void 脚本解释器::注册内置命令() {
            throw 脚本失败("advert: expected reward, close-early or unready, not \"" + 摘(a) + "\"");
          if (广告处理()) 广告处理()(a);
          else 输出_ << "advert " << a << ": no advert service in this build yet; nothing changes\n";
+       }},
+      {"storage",
+       [](const std::string& a) {
+         if (a != "full" && a != "ok") throw 脚本失败("storage: expected full or ok, not \"" + 摘(a) + "\"");
+         plat::Files::failStepForTest(a == "full" ? plat::Files::Step::Full : plat::Files::Step::None);
        }},
       {"seed",
        [](const std::string& a) {
@@ -444,22 +457,23 @@ void 脚本解释器::输入文字(const std::string& 参数) {
   if (!text.empty()) 驱动_.type(text);
 }
 
-void 脚本解释器::期望文字(const std::string& 参数) {
+void 脚本解释器::期望文字(const std::string& 参数, bool 按显示) {
+  const std::string 命令 = 按显示 ? "expect-shown" : "expect-text";
   std::string want = 参数;
   std::string sel = 取词(want);
-  if (sel.empty()) throw 脚本失败("expect-text needs a selector");
+  if (sel.empty()) throw 脚本失败(命令 + " needs a selector");
   want = 去引号(want);
   // A script line cannot hold a line break; the two characters \n stand for one.
   for (std::size_t at = 0; (at = want.find("\\n", at)) != std::string::npos;) want.replace(at, 2, "\n"), ++at;
   auto matches = 匹配(sel);
-  if (matches.empty()) throw 脚本失败("expect-text " + 摘(sel) + ": no active node matches");
+  if (matches.empty()) throw 脚本失败(命令 + " " + 摘(sel) + ": no active node matches");
   for (plat::Node* n : matches) {
     std::string raw, plain;
-    if (!显示文字(*n, raw, plain)) continue;
+    if (!显示文字(*n, raw, plain, 按显示)) continue;
     if (raw == want || plain == want) return;
-    throw 脚本失败("expect-text " + 摘(sel) + ": " + n->path() + " shows \"" + 摘(一行(raw)) + "\", expected \"" + 摘(一行(want)) + "\"");
+    throw 脚本失败(命令 + " " + 摘(sel) + ": " + n->path() + " shows \"" + 摘(一行(raw)) + "\", expected \"" + 摘(一行(want)) + "\"");
   }
-  throw 脚本失败("expect-text " + 摘(sel) + ": no matching node shows a text");
+  throw 脚本失败(命令 + " " + 摘(sel) + ": no matching node shows a text");
 }
 
 void 脚本解释器::期望可按(const std::string& 参数) {

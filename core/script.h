@@ -73,7 +73,7 @@ class 脚本解释器 {
   void 按(const std::string& 参数);
   void 走帧(const std::string& 参数);
   void 输入文字(const std::string& 参数);
-  void 期望文字(const std::string& 参数);
+  void 期望文字(const std::string& 参数, bool 按显示 = false);
   void 期望可按(const std::string& 参数);
   void 期望存在(const std::string& 参数);
   void 输出树(const std::string& 参数);

@@ -39,6 +39,8 @@ std::string 去引号(std::string_view s) {
 
 int 方法::随机数(int 最小值, int 最大值) { return 随机源::全局().整数(最小值, 最大值); }
 
+void 方法::随机数(int 最小值, int 最大值, int n, std::vector<int>& 到) { 随机源::全局().整数(最小值, 最大值, n, 到); }
+
 float 方法::随机数(float 最小值, float 最大值) { return 随机源::全局().实数(最小值, 最大值); }
 
 int 方法::切割属性(const std::string& s) {

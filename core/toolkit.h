@@ -51,6 +51,8 @@ class 方法 : public 继承单例<方法> {
  public:
   // ---- random draws (all from 随机源::全局()) ----
   int 随机数(int 最小值, int 最大值);      // [最小值, 最大值]
+  // n draws of 随机数(最小值, 最大值) in turn, appended to 到.
+  void 随机数(int 最小值, int 最大值, int n, std::vector<int>& 到);
   float 随机数(float 最小值, float 最大值);  // [最小值, 最大值]
   // Range text "a-b": uniform in [a, b]. Missing "-" or a non-number throws std::invalid_argument.
   int 切割属性(const std::string& s);

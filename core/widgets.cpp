@@ -15,6 +15,7 @@
 #include "platform/device/graphics.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/layout_group.h"
+#include "platform/ui/ui_events.h"
 #include "platform/base/log.h"
 #include "platform/base/settings.h"
 
@@ -36,7 +37,18 @@
 // (tests, a rebuilt canvas) must not leave a listener behind.
 void 弹条::onStart() { 监听("弹条", this, &弹条::创建弹条); }
 
+void 弹条::避开按下处() {
+  auto* layout = node().get<plat::VerticalLayout>();
+  if (!layout) return;
+  const plat::Rect r = node().rect().worldRect();
+  const bool 按在下半 = plat::UiEvents::instance().pointerPosition().y < r.y + r.h / 2;
+  layout->childAlignment = 按在下半 ? plat::Alignment::UpperCenter : plat::Alignment::LowerCenter;
+  layout->padding.top = 按在下半 ? 上边距 : 0;
+  layout->padding.bottom = 按在下半 ? 0 : 下边距;
+}
+
 void 弹条::创建弹条(const std::string& str) {
+  避开按下处();
   auto toast = 方法::单例().加载<plat::NodePtr>("预制体/弹条");
   if (!toast) throw std::runtime_error("template \"预制体/弹条\" not found under the resource folders");
   toast->setParent(&node());
@@ -61,6 +73,14 @@ void 弹条脚本::onUpdate(float dt) {
 void 操作数量::初始化(std::function<void(int)> 确定, int 最高值) {
   确定_ = std::move(确定);
   最高 = 最高值;
+  if (auto* t = 获取组件<plat::Text>("上限")) t->setText(格式化("最多 {0}", std::max(最高, 0)));
+  获取对象("物品").setActive(false);  // until the opener names the item
+}
+
+void 操作数量::显示物品(const std::string& 名字, const std::string& 图片) {
+  获取对象("物品").setActive(true);
+  if (auto* t = 获取组件<plat::Text>("物品名")) t->setText(名字);
+  if (auto* img = 获取组件<plat::Image>("物品图标")) img->setSprite(图片);
 }
 
 void 操作数量::onStart() {
@@ -111,7 +131,7 @@ void 操作数量::点击(const std::string& 名称) {
 
 // ---- 定时飞行 ----
 
-plat::Node* 定时飞行::放出(plat::Node& 起点, int32_t 图片, int32_t 数量, float 秒, plat::Node* 落点) {
+plat::Node* 定时飞行::放出(plat::Node& 起点, int32_t 图片, int32_t 数量, float 秒, plat::Node* 落点, plat::Vec2 偏移) {
   auto icon = 方法::单例().加载<plat::NodePtr>(图标模板);
   if (!icon) throw std::runtime_error(std::string("missing template ") + 图标模板);
   if (plat::Node* n = icon->find("数量文本"); n && n->get<plat::Text>())
@@ -122,7 +142,7 @@ plat::Node* 定时飞行::放出(plat::Node& 起点, int32_t 图片, int32_t 数
   }
   icon->setParent(&起点);
   auto& r = icon->rect();
-  r.anchoredPosition = {0, 0};
+  r.anchoredPosition = 偏移;
   r.localScale = {1, 1};
   if (落点) {
     icon->setParent(落点, true);
@@ -130,6 +150,19 @@ plat::Node* 定时飞行::放出(plat::Node& 起点, int32_t 图片, int32_t 数
   }
   icon->add<定时飞行>()->起飞(秒);
   return icon.get();
+}
+
+plat::Vec2 定时飞行::散开(int i, int n) {
+  // Item pictures are 160 across: side by side with a little air, five to a card's width.
+  constexpr int 每行 = 5;
+  constexpr float 间距 = 176, 行距 = 176;
+  if (n <= 1) return {0, 0};
+  const int 行数 = (n + 每行 - 1) / 每行;
+  const int 行 = i / 每行;
+  const int 本行 = 行 + 1 < 行数 ? 每行 : n - 行 * 每行;
+  const float x = (static_cast<float>(i % 每行) - static_cast<float>(本行 - 1) / 2) * 间距;
+  const float y = (static_cast<float>(行数 - 1) / 2 - static_cast<float>(行)) * 行距;
+  return {x, y};
 }
 
 void 定时飞行::起飞(float 秒) { startTask(飞(秒)); }

@@ -14,13 +14,24 @@
 
 // The toast host: every "弹条" event puts a toast ("预制体/弹条") under its node. Stacks the
 // toasts of one moment top to bottom.
+//
+// A toast is about what was just pressed (a card's button, a gift's claim), so it never sits
+// over it: the stack shows in the half of the screen away from the last press, clear of the
+// HUD above and of the vehicle box and the big buttons below.
 class 弹条 : public 面板 {
  public:
+  // Room kept free at the top (the HUD) and at the bottom (vehicle box, buttons).
+  static constexpr float 上边距 = 400;
+  static constexpr float 下边距 = 700;
+
   // A full-screen host under 父级 that does not catch presses (boot puts it on "弹层").
   static 弹条* 创建容器(plat::Node& 父级);
 
   void onStart() override;
   void 创建弹条(const std::string& str);
+
+ private:
+  void 避开按下处();
 };
 
 // Removes its toast once it has been shown for 2.5 s.
@@ -45,6 +56,10 @@ class 操作数量 : public 面板 {
       {"拉满", 名类::按钮, "up to the highest count"},
       {"取消", 名类::按钮, "closes without a choice"},
       {"确定", 名类::按钮, "hands the count to the opener and closes"},
+      {"物品", 名类::节点, "the item the count is of, when the opener names one"},
+      {"物品图标", 名类::图片, "its picture"},
+      {"物品名", 名类::文本, "its name"},
+      {"上限", 名类::文本, "最多 N: the highest count there is to choose"},
   };
 
   int 最低 = 0;
@@ -53,6 +68,8 @@ class 操作数量 : public 面板 {
 
   // 确定 gets the chosen count (> 0) when "确定" is pressed.
   void 初始化(std::function<void(int)> 确定, int 最高);
+  // Names the item the count is of: its name and picture (a resource path) above the count.
+  void 显示物品(const std::string& 名字, const std::string& 图片);
   void onStart() override;
   void 输入框更新(const std::string& f);
   void 点击(const std::string& 名称) override;
@@ -68,9 +85,13 @@ class 定时飞行 : public plat::Behaviour {
  public:
   static constexpr const char* 图标模板 = "预制体/移动图标/图标";
 
-  // An item's icon (picture 图片/<图片>, "×数量" when more than 0) set on 起点 and, when there is a
-  // 落点 (the backpack's button), flying there in 秒. Returns the icon.
-  static plat::Node* 放出(plat::Node& 起点, int32_t 图片, int32_t 数量, float 秒, plat::Node* 落点);
+  // An item's icon (picture 图片/<图片>, "×数量" when more than 0) set on 起点, 偏移 from its
+  // centre, and, when there is a 落点 (the backpack's button), flying there in 秒. Returns the icon.
+  static plat::Node* 放出(plat::Node& 起点, int32_t 图片, int32_t 数量, float 秒, plat::Node* 落点,
+                          plat::Vec2 偏移 = {0, 0});
+  // Where the i-th of n icons set out from one card: side by side across it (a second row past
+  // five), so each one and its count can be seen.
+  static plat::Vec2 散开(int i, int n);
 
   void 起飞(float 秒);
 

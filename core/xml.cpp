@@ -95,9 +95,11 @@ std::unique_ptr<数据表> 解析数据表(std::string_view 文本, std::string 
   auto r = 表->文档.load_buffer(文本.data(), 文本.size(), pugi::parse_default | pugi::parse_fragment,
                                 pugi::encoding_utf8);
   if (!r) {
-    const int 行 = 表->位置.行号(r.offset);
-    throw 表错误(表->位置.文件 + ":" + std::to_string(行) + ": not well-formed XML: " + r.description() +
-                 行文(文本, 表->位置.行首, 行));
+    auto f = plat::xmltext::placeParseFault(文本, r);
+    std::string 处 = 表->位置.文件 + ":" + std::to_string(f.line) + ": ";
+    if (!f.element.empty()) 处 += "<" + f.element + ">" + (f.attribute.empty() ? ": " : " ");
+    if (!f.attribute.empty()) 处 += "属性 \"" + f.attribute + "\": ";
+    throw 表错误(处 + "not well-formed XML: " + f.what + 行文(文本, 表->位置.行首, f.line));
   }
   auto root = 表->文档.document_element();
   if (!root) throw 表错误(表->位置.文件 + ":1: 没有根元素 <数据>");

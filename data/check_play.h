@@ -17,9 +17,23 @@ struct 地图据点内卡牌刷新规则;
 
 using 问题表 = std::vector<std::string>;
 
-// The start of a problem line: where the row was read ("XML/据点.xml:12", or the file alone
-// for a row not from a table) and its path in the tables ("地图 0（青石镇）/镇上超市").
-std::string 行首(const 资源& r, const void* 行, std::string_view 文件, std::string_view 路径);
+// The start of a problem line, as a table fault's: the file, line and element the row was read
+// from and the attribute at fault ("XML/据点.xml:12: <卡牌> 属性 \"僵尸等级\""). A row not read
+// from a table (built in code) is named by its path in the tables ("地图 0（青石镇）/镇上超市").
+std::string 行首(const 资源& r, const void* 行, std::string_view 文件, std::string_view 路径,
+                 std::string_view 属性 = {});
+
+// One row of the tables, for the problems found on it.
+struct 行址 {
+  const 资源& r;
+  const void* 行;
+  std::string_view 文件;
+  std::string 路径;
+  std::string 在(std::string_view 属性 = {}) const { return 行首(r, 行, 文件, 路径, 属性); }
+};
+
+// A problem of a row that is missing: "XML/道具.xml: <道具> 属性 \"索引\"".
+std::string 缺行(std::string_view 文件, std::string_view 元素, std::string_view 属性);
 
 // A cabinet rule's category table: every category it can land on has items within 价值 (not
 // checked when the value range itself is broken), and a draw above every threshold has the
@@ -28,8 +42,7 @@ void 检查柜子分类(const 资源& r, std::string_view 文件, const std::str
                   std::optional<范围> 价值, 问题表& 问题);
 
 // Every cap a map can draw for a parked vehicle admits at least one vehicle.
-void 检查载具价值(const 资源& r, const std::string& 位置, const 地图& m, std::optional<范围> 上限,
-                  问题表& 问题);
+void 检查载具价值(const 资源& r, const 行址& 图, const 地图& m, std::optional<范围> 上限, 问题表& 问题);
 
 // The highest skill a player reaches without repeatable advert points: the best starting roll,
 // the new game's points and every skill point of the level rows up to level 100.

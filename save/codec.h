@@ -55,6 +55,9 @@ struct 读档修补 {
 // Throws nrbf::Error for anything but a complete save graph. With 修补, a text that is not
 // valid UTF-8 is read with U+FFFD in place of its bad bytes and counted there.
 std::shared_ptr<存档数据> 解码存档(std::span<const uint8_t> 字节, 读档修补* 修补 = nullptr);
+// The same for bytes the caller gives up: they are let go once read into the generic graph,
+// before the records are made, so a big save is never held three times over.
+std::shared_ptr<存档数据> 解码存档(std::string&& 字节, 读档修补* 修补 = nullptr);
 
 // The first bytes of every save file: the stream header record, root and header ids, version
 // 1.0.

@@ -350,10 +350,25 @@ bool 像存档头(std::span<const uint8_t> 头) {
   return i32(1) > 0 && i32(9) == 1 && i32(13) == 0;
 }
 
-std::shared_ptr<存档数据> 解码存档(std::span<const uint8_t> 字节, 读档修补* 修补) {
+namespace {
+
+nrbf::Graph 读图(std::span<const uint8_t> 字节, 读档修补* 修补) {
   nrbf::ReadOptions o;
   o.accept_class = 存档类过滤().predicate();
   if (修补) o.repaired_strings = &修补->修补文字数;
-  nrbf::Graph g = nrbf::read(字节, o);
+  return nrbf::read(字节, o);
+}
+
+}  // namespace
+
+std::shared_ptr<存档数据> 解码存档(std::span<const uint8_t> 字节, 读档修补* 修补) {
+  nrbf::Graph g = 读图(字节, 修补);
   return 解码器(g, 字节.size()).根();
+}
+
+std::shared_ptr<存档数据> 解码存档(std::string&& 字节, 读档修补* 修补) {
+  const std::size_t 大小 = 字节.size();
+  nrbf::Graph g = 读图(std::span(reinterpret_cast<const uint8_t*>(字节.data()), 大小), 修补);
+  std::string().swap(字节);
+  return 解码器(g, 大小).根();
 }

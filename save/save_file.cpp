@@ -31,8 +31,7 @@ std::string 读取存档字节(const std::filesystem::path& 文件) {
 }
 
 std::shared_ptr<存档数据> 载入存档文件(const std::filesystem::path& 文件, 读档修补* 修补) {
-  const std::string 内容 = 读取存档字节(文件);
-  auto d = 解码存档(std::span(reinterpret_cast<const uint8_t*>(内容.data()), 内容.size()), 修补);
+  auto d = 解码存档(读取存档字节(文件), 修补);
   for (const auto& [键, p] : d->存档字典)
     if (p) 索引分配::越过(*p);
   return d;

@@ -70,6 +70,8 @@ class 存档 : public 继承单例<存档> {
   // Blocks until every save asked for so far is on disk or has failed, and logs the outcomes
   // (shutdown, tests, tools).
   void 等待写完();
+  // A save asked for that has not been handed to the writer yet (it goes on a later frame).
+  bool 有待写() const { return 存档中 || 待保存_; }
 
   // A copy of the save file the player keeps, and the way back in (the browser build's
   // settings: a game moves between browsers and to the desktop game, whose file it is).

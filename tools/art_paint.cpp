@@ -190,6 +190,7 @@ Canvas banner(const Motif& m, Banner kind, uint32_t seed) {
   Rgba horizon = kind == Banner::Building    ? Rgba::hex("#6a4a2c")
                  : kind == Banner::Horde     ? Rgba::hex("#6a2a24")
                  : kind == Banner::HordeLord ? Rgba::hex("#86201a")
+                 : kind == Banner::Survivors ? Rgba::hex("#6a5424")
                                              : Rgba::hex("#2f5256");
   const Rgba sky = Rgba::hex("#121418");
   float ground = H * 0.80f;
@@ -211,7 +212,7 @@ Canvas banner(const Motif& m, Banner kind, uint32_t seed) {
     for (float x = 20; x < W; x += 90) c.fill(roundedBox(x, ground + 28, 46, 5, 2), Rgba::hex("#c9b27a"), 0.5f);
   }
   float feet = ground + 18;
-  if (kind == Banner::Horde || kind == Banner::HordeLord) {
+  if (kind == Banner::Horde || kind == Banner::HordeLord || kind == Banner::Survivors) {
     // A crowd: dark shapes behind, the lit ones in front, all wading out of ground fog.
     auto figure = [&](size_t i) -> const Canvas& { return m.crowd[i % m.crowd.size()]; };
     const float spots[][2] = {{0.47f, 100}, {0.56f, 125}, {0.69f, 115}, {0.80f, 130}, {0.92f, 120}, {0.99f, 95}};

@@ -31,7 +31,7 @@ Canvas cardArt(const Motif& m, const std::string& card, uint32_t seed);
 // Wide backgrounds of the location list: a building, a horde, a horde with its lord, a
 // vehicle. Art sits to the right; the left stays dark for the card's text.
 constexpr int kBannerW = 960, kBannerH = 300;
-enum class Banner { Building, Horde, HordeLord, Vehicle };
+enum class Banner { Building, Horde, HordeLord, Vehicle, Survivors };
 Canvas banner(const Motif& m, Banner kind, uint32_t seed);
 
 // A small interface icon: the emoji with a soft shadow on transparent ground.

@@ -134,7 +134,8 @@ std::vector<Job> plan(const std::vector<gen::Item>& items, const EmojiMap& map, 
     jobs.push_back({"图片/卡牌/" + name, [m, name] { return cardArt(m, name, seedOf(name)); }, {}, {}});
   }
   const std::pair<const char*, Banner> banners[] = {
-      {"据点", Banner::Building}, {"尸潮", Banner::Horde}, {"尸潮boss", Banner::HordeLord}};
+      {"据点", Banner::Building}, {"尸潮", Banner::Horde}, {"尸潮boss", Banner::HordeLord},
+      {"幸存者", Banner::Survivors}};
   for (const auto& [name, kind] : banners) {
     Motif m = painter.motif(map.named("卡牌", name));
     jobs.push_back({std::string("图片/卡牌/") + name, [m, kind, n = std::string(name)] { return banner(m, kind, seedOf(n)); }, {}, {}});

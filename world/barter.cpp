@@ -8,6 +8,7 @@
 
 #include "core/events.h"
 #include "core/format.h"
+#include "world/notices.h"
 #include "world/requests.h"
 
 namespace 行动 {
@@ -36,6 +37,7 @@ bool 存量够(const 交易框& 框, const 背包表& 给方) {
 }
 
 void 交换货物(玩家& p, npc& n, const 交易框& npc给出, const 交易框& 玩家给出) {
+  n.货物已动();
   for (const auto& [k, 数] : npc给出) {
     p.背包.at(k)->数量 += 数;
     n.背包.at(k)->数量 -= 数;
@@ -73,6 +75,7 @@ void 交换货物(玩家& p, npc& n, const 交易框& npc给出, const 交易框
     结果.成为好友 = true;
   }
   交换货物(p, n, npc给出, 玩家给出);
+  记录事件::背包已变.触发();
   世界请求::单例().请求保存();
   return 结果;
 }
@@ -166,7 +169,7 @@ void 结为好友(玩家& p, 据点2& 幸存者卡牌) {
   if (幸存者卡牌.类型 != 卡牌类型::幸存者 || !n || !层)
     throw std::invalid_argument(格式化("结为好友: 卡牌 \"{0}\" 不是当前据点的幸存者", 幸存者卡牌.名字));
   p.npc列表.insert_or_assign(n->索引, n);
-  弹条(n->名称 + "已出现在你的好友列表中");
+  弹条(格式化("{0}已出现在你的好友列表中", n->名称));
   // Last, and by a copy of the key: the floor may be the card's only owner.
   const int32_t 键 = 幸存者卡牌.索引;
   j->据点内卡牌.at(*层).erase(键);

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "core/events.h"
+#include "data/context.h"
 #include "data/fixed.h"
+#include "data/goods_index.h"
 #include "world/notices.h"
 #include "world/requests.h"
 
@@ -31,15 +33,18 @@ void 玩家::消耗时间(int32_t 小时, int32_t 劳作, int32_t 每小时疲�
     npc背包刷新倒计时 -= 1;
     if (扣npc好感度倒计时 <= 0) {
       扣npc好感度倒计时 = 固定计时::好感衰减间隔;
-      for (int32_t k : 倒序键(npc列表)) {
-        auto& n = npc列表.at(k);
-        n->好感(n->好感() - 1);
-        if (n->好感() <= 0) npc列表.erase(k);
+      // Last inserted first; erasing gives the next entry, and the step back the one before.
+      for (auto it = npc列表.end(); it != npc列表.begin();) {
+        --it;
+        auto& n = *it->second;
+        n.好感(n.好感() - 1);
+        if (n.好感() <= 0) it = npc列表.erase(it);
       }
     }
     if (npc背包刷新倒计时 <= 0) {
       npc背包刷新倒计时 = 固定计时::npc背包刷新间隔;
-      for (int32_t k : 倒序键(npc列表)) npc列表.at(k)->初始化背包();
+      货物索引 索引(资源::单例().道具字典);
+      for (auto it = npc列表.rbegin(); it != npc列表.rend(); ++it) it->second->初始化背包(索引);
     }
   }
 

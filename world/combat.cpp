@@ -36,6 +36,7 @@ bool 用坏一件(道具& d, int32_t& 装备键, int32_t 默认键) {
   d.数量 -= 1;
   d.耐久 = d.耐久上限;
   if (d.数量 <= 0) 装备键 = 默认键;
+  记录事件::背包已变.触发();  // one piece fewer to carry
   通知::保存();
   return true;
 }

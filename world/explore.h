@@ -23,6 +23,13 @@ namespace 行动 {
 // "休息1小时" / "休息10小时" (also on the expedition page): hours pass, stamina rises by one an hour.
 void 休息(玩家& p, int32_t 小时);
 // Exploring is blocked once the map can produce nothing more, or while a horde stands on it.
+enum class 探索阻碍 {
+  无,
+  没有地图,  // a damaged slot without a current map
+  已探索完,  // every location the map can hold has turned up
+  尸潮挡路,  // a horde stands on the map until it is beaten or bypassed
+};
+探索阻碍 探索受阻原因(const 玩家& p);
 bool 可以探索(const 玩家& p);
 // "探索1小时" / "探索10小时": the hours pass, then one world refresh per hour. False (nothing
 // spent) when exploring is blocked.

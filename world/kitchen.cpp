@@ -7,7 +7,9 @@
 #include "core/format.h"
 #include "data/fixed.h"
 #include "world/draws.h"
+#include "world/notices.h"
 #include "world/requests.h"
+#include "world/workshop.h"
 
 namespace 行动 {
 
@@ -59,7 +61,7 @@ bool 档位已解锁(const 据点2& 厨房, int32_t 档) {
 bool 档位按钮可用(const 玩家& p, const 据点2& 厨房, int32_t 档) {
   查厨房(厨房);
   if (档位已解锁(厨房, 档)) return p.背包.at(固定道具::厨房食材[档])->数量 >= 每份食材;
-  return p.背包.at(固定道具::建材)->数量 >= 厨房.工作台->升级;
+  return p.背包.at(固定道具::建材)->数量 >= 升级所需建材(p, 厨房);
 }
 
 烹饪结果 烹饪一份(玩家& p, 据点2& 厨房, int32_t 档) {
@@ -69,7 +71,7 @@ bool 档位按钮可用(const 玩家& p, const 据点2& 厨房, int32_t 档) {
   if (!厨房.可以使用() || !档位已解锁(厨房, 档)) return 结果;
   auto& 食材 = *p.背包.at(固定道具::厨房食材[档]);
   if (食材.数量 < 每份食材) {
-    事件::单例().触发事件("弹条", 食材.名字 + "不足");
+    事件::单例().触发事件("弹条", 格式化("{0}不足", 食材.名字));
     return 结果;
   }
   p.消耗时间(固定计时::厨房制作时间[档], 1, 1);
@@ -80,6 +82,7 @@ bool 档位按钮可用(const 玩家& p, const 据点2& 厨房, int32_t 档) {
   结果.菜 = 深拷贝(份);
   结果.菜->数量 = 1;
   结果.成功 = true;
+  记录事件::背包已变.触发();
   世界请求::单例().请求保存();
   return 结果;
 }

@@ -40,7 +40,8 @@ int32_t 抽菜肴等级(const 菜肴概率& P, float y);
 
 bool 档位已解锁(const 据点2& 厨房, int32_t 档);
 // The tier's main button: an unlocked tier cooks with one dish's worth of its ingredient; a
-// locked one offers the upgrade once the player holds the row's undiscounted 升级 of material.
+// locked one offers the upgrade once the player holds what the upgrade charges (research
+// discount and all, the price the kitchen card shows).
 bool 档位按钮可用(const 玩家& p, const 据点2& 厨房, int32_t 档);
 
 struct 烹饪结果 {

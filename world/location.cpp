@@ -117,6 +117,10 @@ int32_t 据点::计算危险度() const {
   return n;
 }
 
+int32_t 据点::尸潮丧尸数() const {
+  return static_cast<int32_t>(僵尸列表.size()) + (类型 == 据点类型::领主尸潮 ? 1 : 0);
+}
+
 float 据点::探索度() const {
   // A location without floors has nothing left to explore; 0/0 would print as "NaN%".
   if (层数 <= 0) return 0.0f;
@@ -126,9 +130,8 @@ float 据点::探索度() const {
 std::string 据点::介绍() const {
   switch (类型) {
     case 据点类型::领主尸潮:
-      return 格式化("数量：{0}", 僵尸列表.size() + 1);
     case 据点类型::尸潮:
-      return 格式化("数量：{0}", 僵尸列表.size());
+      return 格式化("数量：{0}", 尸潮丧尸数());
     case 据点类型::载具:
       if (!d) return {};
       return 格式化("速度：{0}\n", d->速度()) + 格式化("耐久：{0}/{1}\n", 显示耐久(*d), d->耐久上限) +
@@ -136,7 +139,7 @@ std::string 据点::介绍() const {
              格式化("油耗：{0}/h\n", d->油耗) + 格式化("拆卸：{0}载具零件", d->拆卸());
     case 据点类型::家:
     case 据点类型::建筑:
-      return "探索度：" + 百分比(探索度()) + "\n" + 格式化("层数：{0}\n", 层数) + 格式化("危险度：{0}", 计算危险度());
+      return 格式化("探索度：{0}\n", 百分比(探索度())) + 格式化("层数：{0}\n", 层数) + 格式化("危险度：{0}", 计算危险度());
     default:
       return {};
   }

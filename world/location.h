@@ -70,6 +70,9 @@ struct 据点 {
   float 探索度() const;
   // The description on the location card.
   std::string 介绍() const;
+  // A horde's zombies as the fight will field them: its rank and file, and the lord at their
+  // head on a lord's horde. The card and the encounter both show this one number.
+  int32_t 尸潮丧尸数() const;
 };
 
 template <>

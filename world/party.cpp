@@ -6,6 +6,7 @@
 #include "core/events.h"
 #include "core/format.h"
 #include "data/fixed.h"
+#include "world/notices.h"
 #include "world/requests.h"
 
 namespace 行动 {
@@ -26,6 +27,7 @@ bool 可以邀请(const npc& n) { return !n.在队伍里 && n.好感() >= 参战
   n->离队倒计时 = 固定计时::参战时长;
   p.参战npc.insert_or_assign(好友键, n);
   n->在队伍里 = true;
+  记录事件::背包已变.触发();  // the fee left the backpack
   世界请求::单例().请求保存();
   return 邀请结果::已入队;
 }

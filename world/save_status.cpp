@@ -1,4 +1,5 @@
 #include "world/save_status.h"
+#include "core/format.h"
 
 #include <array>
 #include <utility>
@@ -60,7 +61,7 @@ std::string 存档状况::白话(const std::string& e) {
 
 std::string 存档状况::失败提示() const {
   if (!写入失败) return {};
-  return "存档失败：" + 失败原因 + "\n最近的进度还没存下，游戏会自动重试";
+  return 格式化("存档失败：{0}\n最近的进度还没存下，游戏会自动重试", 失败原因);
 }
 
 void 存档状况::重置() {

@@ -74,20 +74,48 @@ std::shared_ptr<道具> npc::选择防具() {
 }
 
 void npc::初始化背包() {
-  for (auto& [k, d] : 背包) d->数量 = 0;
-  const int32_t n = 抽取::整数(30, 50);
-  std::vector<int32_t> 键;
-  for (const auto& [k, d] : 资源::单例().道具字典)
-    if (d->类别 != "载具" && 在范围内(*d, 最小价值, 最大价值)) 键.push_back(k);
-  if (键.empty()) return;
-  for (int32_t i = 0; i < n; ++i) {
-    const int32_t k = 键[抽取::位置(键.size())];
-    // Goods loaded from a save made with an older item table may lack the key.
-    auto it = 背包.find(k);
-    if (it == 背包.end()) {
-      it = 背包.insert(k, 深拷贝(资源::单例().道具字典.at(k))).first;
-      it->second->数量 = 0;
+  货物已动();
+  货物索引 索引(资源::单例().道具字典);
+  进货(索引.范围内(最小价值, 最大价值));
+}
+
+void npc::初始化背包(货物索引& 索引) { 进货(索引.范围内(最小价值, 最大价值)); }
+
+void npc::进货(const std::vector<int32_t>& 键) {
+  auto& r = 进货_;
+  if (!r.有效 || r.候选键 != 键) {
+    r.候选键 = 键;
+    r.候选货物.clear();
+    r.候选货物.reserve(键.size());
+    for (int32_t k : 键) {
+      auto it = 背包.find(k);
+      r.候选货物.push_back(it == 背包.end() ? nullptr : it->second.get());
     }
-    it->second->数量 += 1;
+  }
+  // The draws first, then the counts: the draws are the same, and the goods, all over memory,
+  // are fetched together instead of one between two draws.
+  const int32_t n = 抽取::整数(30, 50);
+  r.抽中.clear();
+  if (!键.empty()) 抽取::位置(键.size(), n, r.抽中);
+  for (int32_t 位 : r.抽中)
+    if (道具* d = r.候选货物[static_cast<std::size_t>(位)]) __builtin_prefetch(&d->数量, 1);
+
+  if (r.有效) {
+    for (道具* d : r.已进货) d->数量 = 0;
+  } else {
+    for (auto& [k, d] : 背包) d->数量 = 0;
+  }
+  r.已进货.clear();
+  r.有效 = true;
+  for (int32_t 位 : r.抽中) {
+    道具*& d = r.候选货物[static_cast<std::size_t>(位)];
+    if (!d) {
+      // Goods loaded from a save made with an older item table may lack the key.
+      const int32_t k = 键[static_cast<std::size_t>(位)];
+      auto 新 = 深拷贝(资源::单例().道具字典.at(k));
+      新->数量 = 0;
+      d = 背包.insert(k, std::move(新)).first->second.get();
+    }
+    if (d->数量++ == 0) r.已进货.push_back(d);
   }
 }

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/ordered_map.h"
 #include "data/fields.h"
+#include "data/goods_index.h"
 #include "data/item.h"
 #include "data/npc_rule.h"
 
@@ -45,8 +47,37 @@ struct npc {
   std::shared_ptr<道具> 选择道具();
   std::shared_ptr<道具> 选择武器();
   std::shared_ptr<道具> 选择防具();
-  // 30 to 50 pieces of goods in range, repeats allowed; vehicles never.
+  // 30 to 50 pieces of goods in range, repeats allowed; vehicles never. Clears every entry first.
   void 初始化背包();
+  // The same re-roll, the same draws, with the candidates from an index of the table: the
+  // clock's pass over every friend. Clears only what the last re-roll stocked, unless the goods
+  // were changed by other hands since.
+  void 初始化背包(货物索引& 索引);
+  // Whoever changes goods counts other than by a re-roll calls this (a trade does), so the next
+  // re-roll clears every entry again.
+  void 货物已动() { 进货_ = {}; }
+
+ private:
+  // Not saved, not copied: where the last re-roll's candidates and stock sit in 背包, while
+  // nothing else has changed the goods. A loaded or copied survivor starts without it.
+  struct 进货记录 {
+    bool 有效 = false;
+    std::vector<int32_t> 候选键;     // the candidates of the last re-roll, in table order
+    std::vector<道具*> 候选货物;     // their entries in 背包 (null: not there yet)
+    std::vector<道具*> 已进货;       // the entries that re-roll raised from 0
+    std::vector<int32_t> 抽中;       // room for the picks of a re-roll
+    进货记录() = default;
+    进货记录(const 进货记录&) {}
+    进货记录& operator=(const 进货记录&) {
+      *this = 进货记录{};
+      return *this;
+    }
+    进货记录(进货记录&&) = default;
+    进货记录& operator=(进货记录&&) = default;
+  };
+  进货记录 进货_;
+
+  void 进货(const std::vector<int32_t>& 键);
 };
 
 template <>

@@ -9,6 +9,7 @@
 #include "data/context.h"
 #include "data/fixed.h"
 #include "world/draws.h"
+#include "world/notices.h"
 #include "world/requests.h"
 
 namespace 行动 {
@@ -70,6 +71,7 @@ int32_t 循环产物(int32_t 类型) {
     // its yield twice without a new set-up.
     p.生长据点.erase(r.索引);
     结果.做了 = 循环结果::种类::领取;
+    记录事件::背包已变.触发();
   } else {
     return 结果;
   }
@@ -107,6 +109,7 @@ int32_t 升级所需建材(const 玩家& p, const 据点2& r) {
   }
   建材.数量 -= 需要;
   r.工作台 = std::move(新);
+  记录事件::背包已变.触发();
   世界请求::单例().请求保存();
   return 升级结果::已升级;
 }
@@ -145,6 +148,7 @@ std::shared_ptr<道具> 选择制作的道具(const 据点2& r, const std::strin
   结果.成品 = 选择制作的道具(r, 方->类别, p.*(方->技能));
   p.进入背包(结果.成品->索引, 1);
   结果.成功 = true;
+  记录事件::背包已变.触发();
   世界请求::单例().请求保存();
   return 结果;
 }

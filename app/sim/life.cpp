@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -104,14 +105,33 @@ void 模拟人生::照顾身体() {
   吃喝(&玩家::水分, p_.水分上限, &道具::水分);
   吃喝(&玩家::饥饿, p_.饥饿上限, &道具::饥饿);
   if (p_.生命() < 比例(p_.生命上限, 50)) 治疗();
-  // The roster's advert lifts every friend by 30 before the first one would walk away.
-  for (const auto& [k, n] : p_.npc列表) {
-    if (n->好感() <= 10) {
-      行动::广告增加好感(p_);
-      ++好感广告_;
-      break;
-    }
+  看好友();
+}
+
+// The roster's advert lifts every friend by 30 before the first one would walk away. With
+// thousands of friends a look at all of them every step was most of a long life, so the last
+// look's lowest affection says when the next is due: affection falls only in the clock's daily
+// pass, by 1 for everyone; trades and adverts only raise it; a newcomer (the list's size or last
+// entry changes) comes in at friendship or above but is looked at all the same.
+void 模拟人生::看好友() {
+  auto& 友 = p_.npc列表;
+  const int32_t 过去 = p_.时间() - 上次看好友_.时间;
+  const int32_t 衰减 = 过去 < 上次看好友_.倒计时 ? 0 : 1 + (过去 - 上次看好友_.倒计时) / 固定计时::好感衰减间隔;
+  const bool 名单未变 = 友.size() == 上次看好友_.人数 && (友.empty() || 友.back().first == 上次看好友_.末位);
+  if (上次看好友_.看过 && 名单未变 && static_cast<int64_t>(上次看好友_.最低) - 衰减 > 10) return;
+
+  auto 最低 = [&] {
+    int32_t m = std::numeric_limits<int32_t>::max();
+    for (const auto& [k, n] : 友) m = std::min(m, n->好感());
+    return m;
+  };
+  int32_t m = 最低();
+  if (m <= 10) {
+    行动::广告增加好感(p_);
+    ++好感广告_;
+    m = 最低();
   }
+  上次看好友_ = {true, p_.时间(), p_.扣npc好感度倒计时, m, 友.size(), 友.empty() ? 0 : 友.back().first};
 }
 
 void 模拟人生::分配强化点() {

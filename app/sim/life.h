@@ -44,6 +44,7 @@ class 模拟人生 {
   void 记(const char* 做了) const;
   void 照顾身体();
   void 分配强化点();
+  void 看好友();
   bool 吃喝(int32_t (玩家::*读)() const, int32_t 上限, int32_t 道具::*效果);
   void 治疗();
   void 减负();
@@ -69,6 +70,15 @@ class 模拟人生 {
   int32_t 复活_ = 0;
   int32_t 空投_ = 0;
   int32_t 好感广告_ = 0;
+  struct 看好友记录 {
+    bool 看过 = false;
+    int32_t 时间 = 0;    // the hour of the last look
+    int32_t 倒计时 = 0;  // the daily countdown then
+    int32_t 最低 = 0;    // the lowest affection then
+    std::size_t 人数 = 0;
+    int32_t 末位 = 0;    // the last friend's key then
+  };
+  看好友记录 上次看好友_;
   int32_t 技能轮换_ = 0;
   std::vector<std::pair<int32_t, int32_t>> 可送_;
   float 可送总值_ = 0;

@@ -63,7 +63,9 @@ class VideoOverlay : public Behaviour {
       countdown->color = kAccent;
       if (closeLabel) closeLabel->text = "领取奖励";
     } else {
-      countdown->text = "再看 " + std::to_string(static_cast<int>(std::ceil(left))) + " 秒可得奖励";
+      countdown->text = "再看 {0} 秒可得奖励";
+      const std::string n = std::to_string(static_cast<int>(std::ceil(left)));
+      countdown->text.replace(countdown->text.find("{0}"), 3, n);
     }
   }
 

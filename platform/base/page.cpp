@@ -1,5 +1,8 @@
 #include "platform/base/page.h"
 
+#include <cstdint>
+#include <cstdlib>
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
@@ -67,9 +70,28 @@ void showKeyboard(bool on) {
   EM_ASM({ if (Module.hfKeyboard) Module.hfKeyboard($0 != 0); }, on ? 1 : 0);
 }
 
+std::vector<std::string> preferredLanguages() {
+  char* list = reinterpret_cast<char*>(static_cast<std::uintptr_t>(EM_ASM_INT({
+    var l = (typeof navigator !== "undefined" && (navigator.languages || [navigator.language])) || [];
+    return stringToNewUTF8(l.filter(function(x) { return !!x; }).join("\n"));
+  })));
+  std::vector<std::string> out;
+  if (!list) return out;
+  std::string all(list);
+  free(list);
+  for (std::size_t at = 0; at < all.size();) {
+    std::size_t nl = all.find('\n', at);
+    if (nl == std::string::npos) nl = all.size();
+    if (nl > at) out.push_back(all.substr(at, nl - at));
+    at = nl + 1;
+  }
+  return out;
+}
+
 #else
 
 bool inBrowser() { return false; }
+std::vector<std::string> preferredLanguages() { return {}; }
 void persist() {}
 bool openUrl(const std::string&) { return false; }
 void showKeyboard(bool) {}

@@ -48,6 +48,10 @@ bool downloadFile(const std::string& name, std::span<const uint8_t> bytes);
 // outside the browser.
 using FileChosen = std::function<void(std::vector<uint8_t> bytes)>;
 bool chooseFile(const std::string& accept, FileChosen chosen);
+// The browser's preferred languages, most wanted first (navigator.languages); empty outside
+// the browser.
+std::vector<std::string> preferredLanguages();
+
 // Used by the page's entry point.
 void deliverChosenFile(std::vector<uint8_t> bytes);
 

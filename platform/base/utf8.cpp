@@ -87,4 +87,28 @@ size_t next(std::string_view s, size_t i) {
   return i + size_t(decodeOne(s.substr(i)).length);
 }
 
+std::string unbreakable(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() * 2);
+  for (size_t i = 0; i < s.size();) {
+    const size_t j = next(s, i);
+    if (i > 0) append(out, kWordJoiner);
+    out.append(s.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+std::string withoutJoiners(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    const size_t j = next(s, i);
+    const Decoded d = decodeOne(s.substr(i));
+    if (!(d.ok && d.cp == kWordJoiner)) out.append(s.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
 }  // namespace plat::utf8

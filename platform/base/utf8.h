@@ -37,4 +37,13 @@ size_t count(std::string_view s);
 // The byte offset of the code point after the one at i (s.size() at most).
 size_t next(std::string_view s, size_t i);
 
+// U+2060 WORD JOINER: a text line never breaks on either side of it; it takes no room and is
+// never drawn.
+inline constexpr char32_t kWordJoiner = 0x2060;
+// s with a word joiner between every two of its characters, so a wrapped text keeps it on one
+// line (a name with its count, say) unless it is wider than the line itself.
+std::string unbreakable(std::string_view s);
+// s without its word joiners: the characters a reader sees.
+std::string withoutJoiners(std::string_view s);
+
 }  // namespace plat::utf8

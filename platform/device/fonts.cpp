@@ -6,6 +6,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <list>
 #include <map>
@@ -39,7 +40,9 @@ std::optional<Face> findFace(const std::string& family) {
       {"WenQuanYi Micro Hei", "/fonts/wqy-microhei.ttf", 0},
       {"WenQuanYi Micro Hei", "/fonts/wqy-microhei.ttc", 0},
       // ... and the rest of the common characters, for what a player types (it comes later).
-      {"WenQuanYi Micro Hei Typed", "/fonts/wqy-microhei-typed.ttf", 0}};
+      {"WenQuanYi Micro Hei Typed", "/fonts/wqy-microhei-typed.ttf", 0},
+      // The Latin face English is set in.
+      {"Lato", "/fonts/lato.ttf", 0}};
   for (const auto& b : bundled) {
     std::error_code ec;
     if (family == b.family && std::filesystem::exists(b.file, ec)) return Face{b.file, b.index};
@@ -52,17 +55,19 @@ std::optional<Face> findFace(const std::string& family) {
   if (!FcInit()) return std::nullopt;
   FcPattern* pat = FcPatternCreate();
   FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcObjectSet* os = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_STYLE, FC_WEIGHT, nullptr);
+  FcObjectSet* os = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_STYLE, FC_WEIGHT, FC_SLANT, nullptr);
   FcFontSet* set = FcFontList(nullptr, pat, os);
   std::optional<Face> best;
   int bestScore = -1;
   for (int i = 0; set && i < set->nfont; ++i) {
     FcChar8* file = nullptr;
-    int index = 0, weight = FC_WEIGHT_REGULAR;
+    int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
     if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
     FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
     FcPatternGetInteger(set->fonts[i], FC_WEIGHT, 0, &weight);
-    int score = 1000 - std::abs(weight - FC_WEIGHT_REGULAR);  // the regular face; bold is synthesised
+    FcPatternGetInteger(set->fonts[i], FC_SLANT, 0, &slant);
+    // The upright regular face; bold is synthesised.
+    int score = 1000 - std::abs(weight - FC_WEIGHT_REGULAR) - (slant != FC_SLANT_ROMAN ? 500 : 0);
     if (score > bestScore) {
       bestScore = score;
       best = Face{reinterpret_cast<const char*>(file), index};
@@ -80,6 +85,7 @@ struct Atom {
   char32_t cp;
   std::size_t span;
   int face = 0;
+  bool glued = false;  // a word joiner followed it: no line break after it
 };
 
 // Marks that belong to the character before them (emoji variation, joiner, skin tones,
@@ -103,6 +109,7 @@ struct Fallback {
 struct Fonts::Impl {
   mutable std::mutex mutex;
   std::string family = "WenQuanYi Micro Hei";
+  std::atomic<unsigned> epoch{0};
   std::optional<Face> face;
   std::map<int, TTF_Font*> open;
   std::list<int> fontUse;  // most recent first
@@ -374,7 +381,7 @@ struct Builder {
     }
     std::vector<std::size_t> breaks;
     for (std::size_t i = start + 1; i < end; ++i)
-      if (text::canBreakBetween(atoms[i - 1].cp, atoms[i].cp)) breaks.push_back(i);
+      if (!atoms[i - 1].glued && text::canBreakBetween(atoms[i - 1].cp, atoms[i].cp)) breaks.push_back(i);
     while (start < end) {
       std::size_t stop = maxWidth > 0 ? lineEnd(start, end, breaks, maxWidth) : end;
       emit(start, trimRight(start, stop), emptySize);
@@ -404,9 +411,14 @@ TextLayout Fonts::Impl::build(const std::string& text, const TextStyle& style, f
   else
     b.spans.push_back(RichSpan{text, style.size, style.bold, std::nullopt});
   for (std::size_t s = 0; s < b.spans.size(); ++s)
-    for (char32_t cp : utf8::decode(b.spans[s].text))
-      if (cp != '\r')
+    for (char32_t cp : utf8::decode(b.spans[s].text)) {
+      if (cp == utf8::kWordJoiner) {
+        // Not drawn and no room: it only glues its neighbours together.
+        if (!b.atoms.empty()) b.atoms.back().glued = true;
+      } else if (cp != '\r') {
         b.atoms.push_back({cp, s, joinsPrevious(cp) && !b.atoms.empty() ? b.atoms.back().face : faceFor(cp)});
+      }
+    }
   if (style.singleLine) {
     b.singleLine(maxWidth);
     if (text.empty()) b.out.width = 0;
@@ -462,11 +474,14 @@ void Fonts::setFamily(std::string family) {
   std::lock_guard lock(d.mutex);
   if (family == d.family) return;
   d.family = std::move(family);
+  ++d.epoch;
   d.face.reset();
   d.closeFonts();
   d.layouts.clear();
   d.layoutIndex.clear();
 }
+
+unsigned Fonts::epoch() const { return const_cast<Fonts*>(this)->impl().epoch.load(); }
 
 std::string Fonts::family() const {
   auto& d = const_cast<Fonts*>(this)->impl();
@@ -522,6 +537,7 @@ void Fonts::setFallbacks(std::vector<std::string> families) {
   std::lock_guard lock(d.mutex);
   d.closeFonts();
   d.fallbacks.clear();
+  ++d.epoch;
   for (auto& f : families) d.fallbacks.push_back(Fallback{std::move(f)});
   d.layouts.clear();
   d.layoutIndex.clear();

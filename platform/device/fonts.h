@@ -88,6 +88,8 @@ class Fonts {
   // The family looked up through fontconfig; the game's is "WenQuanYi Micro Hei".
   void setFamily(std::string family);
   std::string family() const;
+  // Goes up whenever the family or the fallbacks change: glyphs drawn before are stale.
+  unsigned epoch() const;
   // The font file for the family; throws FontError naming the family when it is missing.
   std::filesystem::path fontFile();
 

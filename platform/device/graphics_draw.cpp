@@ -219,7 +219,8 @@ SDL_Surface* emboldened(SDL_Surface* src, int spread) {
 const Graphics::TextTexture* Graphics::textTexture(const std::string& text, int px, bool bold, int outline, int face) {
   std::string key = text;
   key += '\0';
-  key += std::to_string(px) + (bold ? "b" : "r") + std::to_string(outline) + "f" + std::to_string(face);
+  key += std::to_string(px) + (bold ? "b" : "r") + std::to_string(outline) + "f" + std::to_string(face) + "e" +
+         std::to_string(Fonts::instance().epoch());
   if (auto it = textIndex_.find(key); it != textIndex_.end()) {
     textLru_.splice(textLru_.begin(), textLru_, it->second);
     return &it->second->second;

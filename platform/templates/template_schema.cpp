@@ -191,6 +191,8 @@ std::vector<ElementDef> makeComponents() {
       field<Text>("outline", Type::Float, &Text::outline),
       field<Text>("outlineColor", Type::Color, &Text::outlineColor),
       field<Text>("raycastTarget", Type::Bool, &Text::raycastTarget),
+      field<Text>("translate", Type::Bool, &Text::translate),
+      field<Text>("context", Type::String, &Text::context),
   };
   out.push_back(std::move(text));
 
@@ -315,6 +317,7 @@ std::vector<ElementDef> makeComponents() {
       field<ScrollView>("inertia", Type::Bool, &ScrollView::inertia),
       field<ScrollView>("deceleration", Type::Float, &ScrollView::decelerationRate),
       field<ScrollView>("sensitivity", Type::Float, &ScrollView::scrollSensitivity),
+      field<ScrollView>("restOnItem", Type::Bool, &ScrollView::restOnItem),
   };
   out.push_back(std::move(scroll));
 

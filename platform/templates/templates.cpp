@@ -31,7 +31,9 @@ class Lines {
   }
   int at(ptrdiff_t offset) const {
     if (offset < 0) return 0;
-    return int(std::upper_bound(breaks_.begin(), breaks_.end(), size_t(offset)) - breaks_.begin()) + 1;
+    // A line break belongs to the line it ends (pugixml places a fault at the end of the text
+    // on the last line break).
+    return int(std::lower_bound(breaks_.begin(), breaks_.end(), size_t(offset)) - breaks_.begin()) + 1;
   }
 
  private:
@@ -166,7 +168,7 @@ TNode readNode(const Source& src, const pugi::xml_node& e, bool root) {
   return n;
 }
 
-pugi::xml_document parseXml(const std::string& text, const std::string& file, const Lines& lines) {
+pugi::xml_document parseXml(const std::string& text, const std::string& file) {
   auto f = xmltext::findFault(text);
   if (!f) f = xmltext::findOutsideRoot(text);
   if (f) {
@@ -179,13 +181,19 @@ pugi::xml_document parseXml(const std::string& text, const std::string& file, co
   pugi::xml_document doc;
   auto flags = (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_wconv_attribute;
   auto r = doc.load_buffer(text.data(), text.size(), flags, pugi::encoding_utf8);
-  if (!r) throw TemplateError(file + ":" + std::to_string(lines.at(r.offset)) + ": not well-formed XML: " + r.description());
+  if (!r) {
+    auto p = xmltext::placeParseFault(text, r);
+    std::string where = file + ":" + std::to_string(p.line) + ": ";
+    if (!p.element.empty()) where += "<" + p.element + ">" + (p.attribute.empty() ? ": " : " ");
+    if (!p.attribute.empty()) where += "attribute \"" + p.attribute + "\": ";
+    throw TemplateError(where + "not well-formed XML: " + p.what);
+  }
   return doc;
 }
 
 std::shared_ptr<StyleSheet> parseStyles(const std::string& text, const std::string& file) {
   Lines lines(text);
-  auto xml = parseXml(text, file, lines);
+  auto xml = parseXml(text, file);
   auto sheet = std::make_shared<StyleSheet>();
   sheet->file = file;
   Source src{file, lines, sheet.get(), [](const std::string&) { return true; }, [](const std::string&) { return true; }};
@@ -262,7 +270,7 @@ std::shared_ptr<Doc> parseDoc(const std::string& path, const std::filesystem::pa
   std::string name = Resources::pathUtf8(file);
   std::string text = readFile(file);
   Lines lines(text);
-  auto xml = parseXml(text, name, lines);
+  auto xml = parseXml(text, name);
   Source src{name, lines, sheet, std::move(behaviourKnown),
              [](const std::string& p) { return findTemplate(p).has_value(); }};
   pugi::xml_node root = xml.document_element();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/base/utf8.h"
 
@@ -145,6 +146,148 @@ std::optional<Fault> findOutsideRoot(std::string_view text) {
     return f;
   }
   return std::nullopt;
+}
+
+namespace {
+
+bool space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::size_t nameEnd(std::string_view s, std::size_t i) {
+  while (i < s.size() && !space(s[i]) && s[i] != '>' && s[i] != '/' && s[i] != '=') ++i;
+  return i;
+}
+
+// Walks the tags of the text as far as the parse got: the stack of open elements, and where a
+// tag still being read stands.
+struct TagWalk {
+  struct Open {
+    std::string name;
+    std::size_t at;  // offset of the name
+  };
+  std::string_view s;
+  std::size_t stop = 0;  // the parse fault's offset
+  std::vector<Open> open;
+  // Set when the walk ends inside a start tag.
+  std::optional<Open> inTag;
+  std::string inAttribute;
+  // Set when an end tag does not close the innermost open element.
+  std::optional<Open> badEnd;
+
+  // Skips a markup section opened at i; false when it does not end before the fault.
+  bool skip(std::size_t& i, std::string_view close) {
+    const std::size_t e = s.find(close, i);
+    if (e == std::string_view::npos || e >= stop) return false;
+    i = e + close.size();
+    return true;
+  }
+
+  // Reads a start tag whose '<' is at i; false when the fault is inside it.
+  bool startTag(std::size_t& i) {
+    Open tag{std::string(s.substr(i + 1, nameEnd(s, i + 1) - i - 1)), i + 1};
+    std::size_t j = tag.at + tag.name.size();
+    inTag = tag;
+    inAttribute.clear();
+    while (j < s.size() && j <= stop) {
+      while (j < s.size() && space(s[j])) ++j;
+      if (j >= stop) return false;
+      if (s[j] == '>') {
+        open.push_back(std::move(tag));
+        inTag.reset();
+        i = j + 1;
+        return true;
+      }
+      if (s.substr(j, 2) == "/>") {
+        inTag.reset();
+        i = j + 2;
+        return true;
+      }
+      const std::size_t ae = nameEnd(s, j);
+      if (ae == j) return false;
+      inAttribute = std::string(s.substr(j, ae - j));
+      j = ae;
+      while (j < s.size() && space(s[j])) ++j;
+      if (j >= stop || s[j] != '=') return false;
+      ++j;
+      while (j < s.size() && space(s[j])) ++j;
+      if (j >= stop || (s[j] != '"' && s[j] != '\'')) return false;
+      const std::size_t qe = s.find(s[j], j + 1);
+      if (qe == std::string_view::npos || qe >= stop) return false;
+      j = qe + 1;
+    }
+    return false;
+  }
+
+  void run() {
+    std::size_t i = 0;
+    while (i < s.size()) {
+      const std::size_t lt = s.find('<', i);
+      if (lt == std::string_view::npos || lt > stop) return;
+      i = lt;
+      const std::string_view rest = s.substr(lt);
+      if (rest.starts_with("<!--")) {
+        if (!skip(i, "-->")) return;
+      } else if (rest.starts_with("<![CDATA[")) {
+        if (!skip(i, "]]>")) return;
+      } else if (rest.starts_with("<?")) {
+        if (!skip(i, "?>")) return;
+      } else if (rest.starts_with("<!")) {
+        if (!skip(i, ">")) return;
+      } else if (rest.starts_with("</")) {
+        Open end{std::string(s.substr(lt + 2, nameEnd(s, lt + 2) - lt - 2)), lt + 1};
+        if (open.empty() || open.back().name != end.name) {
+          badEnd = std::move(end);
+          return;
+        }
+        open.pop_back();
+        const std::size_t gt = s.find('>', lt);
+        if (gt == std::string_view::npos || gt >= stop) return;
+        i = gt + 1;
+      } else if (!startTag(i)) {
+        return;
+      }
+    }
+  }
+};
+
+}  // namespace
+
+Fault placeParseFault(std::string_view text, const pugi::xml_parse_result& result) {
+  Fault f;
+  f.offset = std::clamp<std::ptrdiff_t>(result.offset, 0, std::ptrdiff_t(text.size()));
+  f.what = result.description();
+  TagWalk w;
+  w.s = text;
+  w.stop = std::size_t(f.offset);
+  w.run();
+  auto placeOn = [&](const TagWalk::Open& e) {
+    f.offset = std::ptrdiff_t(e.at);
+    f.element = e.name;
+  };
+  if (result.status == pugi::status_end_element_mismatch && w.badEnd) {
+    const auto& end = *w.badEnd;
+    const bool closesOuter = std::any_of(w.open.begin(), w.open.end(), [&](const auto& o) { return o.name == end.name; });
+    if (closesOuter) {
+      // </据点> arrives while <卡牌> is open: the row lacks its "/>" or its end tag.
+      placeOn(w.open.back());
+      f.what += ": <" + f.element + "> is not closed before </" + end.name + "> on line " +
+                std::to_string(lineAt(text, end.at));
+    } else {
+      if (!w.open.empty()) f.element = w.open.back().name;
+      f.offset = std::ptrdiff_t(end.at);
+      f.what += ": </" + end.name + "> closes no open element" +
+                (w.open.empty() ? std::string() : " (the open one is <" + f.element + ">)");
+    }
+  } else if (result.status == pugi::status_end_element_mismatch && !w.open.empty()) {
+    placeOn(w.open.back());
+    f.what += ": <" + f.element + "> is not closed before the end of the file";
+  } else if (w.inTag) {
+    f.element = w.inTag->name;
+    f.attribute = w.inAttribute;
+  } else if (!w.open.empty()) {
+    f.element = w.open.back().name;
+  }
+  f.line = lineAt(text, std::size_t(f.offset));
+  return f;
 }
 
 }  // namespace plat::xmltext

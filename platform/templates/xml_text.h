@@ -32,4 +32,10 @@ std::optional<Fault> findFault(std::string_view text);
 // An element or text beside the root element (pugixml takes them and drops them silently).
 std::optional<Fault> findOutsideRoot(std::string_view text);
 
+// A fault pugixml's parse found, placed on the element and attribute it is in. When the tags do
+// not match, the fault is the element left open (a row that should have ended in "/>"), on its
+// own line, not the end tag that found it open; an end tag that closes nothing is the fault
+// itself, inside the element that was open. `what` is pugixml's description with that added.
+Fault placeParseFault(std::string_view text, const pugi::xml_parse_result& result);
+
 }  // namespace plat::xmltext

@@ -8,6 +8,7 @@
 #include "platform/device/fonts.h"
 #include "platform/device/graphics.h"
 #include "platform/device/input.h"
+#include "platform/base/locale.h"
 #include "platform/base/utf8.h"
 #include "platform/ui/text.h"
 
@@ -46,6 +47,7 @@ void InputField::refreshLabel() {
   Text* t = textComponent();
   if (!t) return;
   t->richText = false;
+  t->translate = false;  // what the player typed is shown as typed
   if (composing_.empty()) {
     t->text = text_;
     return;
@@ -324,7 +326,7 @@ void InputField::drawOverlay(DrawContext& ctx, const Rect&) {
   s.richText = false;
 
   if (text_.empty() && composing_.empty() && !placeholder.empty()) {
-    TextLayout pl = Fonts::instance().layout(placeholder, s, r.w);
+    TextLayout pl = Fonts::instance().layout(Locale::translate(placeholder), s, r.w);
     Color c = placeholderColor;
     c.a *= ctx.alpha;
     ctx.graphics->drawText(pl, r, c);

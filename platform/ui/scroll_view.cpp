@@ -130,6 +130,7 @@ void ScrollView::beginDrag(const PointerEvent& e) {
   if (!v || !content()) return;
   velocity = {};
   dragging_ = true;
+  settlePending_ = false;  // the finger decides where the list rests
   dragStartCursor_ = v->rect().worldToLocal(e.position);
   dragStartContent_ = contentPosition();
 }
@@ -169,8 +170,50 @@ void ScrollView::scroll(const PointerEvent& e) {
   moveContent(delta);
 }
 
+float ScrollView::itemAlignment(float shift) const {
+  Node* c = content();
+  Node* v = viewport();
+  if (!c || !v) return 0;
+  const float top = viewBounds().max.y;
+  for (const auto& child : c->children()) {
+    if (!child->activeSelf()) continue;
+    const Rect w = child->rect().worldRect();
+    const float lo = v->rect().worldToLocal(w.min()).y + shift, hi = v->rect().worldToLocal(w.max()).y + shift;
+    if (lo >= top) continue;                 // wholly above the view
+    return hi > top + 0.5f ? top - hi : 0;   // the first one it shows: cut, or whole already
+  }
+  return 0;
+}
+
+bool ScrollView::settleOnItem(float dt) {
+  const float back = offsetFor({}).y;
+  const float target = back + itemAlignment(back);
+  if (std::abs(target) < 0.5f) {
+    moveContent({0, target});
+    velocity = {};
+    return false;
+  }
+  const float y = contentPosition().y;
+  float speed = velocity.y;
+  const float to = smoothDamp(y, y + target, speed, elasticity, dt);
+  velocity = {0, speed};
+  moveContent({0, to - y});
+  return true;
+}
+
 void ScrollView::onUpdate(float dt) {
   if (!content() || !viewport()) return;
+  if (restOnItem && vertical && !horizontal) {
+    const float h = content()->rect().rect().h;
+    if (lastContentHeight_ >= 0 && h < lastContentHeight_ - 0.5f && !dragging_) settlePending_ = true;
+    lastContentHeight_ = h;
+    if (settlePending_ && !dragging_) {
+      settlePending_ = settleOnItem(dt);
+      prevPosition_ = contentPosition();
+      havePrev_ = true;
+      return;
+    }
+  }
   Vec2 pos = contentPosition();
   Vec2 offset = offsetFor({});
   if (!dragging_ && (offset.x != 0 || offset.y != 0 || velocity.x != 0 || velocity.y != 0)) {

@@ -21,6 +21,9 @@ class ScrollView : public Behaviour, public PointerHandler {
   bool inertia = true;
   float decelerationRate = 0.135f;  // velocity kept after one second
   float scrollSensitivity = 60;     // canvas units per wheel notch
+  // Vertical lists of cards: when the content shrinks (an item went away) the view springs
+  // back to rest with its top item whole, never cut by the top edge.
+  bool restOnItem = false;
   Vec2 velocity;
 
   Node* content() const { return content_.get(); }
@@ -68,11 +71,18 @@ class ScrollView : public Behaviour, public PointerHandler {
   void moveContent(Vec2 delta);
   Vec2 contentPosition() const;  // the content's pivot in viewport units
   void notify();
+  // How far (viewport units, y) the content must move, once shifted by `shift`, for the first
+  // item cut by the top edge to show whole; 0 when none is.
+  float itemAlignment(float shift) const;
+  // Springs to the bounds plus the item alignment; true while it still moves.
+  bool settleOnItem(float dt);
 
   NodeRef content_, viewport_;
   bool dragging_ = false;
   Vec2 dragStartCursor_, dragStartContent_, prevPosition_;
   bool havePrev_ = false;
+  float lastContentHeight_ = -1;
+  bool settlePending_ = false;
   Vec2 lastNotified_{-1, -1};
   Listeners<Vec2> changed_;
 };

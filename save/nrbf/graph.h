@@ -35,6 +35,8 @@ inline constexpr std::uint64_t kDateTimeTicksMask = (std::uint64_t{1} << 62) - 1
 inline constexpr std::int64_t kDateTimeMaxTicks = 3155378975999999999;  // 9999-12-31 23:59:59.9999999
 
 // One member or element value: null, a primitive, or a reference to an object of the graph.
+// A big save holds tens of millions of them, so they are packed: 12 bytes, not 16.
+#pragma pack(push, 4)
 class Value {
  public:
   enum class Kind : std::uint8_t { Null, Primitive, Object };
@@ -109,6 +111,8 @@ class Value {
   Kind kind_ = Kind::Null;
   PrimitiveType prim_ = PrimitiveType::Null;
 };
+#pragma pack(pop)
+static_assert(sizeof(Value) == 12);
 
 // The declared type of a member or of array elements, as the format spells it.
 struct TypeInfo {

@@ -134,11 +134,12 @@ class Parser {
 
 Graph Parser::run() {
   basic_.fill(UINT32_MAX);
-  // Save files hold about one value per 3 bytes and one object per 30; reserving that
-  // saves regrowing the pools, and stays proportional to the input.
+  // Save files hold about one value per 4 bytes and one object per 30 to 80; reserving that
+  // saves regrowing the pools, and stays proportional to the input. Not capped: regrowing a
+  // pool of a big save holds it twice for a moment, the worst of a load's memory, while what
+  // is reserved and never written costs no memory.
   std::size_t n = c_.left();
-  g_.reserve(std::min<std::size_t>(n / 24, 1u << 20), std::min<std::size_t>(n / 4, 1u << 22),
-             std::min<std::size_t>(n / 4, 1u << 24));
+  g_.reserve(n / 24, n / 4, n / 4);
   read_header();
   for (;;) {
     if (!stack_.empty()) {

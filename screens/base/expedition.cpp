@@ -1,5 +1,6 @@
 #include "screens/base/expedition.h"
 
+#include "core/disabled_look.h"
 #include "core/ads.h"
 #include "core/children.h"
 #include "core/events.h"
@@ -9,7 +10,6 @@
 #include "data/context.h"
 #include "data/fixed.h"
 #include "platform/ui/button.h"
-#include "platform/ui/fade_group.h"
 #include "platform/ui/text.h"
 #include "screens/base/main_screen.h"
 #include "world/explore.h"
@@ -46,10 +46,7 @@ void 远行页面::判断玩家油量() {
   // take presses. The label above them says which way the car is going.
   const bool 能开 = p != nullptr;
   const bool 空 = p && 行动::油箱空了(*p);
-  for (const char* 名 : {"前进1小时", "前进10小时"}) {
-    if (auto* b = 获取组件<plat::Button>(名)) b->interactable = 能开;
-    if (auto* f = 获取对象(名).get<plat::FadeGroup>()) f->alpha = 能开 ? 1.0f : 禁用透明度;
-  }
+  for (const char* 名 : {"前进1小时", "前进10小时"}) 设按钮可用(获取对象(名), 能开);
   if (auto* t = 获取组件<plat::Text>("前进标签")) {
     t->setText(空 ? 没油说明 : 前进说明);
     t->color = plat::Color::hex(空 ? "#c94a3b" : "#9aa0a6");

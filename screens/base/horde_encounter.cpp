@@ -2,6 +2,7 @@
 
 #include "battle/open.h"
 #include "battle/victory.h"
+#include "core/disabled_look.h"
 #include "core/children.h"
 #include "core/events.h"
 #include "core/format.h"
@@ -48,7 +49,8 @@ void 遭遇尸潮::更新尸潮等级(const 据点& 尸潮) {
   // by its lord's name, as its card does.
   const bool 领主 = 尸潮.存在领主 && 尸潮.尸潮领主;
   设文本(*this, "尸潮名称", 尸潮.等级 > 0 || !领主 ? 格式化("{0}级尸潮", 尸潮.等级) : 尸潮.尸潮领主->名字);
-  设文本(*this, "尸潮规模", (领主 ? std::string("尸潮领主坐镇　") : std::string()) + 格式化("丧尸 {0} 只", 尸潮.僵尸列表.size()));
+  // The lord counts among them, as on the card and on the field.
+  设文本(*this, "尸潮规模", 格式化(领主 ? "尸潮领主坐镇　丧尸 {0} 只" : "丧尸 {0} 只", 尸潮.尸潮丧尸数()));
   if (auto* img = 获取组件<plat::Image>("尸潮图片"))
     img->setSprite(尸潮.类型 == 据点类型::领主尸潮 ? "图片/卡牌/尸潮boss" : "图片/卡牌/尸潮");
 }
@@ -66,13 +68,10 @@ void 遭遇尸潮::计算损失耐久(const 据点& 尸潮) {
   const auto 条件 = 行动::能否撞过去(*p, 尸潮, 损失耐久);
   const bool 可以 = 条件 == 行动::撞击条件::可以;
   设文本(*this, "撞击提示", 撞击提示(条件, *p, 损失耐久));
-  if (auto* b = 获取组件<plat::Button>("撞过去")) b->interactable = 可以;
-  // Greyed the way a taken gift is: the grey frame, the muted label, and a lock.
-  if (auto* img = 获取组件<plat::Image>("撞过去")) img->setSprite(可以 ? "图片/框/按钮" : "图片/框/按钮_禁用");
+  // Greyed with a lock; 撞击提示 above says why.
   auto& 按钮 = 获取对象("撞过去");
+  设按钮可用(按钮, 可以);
   if (auto* 锁 = 按钮.find("锁")) 锁->setActive(!可以);
-  if (auto* 字 = 按钮.find("文字"); 字 && 字->get<plat::Text>())
-    字->get<plat::Text>()->color = plat::Color::hex(可以 ? "#16181b" : "#9aa0a6");  // the palette's 背景 / 次要
 }
 
 int32_t 遭遇尸潮::计算载具损失耐久(int32_t, const 据点& 尸潮) const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/children.h"
+#include "core/disabled_look.h"
 #include "core/events.h"
 #include "core/format.h"
 #include "core/sound.h"
@@ -13,7 +14,6 @@
 #include "core/widgets.h"
 #include "data/context.h"
 #include "platform/ui/button.h"
-#include "platform/ui/fade_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "screens/base/building_card.h"
@@ -153,28 +153,27 @@ void 主页据点::更新探索度文本() {
     const auto& m = *p->所在地图;
     // A map that can produce nothing at all counts as fully explored, not as 0/0.
     const float 进度 = m.探索度 > 0 ? m.探索进度() : 1.0f;
-    获取组件<plat::Text>("探索度")->setText(m.名字 + "探索度：" + 百分比(进度));
+    获取组件<plat::Text>("探索度")->setText(格式化("{0}探索度：{1}", m.名字, 百分比(进度)));
   } else {
     获取组件<plat::Text>("探索度")->setText("");
   }
   更新探索按钮();
 }
 
-void 主页据点::设按钮(const char* 名称, bool 可用) {
-  auto& n = 获取对象(名称);
-  if (auto* b = n.get<plat::Button>()) b->interactable = 可用;
-  auto* f = n.get<plat::FadeGroup>();
-  if (!f) f = n.add<plat::FadeGroup>();
-  f->alpha = 可用 ? 1.0f : 禁用透明度;
-}
-
 void 主页据点::更新探索按钮() {
   auto p = 对局::单例().玩家();
   // An empty map says so instead of leaving a blank list.
   获取对象("空据点提示").setActive(p && p->据点列表.empty());
-  const bool 可以 = p && 行动::可以探索(*p);
-  设按钮("探索1小时", 可以);
-  设按钮("探索10小时", 可以);
+  const auto 阻碍 = p ? 行动::探索受阻原因(*p) : 行动::探索阻碍::没有地图;
+  const bool 可以 = 阻碍 == 行动::探索阻碍::无;
+  设按钮可用(获取对象("探索1小时"), 可以);
+  设按钮可用(获取对象("探索10小时"), 可以);
+  const char* 提示 = 阻碍 == 行动::探索阻碍::尸潮挡路   ? 尸潮挡路提示
+                     : 阻碍 == 行动::探索阻碍::已探索完 ? 已探索完提示
+                                                        : "";
+  设文本(*this, "探索提示", 提示);
+  获取对象("探索提示").setActive(*提示 != '\0');
+  获取对象("列表区").rect().setOffsetMin({0, *提示 ? 有提示列表底边 : 列表底边});
 }
 
 void 主页据点::点击(const std::string& 名称) {

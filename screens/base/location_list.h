@@ -35,8 +35,15 @@ class 主页据点 : public 面板 {
       {"休息10小时", 名类::按钮, "ten hours of rest"},
       {"探索1小时", 名类::按钮, "one hour of exploring: one world refresh"},
       {"探索10小时", 名类::按钮, "ten hours of exploring: ten world refreshes"},
+      {"探索提示", 名类::文本, "why exploring is blocked, above the buttons; hidden while it is not"},
+      {"列表区", 名类::节点, "the scroll view; it gives the blocked hint room above the buttons"},
   };
-  static constexpr float 禁用透明度 = 0.2f;
+  // What the hint says while exploring is blocked.
+  static constexpr const char* 尸潮挡路提示 = "尸潮挡住了去路：消灭或绕过它，才能继续探索";
+  static constexpr const char* 已探索完提示 = "这座城已经探索完了，没有新的地方可找";
+  // The list's bottom edge above the button row, without and with the hint.
+  static constexpr float 列表底边 = 160;
+  static constexpr float 有提示列表底边 = 224;
   static constexpr float 图标飞行秒 = 0.5f;
 
   std::map<int32_t, plat::NodeRef> 据点字典;  // location key -> its card
@@ -64,6 +71,5 @@ class 主页据点 : public 面板 {
   plat::Task 更新据点卡牌列表();
   void 开始填卡();
   void 关闭列表() { 关闭(); }
-  void 设按钮(const char* 名称, bool 可用);
   plat::TaskHandle 填卡_;
 };

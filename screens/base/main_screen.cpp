@@ -4,6 +4,7 @@
 #include "core/children.h"
 #include "core/events.h"
 #include "core/format.h"
+#include "core/load_text.h"
 #include "core/panel_registry.h"
 #include "core/sound.h"
 #include "core/toolkit.h"
@@ -19,6 +20,7 @@
 #include "world/notices.h"
 #include "world/player.h"
 #include "world/requests.h"
+#include "world/save_status.h"
 #include "world/travel.h"
 
 // ---- set-up ----
@@ -102,6 +104,13 @@ void 游戏主页::各监听(F&& f) {
 void 游戏主页::onStart() {
   发布上下文();
   各监听([this](const auto& 名, auto 函) { 监听(名, this, 函); });
+  监听(存档状况::已变, this, &游戏主页::让出存档提示带);
+  让出存档提示带();
+}
+
+void 游戏主页::让出存档提示带() {
+  const bool 有 = 存档状况::单例().写入失败;
+  获取对象("场景").rect().setOffsetMax({0, 有 ? -存档提示带高 : 0});
 }
 
 // ---- buttons ----
@@ -172,7 +181,7 @@ void 游戏主页::更新载具UI() {
   修理.setActive(true);
   设文本(*this, "载具文本",
          格式化("{0}　速度：{1}　撞击：{2}\n", v.名字, v.速度(), v.撞击) + 格式化("耐久：{0}/{1}\n", 显示耐久(v), v.耐久上限) +
-             格式化("载重：{0}/{1}\n", p->当前载重(), v.计算后载重上限()) + 格式化("油耗：{0}/h", v.油耗));
+             载重文本(p->当前载重(), v.计算后载重上限(), p->负重超了()) + "\n" + 格式化("油耗：{0}/h", v.油耗));
   修理零件需要数量 = 行动::修理零件需要数量(*p);
   设文本(*this, "修理零件", 格式化("{0}载具零件", 修理零件需要数量));
 }

@@ -53,6 +53,9 @@ class 游戏主页 : public 面板 {
   // The content panel leaves room for the HUD above and the vehicle box and buttons below.
   static constexpr plat::Vec2 场景左下{50, 660};
   static constexpr plat::Vec2 场景右上{-50, -360};
+  // While saves fail, the strip that says so stands between the gauges and the scene: the
+  // scene area moves down by this much to make room for it.
+  static constexpr float 存档提示带高 = 230;
 
   int32_t 修理零件需要数量 = 0;
 
@@ -79,6 +82,7 @@ class 游戏主页 : public 面板 {
   void 创建道具(const std::shared_ptr<道具>& d, const plat::NodeRef& ot, const int& v);
 
   void onStart() override;
+  void 让出存档提示带();
 
  private:
   template <class F>

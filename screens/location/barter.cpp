@@ -1,10 +1,12 @@
 #include "screens/location/barter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
 #include "core/children.h"
+#include "core/disabled_look.h"
 #include "core/deep_copy.h"
 #include "core/format.h"
 #include "core/sound.h"
@@ -62,6 +64,8 @@ void 交易::初始化交易数据() {
   auto p = 对局::单例().玩家();
   if (!交易对象 || !p) throw std::logic_error("交易: opened without a survivor or a current player");
   获取组件<plat::Text>("标题")->setText(交易类型 == 1 ? "赠送礼物" : "交易");
+  // The confirm keeps its name (scripts press "交易"); a gift says what it does.
+  设文本(获取对象("交易"), "文字", 交易类型 == 1 ? "赠送" : "交易", 模板);
   增加好感 = 0;
   npc背包 = 分类副本(交易对象->背包, p->背包);
   玩家背包 = 分类副本(p->背包, 交易对象->背包);
@@ -74,6 +78,7 @@ void 交易::初始化交易数据() {
   npc道具价值 = 玩家道具价值 = 0;
   初始化npc面板();
   初始化玩家背包(0);
+  更新价值UI();
 }
 
 const char* 交易::问候语(行动::问候 q) {
@@ -187,6 +192,7 @@ void 交易::打开数量(int32_t 哪方, bool 在框里, int32_t 键) {
         else t->放入框(哪方, 键, n);
       },
       d->数量);
+  面->显示物品(d->名字, 格式化("图片/{0}", d->索引));  // resource: 图片/{道具.索引}
 }
 
 void 交易::放入框(int32_t 哪方, int32_t 键, int32_t n) {
@@ -263,10 +269,23 @@ void 交易::判断交易结果() {
   const auto r = 行动::判断交易结果(*p, *交易对象, 框内容(npc交易道具), 框内容(玩家交易道具));
   npc道具价值 = r.价值.npc道具价值;
   玩家道具价值 = r.价值.玩家道具价值;
-  获取组件<plat::Button>("交易")->interactable = r.可以交易;
+  // Refused, the survivor's reply beside it says why.
+  设按钮可用(获取对象("交易"), r.可以交易);
   获取组件<plat::Text>("npc对话")->setText(回应语(r.回应));
   增加好感 = r.增加好感;
   更新好感度UI();
+  更新价值UI();
+}
+
+void 交易::更新价值UI() {
+  auto p = 对局::单例().玩家();
+  const float 原价 = p ? 行动::玩家货物原价(*交易对象, *p, 框内容(玩家交易道具)) : 0.0f;
+  获取组件<plat::Text>("npc价值")->setText(格式化("{0}", npc道具价值));
+  auto* 我 = 获取组件<plat::Text>("玩家价值");
+  我->setText(格式化("{0}", 玩家道具价值));
+  // The palette's 良好 once the offer covers the survivor's box, 危险 while it falls short.
+  我->color = plat::Color::hex(玩家道具价值 >= npc道具价值 ? "#5fbf5a" : "#c94a3b");
+  获取组件<plat::Text>("玩家原价")->setText(格式化("原价 {0}", static_cast<int64_t>(std::floor(原价))));
 }
 
 void 交易::点击(const std::string& 名称) {

@@ -1,8 +1,8 @@
 #pragma once
 // 交易: barter with a survivor (from its card inside a location) or gifts to a friend (from the
 // roster). Copies of both backpacks by category, five tabs a side, each side's box of what it
-// gives; a press on a stack moves a picked count between list and box. The survivor answers
-// every move; "交易" makes the deal on the real backpacks, "返回" leaves without one.
+// gives, each box's worth beside it; a press on a stack moves a picked count between list and
+// box (the picker names the item and its most). The survivor answers every move; "交易" makes the deal on the real backpacks, "返回" leaves without one.
 
 #include <cstdint>
 #include <functional>
@@ -34,6 +34,9 @@ class 交易 : public 面板 {
       {"npc交易框提示", 名类::节点, "how to fill the survivor's box, while it is empty"},
       {"玩家交易框提示", 名类::节点, "how to fill the player's box, while it is empty"},
       {"玩家交易框", 名类::节点, "what the player gives"},
+      {"npc价值", 名类::文本, "what the survivor's box is worth"},
+      {"玩家价值", 名类::文本, "what the player's box is worth to the survivor: red while short, green when enough"},
+      {"玩家原价", 名类::文本, "原价 N: the player's box at its own value, before the survivor's discount"},
       {"交易", 名类::按钮, "makes the deal; enabled while the offer is worth enough"},
       {"返回", 名类::按钮, "leaves without a deal"},
       {"0", 名类::按钮, "the survivor's consumables"},
@@ -80,6 +83,8 @@ class 交易 : public 面板 {
   void 初始化npc背包物品(int32_t v);
   void 初始化玩家背包(int32_t v);
   void 判断交易结果();
+  // Both boxes' worth beside them, from 计算双方价值 and the player's box at its own value.
+  void 更新价值UI();
 
   // The texts the survivor says.
   static const char* 问候语(行动::问候 q);

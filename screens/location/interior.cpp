@@ -1,6 +1,7 @@
 #include "screens/location/interior.h"
 
 #include "core/children.h"
+#include "core/disabled_look.h"
 #include "screens/location/barter.h"
 
 #include <algorithm>
@@ -11,14 +12,15 @@
 #include "core/deep_copy.h"
 #include "core/events.h"
 #include "core/format.h"
+#include "core/ordered_map.h"
 #include "core/panel_registry.h"
 #include "core/ui.h"
 #include "core/widgets.h"
 #include "core/sound.h"
 #include "core/toolkit.h"
 #include "data/context.h"
+#include "platform/base/utf8.h"
 #include "platform/ui/button.h"
-#include "platform/ui/fade_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "world/barter.h"
@@ -124,21 +126,25 @@ void 据点内页面::更新据点UI() {
   获取组件<plat::Text>("探索度")->setText(格式化("{0}(第{1}层/共{2}层)", j->名称, 当前层数 + 1, 层数上限 + 1));
 }
 
-void 据点内页面::设层按钮(const char* 名称, bool 可用, bool 淡出) {
-  auto& n = 获取对象(名称);
-  if (auto* b = n.get<plat::Button>()) b->interactable = 可用;
-  if (!淡出) return;
-  auto* f = n.get<plat::FadeGroup>();
-  if (!f) f = n.add<plat::FadeGroup>();
-  f->alpha = 可用 ? 1.0f : 禁用透明度;
+std::string 据点内页面::楼层提示文本(const 行动::楼层按钮& b, bool 有僵尸, int32_t 当前层, int32_t 层数上限) {
+  // The ends of the building need no words: a missing floor shows as a grey button.
+  const bool 下锁 = 有僵尸 && !b.去往下层 && 当前层 < 层数上限;
+  const bool 上锁 = 有僵尸 && !b.去往上层 && 当前层 > 0;
+  std::string s = 下锁 && 上锁 ? 僵尸守梯提示 : 下锁 ? 僵尸守下楼提示 : 上锁 ? 僵尸守上楼提示 : "";
+  if (!b.返回据点) s += std::string(s.empty() ? "" : "\n") + 离开提示;
+  return s;
 }
 
 void 据点内页面::更新层数按钮() {
   auto p = 当前玩家();
   const auto b = p ? 行动::楼层按钮状态(*p) : 行动::楼层按钮{};
-  设层按钮("返回据点", b.返回据点, true);
-  设层按钮("去往下层", b.去往下层, true);
-  设层按钮("去往上层", b.去往上层, true);
+  设按钮可用(获取对象("返回据点"), b.返回据点);
+  设按钮可用(获取对象("去往下层"), b.去往下层);
+  设按钮可用(获取对象("去往上层"), b.去往上层);
+  const std::string 提示 = p && j ? 楼层提示文本(b, 行动::当前层有僵尸(*p), 当前层数, 层数上限) : std::string();
+  设文本(*this, "楼层提示", 提示);
+  获取对象("楼层提示").setActive(!提示.empty());
+  获取对象("列表区").rect().setOffsetMin({0, 提示.empty() ? 列表底边 : 有提示列表底边});
 }
 
 void 据点内页面::返回据点() {
@@ -314,7 +320,10 @@ void 据点内页面::搜索物资(int32_t 数量, const std::shared_ptr<据点2
   if (!p || !在当前层(r)) return;
   const auto 结果 = 行动::搜索物资(*p, 数量, r);
   plat::Node* 卡 = o.get();
-  for (const auto& d : 结果.找到) 创建移动道具(*d, 卡 ? *卡 : node());
+  // Every find flies from its own spot across the card; a run of them is also told in one toast.
+  const int n = static_cast<int>(结果.找到.size());
+  for (int i = 0; i < n; ++i) 创建移动道具(*结果.找到[static_cast<std::size_t>(i)], 卡 ? *卡 : node(), 定时飞行::散开(i, n));
+  if (n > 1) 事件::单例().触发事件("弹条", 找到文本(结果.找到));
   if (!在当前层(r)) {
     移除卡牌(r->索引);
   } else if (卡) {
@@ -413,6 +422,21 @@ void 据点内页面::卡牌已离开(const int32_t& 键) {
 
 // ---- flying icons ----
 
-plat::Node* 据点内页面::创建移动道具(const 道具& d, plat::Node& obj) {
-  return 定时飞行::放出(obj, d.索引, d.数量, 图标飞行秒, UI::单例().背包父级.get());
+plat::Node* 据点内页面::创建移动道具(const 道具& d, plat::Node& obj, plat::Vec2 偏移) {
+  return 定时飞行::放出(obj, d.索引, d.数量, 图标飞行秒, UI::单例().背包父级.get(), 偏移);
+}
+
+std::string 据点内页面::找到文本(const std::vector<std::shared_ptr<道具>>& 找到) {
+  有序字典<int32_t, std::pair<std::string, int64_t>> 合计;
+  for (const auto& d : 找到) {
+    if (!d) continue;
+    auto [it, 新] = 合计.insert(d->索引, {d->名字, 0});
+    it->second.second += d->数量;
+  }
+  std::string 列;
+  for (const auto& [k, e] : 合计) {
+    if (!列.empty()) 列 += "、";
+    列 += plat::utf8::unbreakable(格式化("{0}×{1}", e.first, e.second));
+  }
+  return 格式化("搜索{0}次，找到：{1}", 找到.size(), 列);
 }

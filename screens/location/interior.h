@@ -26,10 +26,12 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/panel.h"
 #include "data/item.h"
 #include "platform/scene/task.h"
+#include "world/explore.h"
 #include "world/kitchen.h"
 #include "world/location.h"
 
@@ -50,13 +52,24 @@ class 据点内页面 : public 面板 {
       {"返回据点", 名类::按钮, "back to the location list; only from the ground floor"},
       {"去往上层", 名类::按钮, "one floor up; locked while zombies stand on this floor"},
       {"去往下层", 名类::按钮, "one floor down; locked while zombies stand on this floor"},
+      {"楼层提示", 名类::文本, "why a floor button is locked, above the buttons; hidden while none is"},
+      {"列表区", 名类::节点, "the scroll view; it gives the locked hint room above the buttons"},
       {"厨房", 名类::节点, "the kitchen overlay, shown over the floor while cooking"},
       {"增益1", 名类::文本, "what the cooking skill adds to the better dishes"},
       {"增益2", 名类::文本, "what the kitchen's level adds to the better dishes"},
       {"厨艺成品概率展示", 名类::节点, "the four cooking tiers"},
       {"关闭厨房", 名类::按钮, "hides the kitchen overlay"},
   };
-  static constexpr float 禁用透明度 = 0.2f;
+  // The reasons a floor button is locked.
+  static constexpr const char* 僵尸守梯提示 = "这一层的丧尸守着楼梯，打败它们才能上下楼";
+  static constexpr const char* 僵尸守下楼提示 = "这一层的丧尸守着下楼的路，打败它们才能往下走";
+  static constexpr const char* 僵尸守上楼提示 = "这一层的丧尸守着上楼的路，打败它们才能往上走";
+  static constexpr const char* 离开提示 = "回到第1层才能返回据点";
+  // The list's bottom edge above the button row, without and with the hint.
+  static constexpr float 列表底边 = 160;
+  static constexpr float 有提示列表底边 = 262;
+  // The hint for these button states on floor 当前层 (0 = ground) of 层数上限 + 1 floors.
+  static std::string 楼层提示文本(const 行动::楼层按钮& b, bool 有僵尸, int32_t 当前层, int32_t 层数上限);
   static constexpr float 图标飞行秒 = 1.0f;
   static constexpr float 烹饪间隔秒 = 0.1f;
   // The scene area's margins on the main screen, for the list that takes this page's place.
@@ -99,7 +112,9 @@ class 据点内页面 : public 面板 {
   void 搜索物资(int32_t 数量, const std::shared_ptr<据点2>& r, const plat::NodeRef& o);
   void 触发战斗();
   // A flying icon of d from obj's centre into the backpack button, 1 s in a straight line.
-  plat::Node* 创建移动道具(const 道具& d, plat::Node& obj);
+  plat::Node* 创建移动道具(const 道具& d, plat::Node& obj, plat::Vec2 偏移 = {0, 0});
+  // "搜索{0}次，找到：…": what a run of searches found, each item once with its pieces summed.
+  static std::string 找到文本(const std::vector<std::shared_ptr<道具>>& 找到);
   void 更新道具牌(const std::shared_ptr<据点2>& r);
   void 拾取(bool 全部, const std::shared_ptr<据点2>& r, const plat::NodeRef& o);
   void 发起攻击(int32_t 类型, const std::shared_ptr<据点2>& r, const plat::NodeRef& o);
@@ -143,7 +158,6 @@ class 据点内页面 : public 面板 {
   bool 在当前层(const std::shared_ptr<据点2>& r) const;
   void 移除卡牌(int32_t 键);
   void 设卡牌介绍(plat::Node& o, const std::string& s);
-  void 设层按钮(const char* 名称, bool 可用, bool 淡出);
   plat::Node* 卡牌(int32_t 键) const;
   plat::TaskHandle 建卡_;
   int32_t 厨房代_ = 0;  // which opening of the kitchen a tier widget still loading belongs to

@@ -6,12 +6,12 @@
 
 #include "core/format.h"
 #include "core/children.h"
+#include "core/disabled_look.h"
 #include "core/sound.h"
 #include "core/toolkit.h"
 #include "data/context.h"
 #include "data/fixed.h"
 #include "platform/ui/button.h"
-#include "platform/ui/fade_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "screens/location/interior.h"
@@ -31,12 +31,6 @@ void 设按钮文字(plat::Node& b, const std::string& s) {
   if (auto* n = b.find("文本"); n && n->get<plat::Text>()) n->get<plat::Text>()->setText(s);
 }
 
-constexpr float 锁定透明度 = 0.35f;
-
-void 设可用(plat::Node& b, bool 可用) {
-  if (auto* button = b.get<plat::Button>()) button->interactable = 可用;
-}
-
 plat::Text* 文本(plat::Node& n, const char* 路径) { return &子组件<plat::Text>(n, 路径, 据点内页面::档位模板); }
 
 // A fixture's time of the next level, or "已满级" at the top.
@@ -46,8 +40,9 @@ std::string 下一级时间(const 据点2& r, int32_t 工作台等级::*时间) 
 }
 
 std::string 增益文本(const std::string& 头, const 行动::菜肴概率& 增益) {
-  return 头 + "普通套餐：<color=#43ff2a>+" + 百分比(增益[2]) + "</color>\n精品套餐：<color=#43ff2a>+" + 百分比(增益[3]) +
-         "</color>\n豪华套餐：<color=#43ff2a>+" + 百分比(增益[4]) + "</color>\n";
+  return 头 + 格式化("普通套餐：<color=#43ff2a>+{0}</color>\n", 百分比(增益[2])) +
+         格式化("精品套餐：<color=#43ff2a>+{0}</color>\n", 百分比(增益[3])) +
+         格式化("豪华套餐：<color=#43ff2a>+{0}</color>\n", 百分比(增益[4]));
 }
 
 constexpr const char* 菜肴标签[行动::菜肴等级数] = {"一坨糊糊", "简陋套餐", "普通套餐", "精品套餐", "豪华套餐"};
@@ -71,8 +66,8 @@ std::string 据点内页面::设施介绍(const 据点2& r) const {
     case 卡牌类型::防具台:
     case 卡牌类型::药品台: {
       const char* 材料 = r.类型 == 卡牌类型::武器台 ? "武器零件" : r.类型 == 卡牌类型::防具台 ? "防具零件" : "药品材料";
-      return 头 + 格式化("制作时间：{0}h\n下一等级：{1}\n消耗：{2}{3}", w.制作时间, 下一级时间(r, &工作台等级::制作时间),
-                         w.消耗, 材料);
+      return 头 + 格式化("制作时间：{0}h\n下一等级：{1}\n消耗：{2}", w.制作时间, 下一级时间(r, &工作台等级::制作时间),
+                         格式化("{0}{1}", w.消耗, 材料));
     }
     case 卡牌类型::酿酒:
       return 头 + 格式化("发酵时间：{0}h\n下一等级：{1}\n消耗：{2}食材", w.发酵时间, 下一级时间(r, &工作台等级::发酵时间),
@@ -102,7 +97,7 @@ void 据点内页面::生成设施按钮(const std::shared_ptr<据点2>& r, plat
           父, "布置",
           [this, r](plat::Node& b) {
             更新据点按钮状态(*r, b);
-            设可用(b, r->可以使用());
+            设按钮可用(b, r->可以使用());
           },
           [this, r, 卡](plat::Node& b) { 循环操作(r, 卡, b); });
       break;
@@ -115,7 +110,7 @@ void 据点内页面::生成设施按钮(const std::shared_ptr<据点2>& r, plat
     }
     case 卡牌类型::厨房:
       生成交互按钮(
-          父, "烹饪", [r](plat::Node& b) { 设可用(b, r->可以使用()); },
+          父, "烹饪", [r](plat::Node& b) { 设按钮可用(b, r->可以使用()); },
           [this, r, 卡](plat::Node&) {
             音效::单例().播放音效("按钮音效/打开厨房弹窗");
             if (!在当前层(r)) return;
@@ -258,20 +253,23 @@ void 据点内页面::生成套餐概率面板(const std::shared_ptr<据点2>& r
     const int32_t 材料 = 固定道具::厨房食材[v];
     文本(*w, "背景/材料价值提醒")->setText(厨房标题[v]);
     const auto P = 行动::成品概率(*p, *r, v);
-    std::string s = "消耗：10" + 资源::单例().道具字典.at(材料)->名字 + "\n" +
+    std::string s = 格式化("消耗：10{0}\n", 资源::单例().道具字典.at(材料)->名字) +
                     格式化("制作时间：{0}h\n", 固定计时::厨房制作时间[v]);
-    for (int32_t k = 0; k < 行动::菜肴等级数; ++k) s += std::string(k ? "\n" : "") + 菜肴标签[k] + "：" + 百分比(P[k]);
+    for (int32_t k = 0; k < 行动::菜肴等级数; ++k) s += std::string(k ? "\n" : "") + 格式化("{0}：{1}", 菜肴标签[k], 百分比(P[k]));
     文本(*w, "背景/成品概率")->setText(s + "\n");
     plat::Node* 一次 = w->find("背景/烹饪按钮");
     plat::Node* 十次 = w->find("背景/烹饪十次");
     if (!一次 || !十次) throw std::runtime_error(std::string(档位模板) + ": no 烹饪按钮 or 烹饪十次");
-    设可用(*一次, 行动::档位按钮可用(*p, *r, v));
-    设可用(*十次, v1);
-    // A locked tier reads as locked: the level that opens it, and its cook-ten faded.
-    auto* 淡 = 十次->get<plat::FadeGroup>();
-    if (!淡) 淡 = 十次->add<plat::FadeGroup>();
-    淡->alpha = v1 ? 1.0f : 锁定透明度;
-    文本(*w, "背景/解锁提示")->setText(v1 ? std::string() : 格式化("厨房{0}级解锁", 行动::厨房解锁等级[v]));
+    设按钮可用(*一次, 行动::档位按钮可用(*p, *r, v));
+    设按钮可用(*十次, v1);
+    // A locked tier reads as locked: the level that opens it and what the next upgrade costs,
+    // the same price the kitchen card shows and the upgrade charges.
+    std::string 提示;
+    if (!v1) {
+      提示 = 格式化("厨房{0}级解锁", 行动::厨房解锁等级[v]);
+      if (行动::下一等级(*r)) 提示 += 格式化("　升级{0}建材", 行动::升级所需建材(*p, *r));
+    }
+    文本(*w, "背景/解锁提示")->setText(提示);
     文本(*w, "背景/烹饪按钮/按钮文本")->setText(v1 ? "烹饪" : "升级");
     const plat::NodeRef 档 = w->ref();
     一次->get<plat::Button>()->onClick([self, r, v, v1, 档] {

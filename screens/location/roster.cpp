@@ -129,7 +129,7 @@ plat::Node& 玩家弹窗::生成按钮(const std::string& v, plat::Node& tp, std
   o.rect().anchoredPosition = {0, static_cast<float>(v1)};  // the card's layout stacks them
   文字(o, "按钮文本", v2.c_str()).setText(v);
   if (d) {
-    文字(o, "喜好", v2.c_str()).setText("消耗10个" + d->名字);
+    文字(o, "喜好", v2.c_str()).setText(格式化("消耗10个{0}", d->名字));
     // The label moves up to make room for the price under it.
     auto& 标签 = o.find("按钮文本")->rect();
     标签.setOffsetMin({标签.offsetMin().x, 36});

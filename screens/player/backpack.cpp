@@ -6,6 +6,7 @@
 
 #include "core/children.h"
 #include "core/format.h"
+#include "core/load_text.h"
 #include "core/sound.h"
 #include "core/toolkit.h"
 #include "core/widgets.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/toggle.h"
 #include "world/backpack_ops.h"
 #include "world/game_in_play.h"
+#include "world/notices.h"
 
 namespace {
 
@@ -49,6 +51,8 @@ void 背包::初始化(const std::string& 类别) {
 }
 
 void 背包::onStart() {
+  // Spoils land while a battle's weapon switch has the backpack open.
+  监听(记录事件::背包已变, this, &背包::更新载重文本);
   for (int32_t n = 0; n < 5; ++n) {
     auto* t = 获取组件<plat::Toggle>(分类名[n]);
     if (!t) continue;
@@ -194,7 +198,7 @@ void 背包::更新载重文本() {
   auto p = 对局::单例().玩家();
   if (!p) return;
   const int32_t 上限 = p->载具 ? p->载具->计算后载重上限() : 0;
-  获取组件<plat::Text>("载重")->setText(格式化("载重：{0}/{1}", p->当前载重(), 上限));
+  获取组件<plat::Text>("载重")->setText(载重文本(p->当前载重(), 上限, p->负重超了()));
 }
 
 void 背包::点击(const std::string& 名称) {
@@ -222,6 +226,7 @@ void 背包::打开数量面板(void (背包::*动作)(int32_t)) {
         if (auto* s = self.get()) (s->*动作)(n);
       },
       默认选中道具->数量);
+  面->显示物品(默认选中道具->名字, 格式化("图片/{0}", 默认选中道具->索引));  // resource: 图片/{道具.索引}
 }
 
 void 背包::使用道具(int32_t n) {

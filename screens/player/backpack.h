@@ -4,6 +4,9 @@
 // Inside a location a discard ("放置") leaves the items on the floor as a pile. In equipment
 // mode (from a battle, 方式 "武器" or "防具") it lists only that category, "切换" equips the
 // chosen piece and the panel goes; nothing can be discarded there.
+//
+// Events it listens to (from the first frame until it is destroyed):
+//   记录事件::背包已变 ()   the load line follows
 
 #include <cstdint>
 #include <map>

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/ads.h"
+#include "core/disabled_look.h"
 #include "core/format.h"
 #include "core/sound.h"
 #include "core/toolkit.h"
@@ -14,7 +15,27 @@
 #include "world/character.h"
 #include "world/game_in_play.h"
 
-std::string 玩家属性::属性介绍(const std::string& 字段) { return 技能介绍(字段); }
+namespace {
+
+// The four stat maxima: what a point buys, and what running short of the stat costs.
+struct 上限介绍条 {
+  const char* 字段;
+  const char* 介绍;
+};
+constexpr 上限介绍条 上限介绍表[] = {
+    {"生命上限", "生命的上限。\n每加一点，上限加1，当前生命不变。\n生命耗尽，游戏就结束了。"},
+    {"疲劳上限", "疲劳的上限。\n每加一点，上限加1，当前疲劳不变。\n疲劳不够时，欠下的会从生命里扣。"},
+    {"饥饿上限", "饥饿的上限。\n每加一点，上限加1，当前饥饿不变。\n饥饿不够时，欠下的会从生命里扣。"},
+    {"水分上限", "水分的上限。\n每加一点，上限加1，当前水分不变。\n水分不够时，欠下的会从生命里扣。"},
+};
+
+}  // namespace
+
+std::string 玩家属性::属性介绍(const std::string& 字段) {
+  for (const auto& e : 上限介绍表)
+    if (字段 == e.字段) return e.介绍;
+  return 技能介绍(字段);
+}
 
 void 玩家属性::初始化() {
   更新等级文本();
@@ -45,7 +66,7 @@ void 玩家属性::更新加号() {
   const bool 有点 = p && p->可用强化点() > 0;
   for (const auto& 行 : 获取对象("属性列表").children())
     if (auto* n = 行->find("文本/按钮"))
-      if (auto* b = n->get<plat::Button>()) b->interactable = 有点;
+      设按钮可用(*n, 有点);
 }
 
 void 玩家属性::初始化属性() {
@@ -65,8 +86,8 @@ void 玩家属性::初始化属性() {
 void 玩家属性::更新属性(const std::string& s1, const std::string& s2, plat::Node& o) {
   画行(s1, s2, o);
   plat::ComponentRef<玩家属性> self(this);
-  子组件<plat::Button>(o, "文本", 玩家属性::属性行模板).onClick([self, s2] {
-    if (auto* p = self.get()) p->显示介绍(s2);
+  子组件<plat::Button>(o, "文本", 玩家属性::属性行模板).onClick([self, s1, s2] {
+    if (auto* p = self.get()) p->显示介绍(s1, s2);
   });
   子组件<plat::Button>(o, "文本/按钮", 玩家属性::属性行模板).onClick([self, s1, s2, 行 = o.ref()] {
     if (auto* p = self.get()) p->加点(s1, s2, 行);
@@ -79,9 +100,9 @@ void 玩家属性::画行(const std::string& s1, const std::string& s2, plat::No
   子组件<plat::Text>(o, "文本", 玩家属性::属性行模板).setText(格式化("{0}：{1}", s1, v ? *v : 0));
 }
 
-void 玩家属性::显示介绍(const std::string& 字段) {
+void 玩家属性::显示介绍(const std::string& 标签, const std::string& 字段) {
   音效::单例().播放音效("按钮音效/按钮");
-  获取组件<plat::Text>("介绍标题")->setText(字段);  // which one the box is about
+  获取组件<plat::Text>("介绍标题")->setText(标签);  // the row's own label, as the player read it
   获取组件<plat::Text>("属性介绍文本")->setText(属性介绍(字段));
   获取对象("属性介绍面板").rect().anchoredPosition = 显示位置;
 }

@@ -42,7 +42,8 @@ class 玩家属性 : public 面板 {
   void 点击(const std::string& 名称) override;
 
  private:
-  void 显示介绍(const std::string& 字段);
+  // The explanation of the row labelled 标签 that shows field 字段.
+  void 显示介绍(const std::string& 标签, const std::string& 字段);
   void 更新加号();
   void 加点(const std::string& s1, const std::string& s2, plat::NodeRef 行);
   static void 画行(const std::string& s1, const std::string& s2, plat::Node& o);

@@ -1,6 +1,7 @@
 #include "screens/player/front_page.h"
 
 #include "core/events.h"
+#include "core/format.h"
 #include "core/panel_registry.h"
 #include "core/sound.h"
 #include "core/toolkit.h"
@@ -34,7 +35,7 @@ void 首页::onStart() {
   监听("回首页", this, &首页::初始化);
   for (const char* 键 : 全局设置)
     if (!plat::Settings::has(键)) plat::Settings::setInt(键, 0);
-  if (auto* t = 获取组件<plat::Text>("版本号")) t->setText("版本 v" + plat::AppServices::versionText());
+  if (auto* t = 获取组件<plat::Text>("版本号")) t->setText(格式化("版本 v{0}", plat::AppServices::versionText()));
   // What this build cannot do is not offered: quitting in a browser tab, a group nobody set up.
   获取对象("退出游戏").setActive(方法::单例().能退出游戏());
   获取对象("一键加群").setActive(方法::单例().有群链接());

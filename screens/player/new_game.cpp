@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/ads.h"
+#include "core/disabled_look.h"
 #include "core/events.h"
 #include "core/format.h"
 #include "core/panel_registry.h"
@@ -19,7 +20,8 @@
 
 namespace {
 
-constexpr const char* 待激活后缀 = "　　(点击广告激活)";
+// A pack still to be switched on by an advert: its name and how.
+constexpr const char* 待激活标题 = "{0}　　(点击广告激活)";
 
 void 放进(plat::Node& 行, plat::Node& 列表) {
   行.setParent(&列表);
@@ -53,7 +55,7 @@ void 新建游戏::更新通用点UI() {
   获取组件<plat::Text>("剩余通用点")->text = 格式化("剩余通用点：{0}", cd->通用点);
   // With nothing to spend the "+" buttons show it, and take no presses.
   for (auto& [v, 行] : 属性UI)
-    if (auto* b = 行.按钮.get()) b->interactable = cd->通用点 > 0;
+    if (auto* b = 行.按钮.get()) 设按钮可用(b->node(), cd->通用点 > 0);
 }
 
 void 新建游戏::更新属性UI() {
@@ -76,7 +78,7 @@ void 新建游戏::更新属性UI(const std::string& v, int v1) {
     加号.onClick([self, v] {
       if (auto* p = self.get()) p->加点(v);
     });
-    加号.interactable = cd->通用点 > 0;
+    设按钮可用(加号.node(), cd->通用点 > 0);
     it = 属性UI.insert_or_assign(v, 属性行{&文本, &加号}).first;
   }
   it->second.文本->text = 格式化("{0}：{1}", v, v1);
@@ -104,7 +106,7 @@ void 新建游戏::更新礼包对象UI(const std::shared_ptr<开局礼包>& r, 
 
 void 新建游戏::画礼包行(const 开局礼包& r, plat::Node& o) {
   std::string 标题 = r.名称;
-  if (!r.免费 && !r.已激活) 标题 += 待激活后缀;
+  if (!r.免费 && !r.已激活) 标题 = 格式化(待激活标题, 标题);
   子组件<plat::Text>(o, "礼包文本", 礼包行模板).text = 标题 + "\n" + r.礼包物品介绍;
   auto* 淡 = o.get<plat::FadeGroup>();
   if (!淡) throw std::runtime_error(std::string("template \"") + 礼包行模板 + "\": its root has no fade group");

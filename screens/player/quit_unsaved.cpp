@@ -1,6 +1,7 @@
 #include "screens/player/quit_unsaved.h"
 
 #include "core/sound.h"
+#include "core/format.h"
 #include "platform/base/app_services.h"
 #include "platform/ui/text.h"
 #include "world/requests.h"
@@ -10,8 +11,8 @@ void 未保存退出::初始化() {
   显示中 = true;
   const auto& s = 存档状况::单例();
   if (auto* t = 获取组件<plat::Text>("说明"))
-    t->setText("最近的进度没能存下来（" + (s.失败原因.empty() ? std::string("写入存档时出错") : s.失败原因) +
-               "）。\n现在退出，这些进度就会丢失。");
+    t->setText(格式化("最近的进度没能存下来（{0}）。\n现在退出，这些进度就会丢失。",
+                      s.失败原因.empty() ? std::string("写入存档时出错") : s.失败原因));
 }
 
 void 未保存退出::onDestroy() { 显示中 = false; }

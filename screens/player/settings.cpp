@@ -7,6 +7,7 @@
 #include "core/events.h"
 #include "core/format.h"
 #include "core/gift_codes.h"
+#include "core/language.h"
 #include "core/sound.h"
 #include "data/context.h"
 #include "core/toolkit.h"
@@ -47,6 +48,7 @@ void 设置::初始化() {
 void 设置::onStart() {
   // Outside the browser the save file is a file already, where the player can reach it.
   获取对象("存档卡").setActive(plat::page::inBrowser());
+  更新语言按钮();
 }
 
 void 设置::更新音乐() { 设文本(*this, "音乐", 格式化("音乐：{0}", 音效::单例().音乐音量)); }
@@ -62,6 +64,9 @@ void 设置::点击(const std::string& 名称) {
     调音效(-1);
   } else if (名称 == "12") {
     调音效(+1);
+  } else if (名称 == "中文" || 名称 == "English") {
+    选择语言(名称 == "中文" ? plat::Language::Chinese : plat::Language::English);
+    更新语言按钮();
   } else if (名称 == "领取礼包码按钮") {
     领取礼包码();
   } else if (名称 == "新手礼包") {
@@ -110,6 +115,15 @@ void 设置::更新礼包按钮(const char* 按钮, bool 可领取) {
   // The palette's 背景 on amber, 次要 on the grey of a taken gift.
   label->color = plat::Color::hex(可领取 ? "#16181b" : "#9aa0a6");
   if (auto* img = 获取组件<plat::Image>(按钮)) img->setSprite(可领取 ? "图片/框/按钮" : "图片/框/按钮_禁用");
+}
+
+void 设置::更新语言按钮() {
+  const bool 英文 = plat::Locale::language() == plat::Language::English;
+  for (const auto& [按钮, 选中] : {std::pair{"中文", !英文}, std::pair{"English", 英文}}) {
+    if (auto* img = 获取组件<plat::Image>(按钮)) img->setSprite(选中 ? "图片/框/按钮" : "图片/框/按钮_次");
+    if (auto* t = 获取对象(按钮).find("文字"); t && t->get<plat::Text>())
+      t->get<plat::Text>()->color = plat::Color::hex(选中 ? "#16181b" : "#ece8e1");  // 背景 on amber, 文字 on grey
+  }
 }
 
 void 设置::领取每日礼包() {

@@ -1,7 +1,7 @@
 #pragma once
 // 设置: the settings page over the main screen. Music and sound volumes in steps of 1 from 0 to
 // 10, the newcomer gift (once per slot), the daily gift with its countdown (once a day for the
-// whole save file), gift codes, the save file's export and import (the browser build, whose saves
+// whole save file), the language (中文 / English), gift codes, the save file's export and import (the browser build, whose saves
 // live in the browser), and the way back to the front page.
 
 #include <string>
@@ -19,6 +19,8 @@ class 设置 : public 面板 {
       {"02", 名类::按钮, "music one step louder"},
       {"11", 名类::按钮, "sounds one step quieter"},
       {"12", 名类::按钮, "sounds one step louder"},
+      {"中文", 名类::按钮, "the game in Chinese"},
+      {"English", 名类::按钮, "the game in English"},
       {"新手礼包", 名类::按钮, "the slot's one newcomer gift"},
       {"新手礼包文字", 名类::文本, "领取, or 已领取 once this slot took it"},
       {"每日礼包", 名类::按钮, "the daily gift"},
@@ -59,6 +61,8 @@ class 设置 : public 面板 {
   void 更新倒计时();
   // A gift taken looks taken; its button still answers with the refusal.
   void 更新礼包按钮(const char* 按钮, bool 可领取);
+  // The language in use looks chosen (amber); switching shows at once, nothing reopens.
+  void 更新语言按钮();
   void 返回主页面();
   void 导出存档();
   void 导入存档();

@@ -124,9 +124,13 @@ TEST_F(广告测试, 没有配置好的广告位永远没有视频) {
   ads.placement.clear();
   EXPECT_FALSE(ads.IsReady());
   int 给了 = 0;
+  std::vector<std::string> 提示;
+  事件::单例().添加监听事件<std::string>("弹条", 监听键{this, "弹条"}, [&](const std::string& s) { 提示.push_back(s); });
   Ads::PlayAd([&] { ++给了; });
   驱动.frames(1);
   EXPECT_EQ(给了, 0);
+  EXPECT_EQ(提示, std::vector<std::string>{Ads::未就绪提示}) << "a press on an advert button is never silent";
+  事件::单例().移除监听事件<std::string>("弹条", 监听键{this, "弹条"});
   ads.placement = 原;
   EXPECT_EQ(ads.appID.size(), 14u) << "the shipped configuration is well formed";
 }

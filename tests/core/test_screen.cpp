@@ -12,6 +12,7 @@
 #include "platform/base/app_services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_events.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ int 非背景像素(const std::filesystem::path& png, SDL_Rect r) {
 
 TEST_F(启动画面, 弹条与版本标签出现在画面上) {
   驱动.frames(2);
+  // A press low on the screen: the toasts go high, below the HUD, clear of what was pressed.
+  plat::UiEvents::instance().pointerMove({540, 300});
   事件::单例().触发事件("弹条", "负重已满");
   事件::单例().触发事件("弹条", "材料不足");
   驱动.frames(2);
@@ -45,13 +48,22 @@ TEST_F(启动画面, 弹条与版本标签出现在画面上) {
   const auto png = 截图("core_toasts.png");
   驱动.screenshot(png);
   ASSERT_TRUE(std::filesystem::exists(png));
-  // Both toasts stack around the middle of the screen, the label sits at the lower right.
-  EXPECT_GT(非背景像素(png, {240, 1000, 600, 340}), 2000);
+  // Both toasts stack under the HUD's room, the label sits at the lower right.
+  EXPECT_GT(非背景像素(png, {240, static_cast<int>(弹条::上边距), 600, 280}), 2000);
   EXPECT_GT(非背景像素(png, {700, 2270, 380, 70}), 200);
-  EXPECT_LT(非背景像素(png, {0, 0, 1080, 600}), 50);  // nothing else on screen
+  EXPECT_LT(非背景像素(png, {0, 0, 1080, 390}), 50);     // nothing else on screen
+  EXPECT_LT(非背景像素(png, {0, 700, 1080, 1500}), 50);  // least of all where the press was
 
   驱动.seconds(2.6f);
   EXPECT_EQ(host.childCount(), 0);
+
+  // A press high up: the next toast stands above the vehicle box's room instead.
+  plat::UiEvents::instance().pointerMove({540, 2000});
+  事件::单例().触发事件("弹条", "材料不足");
+  驱动.frames(2);
+  驱动.screenshot(png);
+  EXPECT_GT(非背景像素(png, {240, 2340 - static_cast<int>(弹条::下边距) - 132, 600, 132}), 1000);
+  EXPECT_LT(非背景像素(png, {0, 0, 1080, 1400}), 50);
 }
 
 }  // namespace

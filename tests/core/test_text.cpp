@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <vector>
 
 #include "core/format.h"
+#include "core/load_text.h"
 #include "core/names.h"
 #include "core/random.h"
 #include "core/toolkit.h"
@@ -47,8 +49,18 @@ TEST(格式化, 占位与数字) {
       {百分比(0.5f), "50%"},
       {百分比(0.0f), "0%"},
       {百分比(-0.125f), "-13%"},
-      {百分比(-0.001f), "0%"},
+      {百分比(-0.001f), "-0.1%"},
       {百分比(1.0f), "100%"},
+      {百分比(0.005f), "0.5%"},
+      {百分比(0.002f), "0.2%"},
+      {百分比(0.0005f), "0.05%"},
+      {百分比(0.0023f), "0.2%"},
+      {百分比(0.0099f), "1%"},
+      {百分比(0.00996f), "1%"},
+      {百分比(0.0000001f), "0%"},
+      {载重文本(48, 190, false), "载重：48/190"},
+      {载重文本(190, 190, false), "载重：190/190"},
+      {载重文本(191, 190, true), "<color=#c94a3b>载重：191/190　超载：无法出行和搜索</color>"},
       {两位(7), "07"},
       {两位(0), "00"},
       {两位(12), "12"},
@@ -78,6 +90,20 @@ TEST(随机源, 同一种子同一串数) {
     differs |= x != c.整数(0, 1000);
   }
   EXPECT_TRUE(differs);
+}
+
+TEST(随机源, 成批抽取与逐个抽取同值) {
+  // Ranges with a rejection threshold of their own (not powers of two), reversed ends, and the
+  // whole int range.
+  const std::pair<int, int> 范围[] = {{0, 6}, {0, 999}, {30, 50}, {5, -5}, {7, 7}, {INT32_MIN, INT32_MAX}};
+  for (auto [lo, hi] : 范围) {
+    随机源 a(9), b(9);
+    std::vector<int> 批;
+    a.整数(lo, hi, 300, 批);
+    ASSERT_EQ(批.size(), 300u);
+    for (int i = 0; i < 300; ++i) ASSERT_EQ(批[i], b.整数(lo, hi)) << lo << ".." << hi << " draw " << i;
+    EXPECT_EQ(a.下一个(), b.下一个()) << "the same state after the lot";
+  }
 }
 
 TEST(随机源, 两端都能取到) {

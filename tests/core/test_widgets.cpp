@@ -10,6 +10,7 @@
 #include "core/ui.h"
 #include "core/widgets.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text.h"
 #include "platform/device/graphics.h"
 #include "platform/ui/input_field.h"
 #include "platform/base/app_services.h"
@@ -114,6 +115,16 @@ TEST_F(数量测试, 按钮在边界处不越界) {
   按(p, "加一");
   按(p, "确定");
   EXPECT_EQ(确定次数, (std::vector<int>{2}));
+}
+
+// The picker says the most there is, and which item, once the opener names one.
+TEST_F(数量测试, 说明上限与物品) {
+  auto* p = 开(7);
+  EXPECT_EQ(p->获取组件<plat::Text>("上限")->text, "最多 7");
+  EXPECT_FALSE(p->获取对象("物品").activeSelf()) << "no item named: no empty row";
+  p->显示物品("纯净水", "图片/0");
+  EXPECT_TRUE(p->获取对象("物品").activeSelf());
+  EXPECT_EQ(p->获取组件<plat::Text>("物品名")->text, "纯净水");
 }
 
 TEST_F(数量测试, 背板与取消关闭而不确定) {

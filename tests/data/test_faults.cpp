@@ -29,8 +29,13 @@ const 故障例 故障表[] = {
     {"缺少文件", "僵尸", nullptr, std::nullopt, {"XML/僵尸.xml", "not found"}},
     {"根元素不是数据", "npc", nullptr, "<表>\n<npc 索引=\"1\"/>\n</表>\n", {"XML/npc.xml:1:", "<表>", "<数据>"}},
     {"不是合法的 XML", "npc", nullptr, "<数据>\n<npc 索引=\"1\"/>\n<npc 索引=2/>\n</数据>\n",
-     {"XML/npc.xml:3:", "not well-formed", "索引=2"}},
-    {"标签没有闭合", "npc", nullptr, "<数据>\n<npc 索引=\"1\">\n</数据>\n", {"XML/npc.xml:3:", "mismatch", "</数据>"}},
+     {"XML/npc.xml:3: <npc> 属性 \"索引\": not well-formed", "索引=2"}},
+    // A row left open is found by the end tag after it; the fault is the row, on its own line.
+    {"标签没有闭合", "npc", nullptr, "<数据>\n<npc 索引=\"1\">\n</数据>\n",
+     {"XML/npc.xml:2: <npc>: ", "mismatch", "<npc> is not closed before </数据> on line 3"}},
+    {"卡牌没有闭合", "家", "休息倍率=\"5\"/>", "休息倍率=\"5\">", {"<卡牌>: ", "<卡牌> is not closed before </据点> on line 11"}},
+    {"多余的结束标签", "npc", "移速=\"60\"/>", "移速=\"60\"/>\n</npc>", {"<数据>: ", "</npc> closes no open element"}, 1},
+    {"到文件末尾还没闭合", "npc", nullptr, "<数据>\n<npc 索引=\"1\"/>\n", {"XML/npc.xml:1: <数据>: ", "<数据> is not closed before the end of the file"}},
     {"根元素之后还有元素", "npc", "</数据>\n", "</数据>\n<数据/>\n", {"<数据>", "根元素之后还有内容"}, 1},
     {"根元素之后还有文字", "npc", "</数据>\n", "</数据>\nabc\n", {"根元素之后还有内容"}, 1},
     {"根下多余的文字", "僵尸", "<僵尸 索引=\"2\"", "x<僵尸 索引=\"2\"", {"unexpected text \"x\""}},
@@ -180,7 +185,7 @@ TEST(表格保留, 内容有问题时游戏不启动) {
     资源::单例().初始化资源();
     ADD_FAILURE() << "no 表错误";
   } catch (const 表错误& e) {
-    EXPECT_NE(std::string(e.what()).find("XML/据点.xml:3: <领主>: 地图 0（城市0）: 属性 \"怪物索引\": 领主 555 不在僵尸表里"), std::string::npos)
+    EXPECT_NE(std::string(e.what()).find("XML/据点.xml:3: <领主> 属性 \"怪物索引\": 领主 555 不在僵尸表里"), std::string::npos)
         << e.what();
   }
 }

@@ -153,7 +153,11 @@ TEST_F(TemplateTest, FaultsNameTheFileAndLine) {
       {"样式类", "<template>\n<node name=\"a\">\n  <image style=\"正文\"/>\n</node>\n</template>", 3, "is for <text>"},
       {"无名", "<template>\n<node name=\"a\">\n  <node size=\"1,1\"/>\n</node>\n</template>", 3, "needs the attribute \"name\""},
       {"行为", "<template>\n<node name=\"a\">\n  <behaviour type=\"没有\"/>\n</node>\n</template>", 3, "unknown behaviour type"},
-      {"坏XML", "<template>\n<node name=\"a\">\n  <text>\n</node>\n</template>", 4, "not well-formed XML"},
+      // The element left open is the fault, on its own line, not the end tag that found it.
+      {"坏XML", "<template>\n<node name=\"a\">\n  <text>\n</node>\n</template>", 3, "<text>: not well-formed XML"},
+      {"未闭合到底", "<template>\n<node name=\"a\">\n  <text/>\n", 2, "<node> is not closed before the end of the file"},
+      {"坏属性", "<template>\n<node name=\"a\">\n  <text fontSize=3/>\n</node>\n</template>", 3,
+       "<text> attribute \"fontSize\": not well-formed XML"},
       {"路径", "<template>\n<node name=\"a\">\n  <scroll content=\"内容/没有\"/>\n</node>\n</template>", 3, "names no node"},
       {"两根", "<template>\n<node name=\"a\"/>\n<node name=\"b\"/>\n</template>", 3, "exactly one root"},
       {"文本", "<template>\n<node name=\"a\">\n  <image>字</image>\n</node>\n</template>", 3, "holds no text"},

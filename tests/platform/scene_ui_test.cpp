@@ -363,6 +363,36 @@ TEST_F(ScrollTest, ElasticOverscrollSpringsBack) {
   EXPECT_NEAR(top(), 0, 0.5f);
 }
 
+// A list scrolled to its end loses its last card: it springs back within the content, and with
+// restOnItem it comes to rest with its top card whole instead of cut by the top edge.
+TEST_F(ScrollTest, AShrunkListRestsWithItsTopItemWhole) {
+  struct Case {
+    bool restOnItem;
+    float top;  // where the content rests
+  } cases[] = {{false, 500}, {true, 300}};
+  for (const Case& c : cases) {
+    content->destroyChildren();
+    frames(1);
+    scroll->restOnItem = c.restOnItem;
+    scroll->inertia = false;
+    std::vector<Node*> rows;
+    for (int i = 0; i < 4; ++i) {
+      Node* r = box("卡", {600, 300}, content);
+      r->rect().setAnchors({0.5f, 1}, {0.5f, 1});
+      r->rect().anchoredPosition = {0, -150.0f - 300.0f * i};
+      rows.push_back(r);
+    }
+    content->rect().sizeDelta = {0, 1200};
+    scroll->setVerticalNormalizedPosition(0);
+    frames(2);
+    ASSERT_NEAR(top(), 800, 0.01f) << "at the end: the third card cut at the top";
+    rows.back()->destroy();
+    content->rect().sizeDelta = {0, 900};
+    frames(90);
+    EXPECT_NEAR(top(), c.top, 0.5f) << (c.restOnItem ? "rests on the second card's top" : "plain elastic");
+  }
+}
+
 // A small-looking control still takes a finger's worth around it, but never from a control that
 // was hit squarely, nor through something drawn above.
 TEST_F(UiTest, SmallControlsReachAMinimumTouchSize) {

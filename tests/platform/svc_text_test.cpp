@@ -1,6 +1,7 @@
 // Rich text, wrapping and measuring with the game's real font.
 #include <gtest/gtest.h>
 
+#include "platform/base/utf8.h"
 #include "platform/device/fonts.h"
 
 using namespace plat;
@@ -69,6 +70,27 @@ TEST(TextLayout, ClosingMarksNeverStartALine) {
     EXPECT_NE(s.rfind("。", 0), 0u) << s;
   }
   EXPECT_EQ(lines(l)[0], "一二三四");
+}
+
+// An entry glued with word joiners moves to the next line whole; the joiners take no room and
+// never reach the drawn runs. One longer than the line still breaks, as any long word does.
+TEST(TextLayout, WordJoinersKeepAnEntryWhole) {
+  TextStyle st;
+  const std::string a = utf8::unbreakable("胀气的罐头*1"), b = utf8::unbreakable("发黑的尸牙*3");
+  EXPECT_EQ(utf8::withoutJoiners(a), "胀气的罐头*1");
+  EXPECT_FLOAT_EQ(width(a), width("胀气的罐头*1"));
+  const float maxW = width("收获：胀气的罐头*1,发黑的") + 2;
+  const auto plain = Fonts::instance().layout("收获：胀气的罐头*1,发黑的尸牙*3。", st, maxW);
+  ASSERT_EQ(lines(plain).size(), 2u);
+  EXPECT_EQ(lines(plain)[1], "尸牙*3。") << "the fault: an entry split over two lines";
+  const auto glued = Fonts::instance().layout("收获：" + a + "," + b + "。", st, maxW);
+  EXPECT_EQ(lines(glued), (std::vector<std::string>{"收获：胀气的罐头*1,", "发黑的尸牙*3。"}));
+
+  const auto narrow = Fonts::instance().layout(a, st, width("胀气的") + 2);
+  std::string all;
+  for (auto& line : narrow.lines) all += lineText(line);
+  EXPECT_GE(narrow.lines.size(), 2u);
+  EXPECT_EQ(all, "胀气的罐头*1");
 }
 
 TEST(TextLayout, LatinBreaksAtSpacesAndLongWordsAnywhere) {

@@ -20,6 +20,7 @@
 #include "save/store.h"
 #include "world/game_in_play.h"
 #include "world/ids.h"
+#include "world/player.h"
 #include "world/requests.h"
 #include "world/save_status.h"
 
@@ -323,6 +324,101 @@ TEST_F(存档测试, BrokenPromisesBetweenRecordsAreMendedOrTheSlotRefused) {
   ASSERT_EQ(副本.size(), 1u);
   EXPECT_EQ(工具::读文件(副本[0]), 字节);
   EXPECT_EQ(工具::读文件(主()), 字节) << "nothing written before the report is seen";
+}
+
+// Each broken promise between records, as a file re-saved from another tool can hold one, on a
+// save the rules made: read through the store, the slot plays (every key names a record again)
+// and the report says what was mended, or the slot is refused and the file kept.
+TEST_F(存档测试, EveryDanglingReferenceIsMendedAndSaidOrTheSlotRefused) {
+  using 改 = std::function<void(存档数据&, 玩家&)>;
+  auto 首据点 = [](玩家& p) { return p.据点列表.begin()->second; };
+  auto 各卡 = [](玩家& p, const std::function<void(据点2&)>& f) {
+    for (auto& [k, j] : p.据点列表)
+      for (auto& [层, 牌] : j->据点内卡牌)
+        for (auto& [c, 卡] : 牌) f(*卡);
+  };
+  struct 例 {
+    const char* 名;
+    改 改动;
+    const char* 报告含;
+    bool 拒绝 = false;
+  };
+  const 例 表[] = {
+      {"空的卡牌", [&](存档数据&, 玩家& p) { 首据点(p)->据点内卡牌[0].insert(77777, nullptr); }, "空的卡牌"},
+      {"没有幸存者的幸存者卡", [&](存档数据&, 玩家& p) { 各卡(p, [](据点2& c) { if (c.类型 == 卡牌类型::幸存者) c.npc = nullptr; }); },
+       "空的卡牌"},
+      {"没有等级行的工作台",
+       [&](存档数据&, 玩家& p) {
+         auto c = std::make_shared<据点2>();
+         c->类型 = 卡牌类型::武器台;
+         c->索引 = 66666;
+         首据点(p)->据点内卡牌[0].insert(66666, c);
+       },
+       "已按建成时的等级恢复"},
+      {"不存在的楼层", [&](存档数据&, 玩家& p) { 首据点(p)->当前探索层数 = 99; }, "已回到第1层"},
+      {"不在楼层上的作物", [&](存档数据&, 玩家& p) { p.生长据点.insert(88888, {0, 首据点(p)->索引}); }, "不再计时"},
+      {"空的丧尸", [&](存档数据&, 玩家& p) { 首据点(p)->僵尸列表.push_back(nullptr); }, "空的丧尸记录"},
+      {"编号与键不符", [&](存档数据&, 玩家& p) { 首据点(p)->索引 += 1000; }, "已按位置改正"},
+      {"不存在的所在据点",
+       [](存档数据&, 玩家& p) {
+         p.主页类型 = 主页类型::据点内;
+         p.玩家所在据点索引 = 99999;
+       },
+       "回到了据点列表"},
+      {"队友不是名单上的那份",
+       [](存档数据&, 玩家& p) {
+         auto [k, n] = *p.npc列表.begin();
+         p.参战npc.insert_or_assign(k, std::make_shared<npc>(*n));
+       },
+       "已按名单上的算"},
+      {"好友背包里的空物品", [](存档数据&, 玩家& p) { p.npc列表.begin()->second->背包.insert(987654, nullptr); }, "好友的背包里去掉了"},
+      {"解锁的城市过多", [](存档数据&, 玩家& p) { p.解锁地图数量 = 99; }, "已按实有的算"},
+      {"开局属性缺了", [](存档数据& cd, 玩家&) { cd.开局属性.clear(); }, "已重新准备"},
+      {"所在城市不在表里", [](存档数据&, 玩家& p) { p.所在地图->索引 = 77; }, "所在的城市找不到了", true},
+  };
+  for (const auto& c : 表) {
+    SCOPED_TRACE(c.名);
+    存档状况::单例().重置();
+    for (const auto& f : 以此开头(目录, "cd-")) fs::remove(f);
+    auto a = 合成存档({.槽数 = 1, .据点数 = 2, .层数 = 2, .好友数 = 3, .种子 = 5});
+    auto& p = *a->玩家();
+    ASSERT_FALSE(p.npc列表.empty());
+    c.改动(*a, p);
+    const auto 字节 = 编码存档(*a);
+    工具::写文件(主(), 字节);
+
+    auto d = 存档::单例().读取存档();
+    const auto& 报告 = 存档状况::单例().读档报告;
+    EXPECT_NE(报告.find(c.报告含), std::string::npos) << 报告;
+    EXPECT_EQ(工具::读文件(主()), 字节) << "nothing written before the report is seen";
+    if (c.拒绝) {
+      EXPECT_EQ(d->玩家(), nullptr);
+      EXPECT_EQ(以此开头(目录, "cd-refused-").size(), 1u);
+      continue;
+    }
+    ASSERT_TRUE(d->玩家());
+    auto& q = *d->玩家();
+    // What the rules look up now names a record.
+    for (const auto& [k, j] : q.据点列表) {
+      EXPECT_EQ(j->索引, k);
+      EXPECT_TRUE(j->据点内卡牌.empty() || j->据点内卡牌.contains(j->当前探索层数));
+      for (const auto& [层, 牌] : j->据点内卡牌)
+        for (const auto& [ck, 卡] : 牌) {
+          ASSERT_TRUE(卡);
+          EXPECT_TRUE(卡->类型 != 卡牌类型::幸存者 || 卡->npc);
+          EXPECT_TRUE(!卡牌类型::是工作台(卡->类型) || 卡->工作台);
+        }
+      for (const auto& z : j->僵尸列表) EXPECT_TRUE(z);
+    }
+    for (const auto& [k, 位置] : q.生长据点) EXPECT_TRUE(q.据点列表.at(位置.second)->据点内卡牌.at(位置.first).contains(k));
+    for (const auto& [k, n] : q.参战npc) EXPECT_EQ(n, q.npc列表.at(k));
+    for (const auto& [k, n] : q.npc列表)
+      for (const auto& [i, 物] : n->背包) EXPECT_TRUE(物 && 资源::单例().道具字典.contains(i));
+    EXPECT_TRUE(q.主页类型 != 主页类型::据点内 || q.当前所在据点());
+    for (const auto& 名 : d->技能名称()) EXPECT_TRUE(d->开局属性.contains(名)) << 名;
+    // And the rules run on it: an hour passes, growing included.
+    q.消耗时间(1, 0, 1);
+  }
 }
 
 TEST(存档状况白话, NamesTheCauseInPlainWords) {

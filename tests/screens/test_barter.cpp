@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/disabled_look.h"
 #include "core/format.h"
 #include "core/panel_registry.h"
 #include "people_fixture.h"
@@ -61,7 +62,13 @@ class 交易界面测试 : public 测试::人物测试 {
     return *n;
   }
   std::string 数量(const std::string& 路径) { return 找(路径).find("数量")->get<plat::Text>()->text; }
-  bool 可以交易() { return 驱动.find("交易页面").find("按钮行/交易")->get<plat::Button>()->interactable; }
+  // Takes presses, and looks it: a refused deal wears the disabled look.
+  bool 可以交易() {
+    auto& b = *驱动.find("交易页面").find("按钮行/交易");
+    const bool 可 = b.get<plat::Button>()->interactable;
+    EXPECT_EQ(显示为禁用(b), !可);
+    return 可;
+  }
 
   std::shared_ptr<据点2> 卡;
   std::shared_ptr<npc> n;
@@ -91,18 +98,32 @@ TEST_F(交易界面测试, 一笔交易让幸存者成了好友) {
   EXPECT_EQ(驱动.text("npc对话"), "不行，这样我亏了。");
   EXPECT_FALSE(可以交易());
   EXPECT_EQ(驱动.text("npc好感"), "好感：55");
+  EXPECT_EQ(驱动.text("npc价值"), "20");
+  EXPECT_EQ(驱动.text("玩家价值"), "0");
+  EXPECT_EQ(驱动.find("玩家价值").get<plat::Text>()->color, plat::Color::hex("#c94a3b")) << "short: red";
 
   // The first-aid kit from the medical tab: floor(80 × 0.555) = 44 against 20.
   ASSERT_TRUE(驱动.press("6"));
   驱动.frames(1);
   EXPECT_EQ(子名("玩家物品列表"), (std::vector<std::string>{"105"}));
   EXPECT_TRUE(驱动.find("玩家交易框提示").activeInHierarchy()) << "an empty box says how to fill it";
+  // The picker names the item and the most there is; cancelled, nothing moves.
+  ASSERT_TRUE(找("玩家物品列表/105").get<plat::Button>()->click());
+  驱动.frames(1);
+  EXPECT_EQ(驱动.text("物品名"), "急救包");
+  EXPECT_EQ(驱动.text("上限"), "最多 1");
+  驱动.screenshot(截图("barter_count_picker.png"));
+  ASSERT_TRUE(驱动.press("取消"));
+  驱动.frames(1);
   移动("玩家物品列表/105");
   EXPECT_TRUE(子名("玩家物品列表").empty());
   EXPECT_TRUE(驱动.find("玩家物品空").activeInHierarchy());
   EXPECT_FALSE(驱动.find("玩家交易框提示").activeInHierarchy());
   EXPECT_EQ(s->玩家道具价值, 44);
   EXPECT_EQ(s->npc道具价值, 20);
+  EXPECT_EQ(驱动.text("玩家价值"), "44");
+  EXPECT_EQ(驱动.text("玩家原价"), "原价 80");
+  EXPECT_EQ(驱动.find("玩家价值").get<plat::Text>()->color, plat::Color::hex("#5fbf5a")) << "enough: green";
   EXPECT_EQ(驱动.text("npc对话"), "太感谢了。");
   EXPECT_TRUE(可以交易());
   EXPECT_EQ(驱动.text("npc好感"), "好感：55 <color=#54fe00>+24</color>");
@@ -113,6 +134,14 @@ TEST_F(交易界面测试, 一笔交易让幸存者成了好友) {
   EXPECT_EQ(子名("npc物品列表"), (std::vector<std::string>{"4", "0"}));
   EXPECT_EQ(数量("npc物品列表/0"), "2");
   EXPECT_EQ(s->增加好感, 32);
+  EXPECT_EQ(驱动.text("npc价值"), "12");
+  // Counts stand clear of the pictures' badges (their bottom-right corner, past 62 % of the side).
+  for (const char* 区 : {"npc物品列表", "npc交易框", "玩家交易框"})
+    for (const auto& o : 驱动.find(区).children()) {
+      const auto 图 = o->find("图标")->rect().worldRect();
+      const auto 数 = o->find("数量")->rect().worldRect();
+      EXPECT_LT(数.x + 数.w, 图.x + 0.62f * 图.w) << 区 << "/" << o->name();
+    }
   驱动.screenshot(截图("barter_trade.png"));
   // Nothing has changed hands yet.
   EXPECT_EQ(它有(0), 5);
@@ -171,6 +200,7 @@ TEST_F(交易界面测试, 送礼模式回报成交与离开) {
     s->送礼初始化(n, [&](int32_t v) { 回报.push_back(v); });
     驱动.frames(1);
     EXPECT_EQ(驱动.text("标题"), "赠送礼物");
+    EXPECT_EQ(驱动.find("交易页面").find("按钮行/交易/文字")->get<plat::Text>()->text, "赠送") << "a gift is given, not traded";
     移动("玩家物品列表/0", 0, true);
     ASSERT_TRUE(驱动.press(按钮));
     驱动.frames(1);

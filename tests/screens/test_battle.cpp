@@ -1,24 +1,30 @@
 // The battle on a seeded game with fixed frame steps: entry waves and their clock, the party in
 // relays, the three kinds' queues, the equipment texts, pause, the finger, shots and their
-// range, damage numbers, the end of a battle (party losses, the lord rule) and escape.
+// range, damage numbers, the end of a battle (party losses, the lord rule) and escape; the
+// pace, the pause while the backpack is open, where the labels stand, whom the skyline shows
+// and the mark a fallen fighter leaves.
 
 #include <gtest/gtest.h>
 
 #include "battle/battle.h"
 #include "battle/damage_text.h"
 #include "battle/defeat.h"
+#include "battle/fallen.h"
 #include "battle/player_unit.h"
 #include "battle/projectile.h"
 #include "battle/survivor_unit.h"
+#include "battle/unit_labels.h"
 #include "battle/zombie_unit.h"
 #include "core/events.h"
 #include "core/panel_registry.h"
 #include "core/random.h"
 #include "core/ui.h"
 #include "data/fixed.h"
+#include "platform/base/settings.h"
 #include "platform/device/input.h"
 #include "platform/ui/fade_group.h"
 #include "platform/ui/hit_box.h"
+#include "platform/ui/image.h"
 #include "platform/templates/templates.h"
 #include "platform/ui/text.h"
 #include "core/format.h"
@@ -458,6 +464,281 @@ TEST_F(战斗测试, 一场真打到底队友帮忙最后一个倒下打开胜�
   EXPECT_EQ(p->背包.at(201)->数量, p->战斗收获.count(201) ? p->战斗收获.at(201) : 0);
   EXPECT_GE(收获, 0);
   EXPECT_EQ(p->参战npc.size(), 2u) << "nobody fell";
+}
+
+}  // namespace
+}  // namespace 测试
+
+namespace 测试 {
+namespace {
+
+// The wait before anything happens, and the pace control: seconds on screen from the start of a
+// battle until the first enemy stands within its reach of someone on the player's side, with
+// the first zombies of the table; and what a few seconds of fighting leave of everyone.
+class 节奏测试 : public 战斗测试 {
+ protected:
+  struct 结果 {
+    float 接触秒 = -1;
+    int 僵尸血 = 0, 队友血 = 0, 生命 = 0;
+    bool operator==(const 结果&) const = default;
+  };
+  结果 跑(int 速度, float 屏幕秒) {
+    for (int i = 0; i < 4; ++i) UI::单例().层级(i).destroyChildren();
+    驱动.frames(1);
+    z = dynamic_cast<游戏主页*>(面板注册表::打开(游戏主页::模板, UI::单例().层级(0)));
+    随机源::全局().设种子(7);
+    plat::Settings::setInt(战斗::速度设置, 速度);
+    auto h = std::make_shared<据点>();
+    for (int k : {11, 12, 13, 11, 12, 13}) h->僵尸列表.push_back(深拷贝(资源::单例().僵尸字典.at(k)));
+    p->遭遇尸潮 = h;
+    p->生命(1000);
+    p->参战npc = {};
+    for (int i = 0; i < 2; ++i) {
+      auto n = 幸存者(300);
+      n->武器 = std::make_shared<道具>(*资源::单例().道具字典.at(402));
+      p->参战npc.insert(300 + i, n);
+    }
+    开战(0);
+    结果 r;
+    plat::NodeRef 战场 = b->node().ref();
+    for (int f = 1; f <= 屏幕秒 / 帧 + 0.5f && 战场.alive(); ++f) {
+      驱动.frames(1);
+      if (r.接触秒 < 0 && 战场.alive())
+        for (auto& e : b->阵营单位(0))
+          for (auto& mine : b->阵营单位(1))
+            if (e && mine && (e->位置() - mine->位置()).length() <= e->射程) r.接触秒 = f * 帧;
+    }
+    for (auto& zr : h->僵尸列表) r.僵尸血 += zr->血量;
+    for (auto& [k, n] : p->参战npc) r.队友血 += n->血量;
+    r.生命 = p->生命();
+    return r;
+  }
+};
+
+TEST_F(节奏测试, 开战几秒就短兵相接加速只是少等) {
+  结果 常速 = 跑(1, 6);
+  std::cout << "first contact at x1: " << 常速.接触秒 << " s\n";
+  EXPECT_GT(常速.接触秒, 0);
+  EXPECT_LE(常速.接触秒, 5.0f) << "the dead reach the front row within a few seconds";
+  EXPECT_LT(常速.僵尸血 + 常速.队友血, 6 * 30 + 600) << "six seconds in, the fight is on";
+  for (int 速度 : {2, 3}) {
+    结果 快 = 跑(速度, 6.0f / 速度);
+    std::cout << "first contact at x" << 速度 << ": " << 快.接触秒 << " s\n";
+    EXPECT_NEAR(快.接触秒, 常速.接触秒 / 速度, 帧) << 速度;
+    // The same fight, only sooner: every shot lands on whom it landed on at x1.
+    EXPECT_EQ(快.僵尸血, 常速.僵尸血) << 速度;
+    EXPECT_EQ(快.队友血, 常速.队友血) << 速度;
+    EXPECT_EQ(快.生命, 常速.生命) << 速度;
+  }
+  EXPECT_EQ(plat::Settings::getInt(战斗::速度设置), 3) << "kept with the settings";
+}
+
+TEST_F(战斗测试, 换武器的背包开着时战斗停下关上再接着打) {
+  // A zombie in reach of the player, striking every second.
+  尸潮(0);
+  开战(0);
+  b->僵尸列表.push_back(新僵尸());
+  b->待命敌人数量 = 1;
+  驱动.frames(1);
+  auto* 玩家 = b->玩家();
+  ASSERT_NE(玩家, nullptr);
+  auto& 尸 = *b->阵营单位(0).front();
+  尸.node().rect().setPosition(玩家->位置() + plat::Vec2{0, 95});
+  走(1.5f);
+  const int 开着前 = p->生命();
+  ASSERT_LT(开着前, 100000) << "the zombie is hitting";
+  struct 例 {
+    bool 先暂停;
+    bool 关后在打;
+  } 例表[] = {{false, true}, {true, false}};
+  for (const auto& c : 例表) {
+    if (c.先暂停) {
+      ASSERT_TRUE(驱动.press("暂停按钮"));
+    }
+    const int 前 = p->生命();
+    ASSERT_TRUE(驱动.press("武器切换按钮"));
+    EXPECT_FALSE(b->游戏开始) << "from the press on, before the backpack has even loaded";
+    走(3.0f);
+    ASSERT_NE(驱动.tryFind("物品视口"), nullptr);
+    EXPECT_EQ(p->生命(), 前) << "nothing hits while the backpack covers the field";
+    ASSERT_TRUE(驱动.press("关闭按钮"));
+    走(1.5f);
+    EXPECT_EQ(b->游戏开始, c.关后在打) << c.先暂停;
+    EXPECT_EQ(p->生命() < 前, c.关后在打) << "a pause of the player's own stays";
+  }
+}
+
+TEST_F(战斗测试, 背景画出对手倒下的留个残影一会儿就散) {
+  struct 例 {
+    int 类型;
+    bool 领主;
+    const char* 图;
+  } 例表[] = {{0, false, "图片/卡牌/尸潮"}, {0, true, "图片/卡牌/尸潮boss"}, {1, false, "图片/卡牌/尸潮"}, {2, false, "图片/卡牌/幸存者"}};
+  for (const auto& c : 例表) {
+    尸潮(2, c.领主);
+    开战(c.类型);
+    EXPECT_EQ(b->获取组件<plat::Image>("场景图")->sprite, c.图) << c.类型;
+    b->关闭();
+    驱动.frames(1);
+  }
+  尸潮(3);
+  开战(0);
+  驱动.frames(1);
+  auto& 先 = *b->阵营单位(0).front();
+  plat::NodeRef 单位ref = 先.node().ref();
+  先.被攻击(100000);
+  EXPECT_FALSE(单位ref.alive()) << "the unit itself leaves at once";
+  auto 残影 = [&] {
+    std::vector<plat::Node*> r;
+    for (auto& 层 : b->战场().children())
+      for (auto& c : 层->children())
+        if (c->get<倒下残影>()) r.push_back(c.get());
+    return r;
+  };
+  ASSERT_EQ(残影().size(), 1u);
+  plat::Node& 影 = *残影().front();
+  EXPECT_EQ(影.get<plat::HitBox>(), nullptr) << "nothing can hit it";
+  EXPECT_TRUE(影.tag().empty());
+  EXPECT_EQ(影.find("名字")->get<plat::Text>()->text, "测试尸");
+  驱动.frames(3);
+  EXPECT_LT(影.get<plat::FadeGroup>()->alpha, 1.0f);
+  驱动.screenshot(截图("battle_fallen.png"));
+  走(倒下残影::时长 + 0.1f);
+  EXPECT_TRUE(残影().empty());
+}
+
+// Where the labels of a crowded fight stand: inside the field, apart from each other, and the
+// rules of reach untouched.
+class 站位测试 : public 战斗测试 {
+ protected:
+  static plat::Rect 框(const plat::Node& n) {
+    plat::Vec2 c = n.rect().position(), h = n.rect().size() / 2;
+    return plat::Rect::fromMinMax(c - h, c + h);
+  }
+  // One label covering a real part of another (a sliver along an edge, while they walk in a
+  // converging stream, hides nothing).
+  static bool 叠(const 单位& a, const 单位& b) {
+    plat::Rect r = 框(a.node()).intersect(框(b.node()));
+    return r.w > 12 && r.h > 12;
+  }
+  static bool 在内(const plat::Rect& 里, const plat::Rect& 外) {
+    return 里.x >= 外.x && 里.y >= 外.y && 里.xMax() <= 外.xMax() && 里.yMax() <= 外.yMax();
+  }
+  // Enemies on the field, with a zombie or two put where a test wants them.
+  std::vector<单位*> 敌人们() {
+    std::vector<单位*> r;
+    for (auto& u : b->阵营单位(0))
+      if (u) r.push_back(u.get());
+    return r;
+  }
+};
+
+TEST_F(站位测试, 同一处进场的散开够得着的仍够得着走着的照样走到) {
+  // Four that walk in on one spot: they part while walking, and each still reaches the player.
+  尸潮(0);
+  开战(0);
+  for (int i = 0; i < 4; ++i) b->僵尸列表.push_back(新僵尸(1000, 100));
+  b->待命敌人数量 = 4;
+  随机源::全局().设种子(3);
+  驱动.frames(1);
+  auto 敌 = 敌人们();
+  ASSERT_EQ(敌.size(), 3u);
+  auto* 玩家 = b->玩家();
+  const plat::Vec2 入口 = 敌[0]->位置();
+  for (auto* u : 敌) u->node().rect().setPosition(入口);
+  走(1.1f);
+  敌 = 敌人们();
+  ASSERT_EQ(敌.size(), 4u);
+  敌.back()->node().rect().setPosition(敌[0]->位置());
+  走(1.0f);
+  for (size_t i = 0; i < 敌.size(); ++i)
+    for (size_t j = i + 1; j < 敌.size(); ++j)
+      if ((敌[i]->位置() - 玩家->位置()).length() > 300) {
+        EXPECT_FALSE(叠(*敌[i], *敌[j])) << i << " " << j;
+      }
+  走(10.0f);
+  for (auto* u : 敌) EXPECT_LE((u->位置() - 玩家->位置()).length(), u->射程) << "held back by the others";
+  // Four in reach, put on one spot: they step round the player, never out of its reach.
+  for (auto* u : 敌) u->node().rect().setPosition(玩家->位置() + plat::Vec2{0, 95});
+  for (int f = 0; f < 60; ++f) {
+    驱动.frames(1);
+    for (auto* u : 敌) ASSERT_LE((u->位置() - 玩家->位置()).length(), u->射程) << f;
+  }
+  int 分开的 = 0;
+  for (size_t i = 1; i < 敌.size(); ++i) 分开的 += (敌[i]->位置() - 敌[0]->位置()).length() > 60;
+  EXPECT_EQ(分开的, 3) << "no two of them left on one spot";
+}
+
+TEST_F(站位测试, 名字和伤害数字都在场内且不压名字) {
+  尸潮(0);
+  开战(0);
+  const std::string 长名 = "腐烂发臭的屠宰场壮尸";
+  b->僵尸列表.push_back(新僵尸(1000, 0));
+  b->僵尸列表.back()->名字 = 长名;
+  b->待命敌人数量 = 1;
+  驱动.frames(1);
+  plat::Rect 场 = b->场地();
+  for (int n : {0, 6, 12}) {
+    auto* o = b->生成对象("单位", b->入口(n), {0, 0}, 长名);
+    战斗标签::设单位(*o, 长名, 战斗标签::种类::领主);
+    b->放进场地(*o);
+    EXPECT_TRUE(在内(框(*o), 场)) << "entry point " << n;
+    o->destroy();
+  }
+  const plat::Vec2 边上[] = {{场.x, 场.yMax()}, {场.xMax(), 场.yMax()}, {场.x, 场.center().y}};
+  // Hits on a zombie pushed to each corner and on the player: the number starts off the
+  // label (above theirs, below ours) and its whole drift stays on the field.
+  auto* 玩家 = b->玩家();
+  auto* 尸 = 敌人们().empty() ? nullptr : 敌人们().front();
+  ASSERT_NE(尸, nullptr);
+  auto 新数字 = [&](单位& u) -> plat::Node* {
+    std::vector<plat::Node*> all;
+    for (auto& 层 : b->战场().children())
+      for (auto& c : 层->children())
+        if (c->get<受伤文字>()) all.push_back(c.get());
+    return all.empty() ? nullptr : all.back();
+  };
+  for (plat::Vec2 at : 边上) {
+    尸->node().rect().setPosition(at);
+    b->放进场地(尸->node());
+    尸->被攻击(5);
+    plat::Node* t = 新数字(*尸);
+    ASSERT_NE(t, nullptr);
+    plat::Rect r = 框(*t);
+    EXPECT_FALSE(r.overlaps(框(*尸->node().find("名字")))) << at.x << "," << at.y;
+    plat::Rect 全程 = plat::Rect::fromMinMax(r.min(), r.max() + plat::Vec2{100, 25});
+    EXPECT_TRUE(在内(全程, 场)) << at.x << "," << at.y;
+    t->get<受伤文字>()->步进();  // keeps the next search on the newest
+    t->destroy();
+  }
+  玩家->被攻击(5);
+  plat::Node* t = 新数字(*玩家);
+  ASSERT_NE(t, nullptr);
+  EXPECT_LT(框(*t).yMax(), 框(玩家->node()).y) << "below the player's label";
+  EXPECT_NE(t->get<plat::Text>()->color, 尸->node().find("名字")->get<plat::Text>()->color);
+}
+
+TEST_F(战斗测试, 速度按钮依次切换并存进设置下一场照用) {
+  plat::Settings::setInt(战斗::速度设置, 1);
+  尸潮(1);
+  开战(0);
+  EXPECT_EQ(驱动.text("速度文本"), "×1");
+  const char* 依次[] = {"×2", "×3", "×1", "×2"};
+  for (const char* 字 : 依次) {
+    ASSERT_TRUE(驱动.press("速度按钮"));
+    EXPECT_EQ(驱动.text("速度文本"), 字);
+  }
+  EXPECT_EQ(plat::Settings::getInt(战斗::速度设置), 2);
+  b->关闭();
+  驱动.frames(1);
+  开战(0);
+  EXPECT_EQ(b->速度, 2) << "set once, kept for every battle after";
+  EXPECT_EQ(驱动.text("速度文本"), "×2");
+  plat::Settings::setInt(战斗::速度设置, 9);
+  b->关闭();
+  驱动.frames(1);
+  开战(0);
+  EXPECT_EQ(b->速度, 3) << "a stored value out of range is read as the nearest pace";
 }
 
 }  // namespace

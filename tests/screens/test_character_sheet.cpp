@@ -103,19 +103,22 @@ TEST_F(角色属性测试, 一个通用点两个分配点只够三次加点) {
   EXPECT_EQ(驱动.text("强化点"), "可分配点：0");
 }
 
-TEST_F(角色属性测试, 点属性名显示介绍上限为空) {
+// The box is titled with the row's label and explains it, the four maxima included.
+TEST_F(角色属性测试, 点属性名显示介绍) {
   打开();
   auto& 面板 = 驱动.find("属性介绍面板");
   struct 例 {
     const char* 字段;
+    const char* 标签;
     std::string 介绍;
   };
-  for (const 例& e : {例{"研究", "升级工作台时降低建材消耗。"}, 例{"社交", "与npc交易时获得更多优惠。"},
-                      例{"饥饿上限", ""}, 例{"生命上限", ""}}) {
+  for (const 例& e : {例{"研究", "研究", "升级工作台时降低建材消耗。"}, 例{"社交", "社交", "与npc交易时获得更多优惠。"},
+                      例{"饥饿上限", "饥饿", "饥饿的上限。\n每加一点，上限加1，当前饥饿不变。\n饥饿不够时，欠下的会从生命里扣。"},
+                      例{"生命上限", "生命", "生命的上限。\n每加一点，上限加1，当前生命不变。\n生命耗尽，游戏就结束了。"}}) {
     SCOPED_TRACE(e.字段);
     ASSERT_TRUE(行(e.字段).find("文本")->get<plat::Button>()->click());
     EXPECT_EQ(驱动.text("属性介绍文本"), e.介绍);
-    EXPECT_EQ(驱动.text("介绍标题"), e.字段);
+    EXPECT_EQ(驱动.text("介绍标题"), e.标签);
     EXPECT_EQ(面板.rect().anchoredPosition.x, 0);
     if (std::string(e.字段) == "研究") 驱动.screenshot(截图("character_sheet_explanation.png"));
     ASSERT_TRUE(驱动.press("属性介绍面板"));

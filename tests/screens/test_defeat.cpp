@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "battle/defeat.h"
+#include "core/disabled_look.h"
 #include "core/events.h"
 #include "core/panel_registry.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "slot_fixture.h"
 #include "world/game_in_play.h"
@@ -68,6 +70,7 @@ TEST_F(失败面板测试, 游戏失败时删档按钮先锁五秒) {
   驱动.seconds(1);
   EXPECT_EQ(驱动.text("倒计时"), "");
   EXPECT_TRUE(驱动.enabled("删档重开"));
+  EXPECT_EQ(f->获取组件<plat::Image>("删档重开")->sprite, "图片/框/按钮_危险") << "its own red once unlocked";
 
   // A second death meanwhile opens nothing more.
   p->生命(-5);
@@ -110,7 +113,10 @@ TEST_F(失败面板测试, 逃跑只有确定) {
   EXPECT_EQ(驱动.text("失败按钮文本"), "确定");
   EXPECT_EQ(驱动.text("倒计时"), "");
   EXPECT_FALSE(驱动.enabled("满血复活"));
+  EXPECT_TRUE(显示为禁用(f->获取对象("满血复活"))) << "a revive that cannot be had looks it";
   EXPECT_TRUE(驱动.enabled("删档重开"));
+  EXPECT_FALSE(显示为禁用(f->获取对象("删档重开")));
+  EXPECT_EQ(f->获取组件<plat::Image>("删档重开")->sprite, "图片/框/按钮_次") << "a plain confirm, not the danger red";
   驱动.screenshot(截图("defeat_escape.png"));
   驱动.seconds(6);
   EXPECT_EQ(驱动.text("倒计时"), "") << "no countdown comes back";

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/disabled_look.h"
 #include "core/deep_copy.h"
 #include "core/events.h"
 #include "core/format.h"
@@ -12,7 +13,6 @@
 #include "core/placeholder.h"
 #include "data/fixed.h"
 #include "platform/device/audio.h"
-#include "platform/ui/fade_group.h"
 #include "platform/ui/text.h"
 #include "screens/base/expedition.h"
 #include "screens/base/location_list.h"
@@ -48,7 +48,7 @@ class 远行测试 : public 存档测试 {
   bool 没油(远行页面& page) const {
     EXPECT_TRUE(驱动.enabled("前进1小时"));
     EXPECT_TRUE(驱动.enabled("前进10小时"));
-    EXPECT_FLOAT_EQ(page.获取对象("前进1小时").get<plat::FadeGroup>()->alpha, 1.0f);
+    EXPECT_FALSE(显示为禁用(page.获取对象("前进1小时")));
     const std::string t = 驱动.text("前进标签");
     EXPECT_TRUE(t == 远行页面::前进说明 || t == 远行页面::没油说明) << t;
     return t == 远行页面::没油说明;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <map>
 
+#include "core/disabled_look.h"
 #include "core/events.h"
 #include "core/format.h"
 #include "core/random.h"
@@ -17,6 +18,7 @@
 #include "core/placeholder.h"
 #include "core/ui.h"
 #include "data/fixed.h"
+#include "platform/base/utf8.h"
 #include "platform/ui/button.h"
 #include "platform/ui/fade_group.h"
 #include "platform/ui/text.h"
@@ -126,9 +128,16 @@ class 据点内测试 : public 存档测试 {
   }
   void 按页(const char* 名) { ASSERT_TRUE(页()->获取组件<plat::Button>(名)->click()) << 名; }
   bool 可按(const char* 名) { return 页()->获取组件<plat::Button>(名)->interactable; }
-  float 透明度(const char* 名) {
-    auto* f = 页()->获取对象(名).get<plat::FadeGroup>();
-    return f ? f->alpha : 1.0f;
+  // Greyed as a player sees it: the disabled look, never faded out.
+  bool 灰(const char* 名) {
+    auto& n = 页()->获取对象(名);
+    auto* f = n.get<plat::FadeGroup>();
+    EXPECT_FLOAT_EQ(f ? f->alpha : 1.0f, 1.0f) << 名;
+    return 显示为禁用(n);
+  }
+  std::string 楼层提示() {
+    const auto& n = 页()->获取对象("楼层提示");
+    return n.activeSelf() ? 页()->获取组件<plat::Text>("楼层提示")->text : std::string();
   }
   std::vector<std::string> 按钮名(int32_t 键) {
     std::vector<std::string> out;
@@ -175,9 +184,10 @@ TEST_F(据点内测试, 楼层标题与按钮且僵尸锁住楼梯) {
   EXPECT_EQ(标题(), "仓库(第1层/共3层)");
   EXPECT_TRUE(可按("返回据点"));
   EXPECT_TRUE(可按("去往下层"));
-  EXPECT_FLOAT_EQ(透明度("去往下层"), 1.0f);
+  EXPECT_FALSE(灰("去往下层"));
   EXPECT_FALSE(可按("去往上层"));
-  EXPECT_FLOAT_EQ(透明度("去往上层"), 0.2f);
+  EXPECT_TRUE(灰("去往上层"));
+  EXPECT_EQ(楼层提示(), "") << "the top of the building needs no words";
   ASSERT_NE(卡(床->索引), nullptr);
 
   // Down to the zombies: the list starts over, one card a frame, and the way down locks; the
@@ -192,9 +202,11 @@ TEST_F(据点内测试, 楼层标题与按钮且僵尸锁住楼梯) {
   EXPECT_EQ(卡(床->索引), nullptr);
   EXPECT_FALSE(可按("去往下层"));
   EXPECT_TRUE(可按("去往上层"));
-  EXPECT_FLOAT_EQ(透明度("去往下层"), 0.2f);
-  EXPECT_FLOAT_EQ(透明度("去往上层"), 1.0f);
+  EXPECT_TRUE(灰("去往下层"));
+  EXPECT_FALSE(灰("去往上层"));
   EXPECT_FALSE(可按("返回据点")) << "only the ground floor has the way out";
+  EXPECT_TRUE(灰("返回据点"));
+  EXPECT_EQ(楼层提示(), std::string(据点内页面::僵尸守下楼提示) + "\n" + 据点内页面::离开提示);
 
   // The victory over them: their card goes, the way down opens again.
   行动::移除丧尸卡牌(*p);
@@ -203,6 +215,8 @@ TEST_F(据点内测试, 楼层标题与按钮且僵尸锁住楼梯) {
   EXPECT_NE(卡(柜->索引), nullptr);
   EXPECT_TRUE(可按("去往下层"));
   EXPECT_TRUE(可按("去往上层"));
+  EXPECT_FALSE(灰("去往下层"));
+  EXPECT_EQ(楼层提示(), 据点内页面::离开提示);
 
   // Up and down again leaves 已探索层数 where it was; the deepest floor has no way down.
   按页("去往上层");
@@ -212,7 +226,26 @@ TEST_F(据点内测试, 楼层标题与按钮且僵尸锁住楼梯) {
   EXPECT_EQ(楼->已探索层数, 3);
   EXPECT_EQ(标题(), "仓库(第3层/共3层)");
   EXPECT_FALSE(可按("去往下层"));
-  EXPECT_FLOAT_EQ(透明度("去往下层"), 0.2f);
+  EXPECT_TRUE(灰("去往下层"));
+}
+
+// Each locked floor button says why, in one hint; the ends of the building say nothing.
+TEST(楼层提示, 每个锁住的按钮说出原因) {
+  using 页 = 据点内页面;
+  struct 例 {
+    行动::楼层按钮 b;
+    bool 有僵尸;
+    int32_t 层;
+    std::string 提示;
+  } 例表[] = {
+      {{true, true, false}, false, 0, ""},
+      {{true, false, false}, true, 0, 页::僵尸守下楼提示},
+      {{false, false, false}, true, 1, std::string(页::僵尸守梯提示) + "\n" + 页::离开提示},
+      {{false, false, true}, true, 1, std::string(页::僵尸守下楼提示) + "\n" + 页::离开提示},
+      {{false, false, false}, true, 2, std::string(页::僵尸守上楼提示) + "\n" + 页::离开提示},
+      {{false, false, true}, false, 2, 页::离开提示},
+  };
+  for (const auto& c : 例表) EXPECT_EQ(页::楼层提示文本(c.b, c.有僵尸, c.层, 2), c.提示) << "floor " << c.层;
 }
 
 TEST_F(据点内测试, 换层中途的列表只留新层的卡牌) {
@@ -313,7 +346,16 @@ TEST_F(据点内测试, 柜子的搜索) {
     if (e.应搜 > 0) {
       EXPECT_GT(p->当前载重(), 载重);
     }
-    EXPECT_EQ(当前弹条(), e.超重 ? std::vector<std::string>{"负重已满"} : std::vector<std::string>{});
+    // A run of finds is told in one toast as well; a single find only flies.
+    const auto 弹 = 当前弹条();
+    if (e.超重) {
+      EXPECT_EQ(弹, std::vector<std::string>{"负重已满"});
+    } else if (e.应搜 > 1) {
+      ASSERT_EQ(弹.size(), 1u);
+      EXPECT_EQ(弹[0].rfind(格式化("搜索{0}次，找到：", e.应搜), 0), 0u) << 弹[0];
+    } else {
+      EXPECT_EQ(弹, std::vector<std::string>{});
+    }
     驱动.frames(2);
     EXPECT_EQ(开战类型(UI::单例().战斗父级.get()), e.应开战 ? 1 : -1);
     if (e.超重) p->背包.at(302)->数量 = 0;
@@ -349,11 +391,36 @@ TEST_F(据点内测试, 第四次搜索惊动丧尸) {
   EXPECT_EQ(介绍(c->索引), "搜索：2h\n数量：7");
 }
 
+// Five finds fly at once, each from its own spot on the card (one path would show one icon),
+// and land in a second; the toast sums them by item, as the backpack gained them.
 TEST_F(据点内测试, 飞行图标一秒落进背包) {
   auto c = 放(0, 柜子(5));
   打开();
+  清弹条();
+  std::map<int32_t, int32_t> 前;
+  for (const auto& [k, d] : p->背包) 前[k] = d->数量;
   按(c->索引, "搜索十次");
   ASSERT_EQ(飞行图标(), 5) << "several at once";
+  std::vector<plat::Vec2> 起点;
+  for (const auto& o : UI::单例().背包父级->children())
+    if (o->name() == "图标") 起点.push_back(o->rect().worldRect().center());
+  for (std::size_t i = 0; i < 起点.size(); ++i)
+    for (std::size_t j = i + 1; j < 起点.size(); ++j)
+      EXPECT_GT((起点[i] - 起点[j]).length(), 100) << "icons " << i << " and " << j << " start on one spot";
+  std::vector<std::string> 应, 报;
+  for (const auto& [k, d] : p->背包)
+    if (d->数量 > 前[k]) 应.push_back(格式化("{0}×{1}", d->名字, d->数量 - 前[k]));
+  ASSERT_EQ(当前弹条().size(), 1u);
+  const std::string 弹 = plat::utf8::withoutJoiners(当前弹条()[0]);
+  const std::string 头 = "搜索5次，找到：";
+  ASSERT_EQ(弹.rfind(头, 0), 0u) << 弹;
+  for (std::size_t a = 头.size(), b; a <= 弹.size(); a = b + std::string("、").size()) {
+    b = std::min(弹.find("、", a), 弹.size());
+    报.push_back(弹.substr(a, b - a));
+  }
+  std::sort(应.begin(), 应.end());
+  std::sort(报.begin(), 报.end());
+  EXPECT_EQ(报, 应) << 弹;
   驱动.frames(30);
   EXPECT_EQ(飞行图标(), 5);
   驱动.frames(35);

@@ -5,17 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include "core/disabled_look.h"
 #include "core/events.h"
 #include "core/panel_registry.h"
 #include "core/placeholder.h"
 #include "core/ui.h"
 #include "data/fixed.h"
 #include "platform/ui/button.h"
-#include "platform/ui/fade_group.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "save/store.h"
 #include "screens/base/building_card.h"
+#include "screens/base/delete_location.h"
 #include "screens/base/horde_card.h"
 #include "screens/base/horde_encounter.h"
 #include "screens/base/location_list.h"
@@ -169,11 +172,15 @@ TEST_F(据点列表测试, 探索按钮与休息) {
   auto& 图 = *p->所在地图;
   auto* l = 打开列表();
   ASSERT_NE(l, nullptr);
+  // Whether it takes presses, whether it wears the grey look, and the reason under the list.
   auto 状态 = [&](const char* 名) {
     auto& n = l->获取对象(名);
-    return std::pair{n.get<plat::Button>()->interactable, n.get<plat::FadeGroup>()->alpha};
+    const auto& 提示 = l->获取对象("探索提示");
+    return std::tuple{n.get<plat::Button>()->interactable, 显示为禁用(n),
+                      提示.activeSelf() ? l->获取组件<plat::Text>("探索提示")->text : std::string()};
   };
-  EXPECT_EQ(状态("探索1小时"), std::pair(true, 1.0f));
+  const std::tuple 可用{true, false, std::string()};
+  EXPECT_EQ(状态("探索1小时"), 可用);
 
   // One short of full, with a vehicle certain every hour.
   图.载具概率 = 1.0f;
@@ -188,8 +195,9 @@ TEST_F(据点列表测试, 探索按钮与休息) {
   EXPECT_EQ(p->据点列表.size(), 1u);
   EXPECT_EQ(l->获取对象("据点列表").childCount(), 1);
   EXPECT_EQ(l->获取组件<plat::Text>("探索度")->text, "青石镇探索度：100%");
-  EXPECT_EQ(状态("探索1小时"), std::pair(false, 主页据点::禁用透明度));
-  EXPECT_EQ(状态("探索10小时"), std::pair(false, 主页据点::禁用透明度));
+  const std::tuple 探完{false, true, std::string(主页据点::已探索完提示)};
+  EXPECT_EQ(状态("探索1小时"), 探完);
+  EXPECT_EQ(状态("探索10小时"), 探完);
   EXPECT_GT(保存次数(), 存前);
   EXPECT_FALSE(驱动.press("探索1小时")) << "a blocked button takes no press";
   EXPECT_EQ(p->时间(), 时 + 10);
@@ -208,10 +216,10 @@ TEST_F(据点列表测试, 探索按钮与休息) {
   图.当前探索度 = 0;
   auto h = 加尸潮(false);
   事件::单例().触发事件("探索条件已变");
-  EXPECT_EQ(状态("探索1小时"), std::pair(false, 主页据点::禁用透明度));
+  EXPECT_EQ(状态("探索1小时"), (std::tuple{false, true, std::string(主页据点::尸潮挡路提示)}));
   p->据点列表.erase(h->索引);
   事件::单例().触发事件("探索条件已变");
-  EXPECT_EQ(状态("探索1小时"), std::pair(true, 1.0f));
+  EXPECT_EQ(状态("探索1小时"), 可用);
 
   // A map that can produce nothing reads as fully explored, not as a broken figure.
   图.探索度 = 0;
@@ -219,7 +227,7 @@ TEST_F(据点列表测试, 探索按钮与休息) {
   事件::单例().触发事件("据点列表已变");
   驱动.frames(1);
   EXPECT_EQ(l->获取组件<plat::Text>("探索度")->text, "青石镇探索度：100%");
-  EXPECT_EQ(状态("探索1小时").first, false);
+  EXPECT_EQ(状态("探索1小时"), 探完);
 }
 
 // The trip in: time, then fuel (油耗 3 with 20 held: 30 wanted, 20 taken), then wear; the
@@ -291,6 +299,35 @@ TEST_F(据点列表测试, 删除据点先问再删) {
   EXPECT_EQ(卡(*l, j->索引), nullptr) << "the card closed";
   EXPECT_EQ(l->获取对象("据点列表").childCount(), 0);
   EXPECT_GT(保存次数(), 存前);
+}
+
+// The home's delete asks in words of its own: that this is the home and what goes with it; any
+// other building keeps the plain question.
+TEST_F(据点列表测试, 删除家时说明这是家) {
+  auto 家 = 加建筑("家", 0);
+  家->类型 = 据点类型::家;
+  auto 楼 = 加建筑("仓库", 3);
+  auto* l = 打开列表();
+  ASSERT_NE(l, nullptr);
+  struct 例 {
+    std::shared_ptr<据点> 对象;
+    const char* 标题;
+    const char* 说明开头;
+  };
+  for (const 例& e : {例{家, 删除据点::家标题, "这是你的家！"}, 例{楼, "删除据点", "删除后这个据点会从地图上消失"}}) {
+    SCOPED_TRACE(e.标题);
+    按(*卡(*l, e.对象->索引), "删除据点");
+    驱动.frames(1);
+    plat::Node* 窗 = UI::单例().层级(0).find("删除据点/窗口");
+    ASSERT_NE(窗, nullptr);
+    const auto 字 = [&](const char* 名) { return 窗->find(名)->get<plat::Text>()->text; };
+    EXPECT_EQ(字("标题"), e.标题);
+    EXPECT_EQ(字("说明").rfind(e.说明开头, 0), 0u) << 字("说明");
+    if (e.对象 == 家) 驱动.screenshot(截图("delete_home.png"));
+    ASSERT_TRUE(驱动.press("取消"));
+    驱动.frames(1);
+  }
+  EXPECT_TRUE(p->据点列表.contains(家->索引));
 }
 
 // "前往消灭" hands the horde and its card to the encounter; "绕过尸潮" drives the detour, sends

@@ -11,10 +11,12 @@
 #include "battle/victory.h"
 #include "core/ads.h"
 #include "core/events.h"
+#include "core/format.h"
 #include "core/panel_registry.h"
 #include "core/ui.h"
 #include "platform/ads/scripted_ads.h"
 #include "platform/base/settings.h"
+#include "platform/base/utf8.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "save/store.h"
@@ -98,6 +100,9 @@ class 尸潮胜利测试 : public 存档测试 {
     return 读 && 读->玩家() ? 读->玩家()->背包.at(k)->数量 : -1;
   }
 
+  // What the player reads in a text: without the joiners that keep an entry on one line.
+  std::string 读到(const std::string& 名) { return plat::utf8::withoutJoiners(驱动.text(名)); }
+
   std::vector<std::string> 事件;
   游戏主页* z = nullptr;
 };
@@ -163,7 +168,7 @@ TEST_F(尸潮胜利测试, 撞过去领取收获) {
   EXPECT_EQ(v->载具损失耐久, 21);
   ASSERT_EQ(v->道具字典.size(), 10u);
   const auto 收获 = v->道具字典;
-  EXPECT_EQ(驱动.text("收获"), "收获：" + 行动::收获文本(收获) + "。\n\n\n\n载具损失耐久：21");
+  EXPECT_EQ(读到("收获"), "收获：" + 行动::收获文本(收获) + "。\n载具损失耐久：21");
   驱动.screenshot(截图("victory_ram.png"));
 
   std::vector<int32_t> 前;
@@ -255,8 +260,9 @@ TEST_F(尸潮胜利测试, 双倍领取看完与中途关闭) {
   }
 }
 
-// A car too weak to flatten anything: the line is empty, the panel says nothing was found and
-// does not offer an advert for twice nothing; the ram still costs its durability.
+// A car too weak to flatten anything: the line says in a sentence that nothing was found, the
+// note how to do better, and there is no advert for twice nothing; the ram still costs its
+// durability.
 TEST_F(尸潮胜利测试, 撞过去空手而归) {
   auto h = 加尸潮();
   p->载具->撞击 = 10;
@@ -266,8 +272,9 @@ TEST_F(尸潮胜利测试, 撞过去空手而归) {
   驱动.frames(1);
   auto* v = 胜利面板();
   ASSERT_NE(v, nullptr);
-  EXPECT_EQ(驱动.text("收获"), "收获：。\n\n\n\n载具损失耐久：21");
-  EXPECT_NE(驱动.text("说明").find("什么也没捡到"), std::string::npos);
+  EXPECT_EQ(驱动.text("收获"), "这一路什么也没捡到。\n载具损失耐久：21");
+  EXPECT_EQ(驱动.text("说明"), "撞击更强的载具才撞得倒更多丧尸。");
+  EXPECT_FALSE(v->获取对象("收获视口").activeSelf());
   EXPECT_FALSE(驱动.enabled("双倍领取"));
   EXPECT_TRUE(v->获取对象("空手").activeSelf());
   驱动.screenshot(截图("victory_ram_empty.png"));
@@ -329,7 +336,7 @@ TEST_F(尸潮胜利测试, 战斗收获双倍领取) {
   p->背包.at(201)->数量 = 2;
   auto* v = dynamic_cast<战斗胜利*>(面板注册表::打开(战斗胜利::模板, UI::单例().层级(2), "1"));
   ASSERT_NE(v, nullptr);
-  EXPECT_EQ(驱动.text("收获"), "收获：腐烂的指甲*2。");
+  EXPECT_EQ(读到("收获"), "收获：腐烂的指甲*2。");
   驱动.screenshot(截图("victory_battle.png"));
   ASSERT_TRUE(驱动.press("双倍领取"));
   EXPECT_EQ(持有(201), 4);
@@ -345,6 +352,60 @@ TEST_F(尸潮胜利测试, 战斗收获双倍领取) {
   EXPECT_EQ(持有(201), 4);
   驱动.frames(1);
   EXPECT_TRUE(当前弹条().empty());
+}
+
+}  // namespace
+}  // namespace 测试
+
+namespace 测试 {
+namespace {
+
+// Fifteen kinds won: every one has its tile (two rows show, the rest scroll up into the window,
+// and a note says how many there are), the line names each whole, and no count sits on the
+// picture's own corner badge. An empty battle says so in one sentence and no note.
+TEST_F(尸潮胜利测试, 十五种战利品都看得到) {
+  p->主页类型 = 主页类型::据点列表;
+  p->战斗收获 = {};
+  std::vector<int32_t> 键;
+  for (const auto& [k, d] : 资源::单例().道具字典) {
+    if (键.size() == 15) break;
+    if (!d || k == 0) continue;
+    键.push_back(k);
+    p->战斗收获.insert(k, static_cast<int32_t>(键.size()));
+  }
+  ASSERT_EQ(键.size(), 15u);
+  auto* v = dynamic_cast<战斗胜利*>(面板注册表::打开(战斗胜利::模板, UI::单例().层级(2), "2"));
+  ASSERT_NE(v, nullptr);
+  驱动.frames(2);
+  auto& 列表 = v->获取对象("收获列表");
+  ASSERT_EQ(列表.childCount(), 15u);
+  auto& 视口 = v->获取对象("收获视口");
+  const auto 窗 = 视口.rect().worldRect();
+  EXPECT_NEAR(窗.h, 2 * 190 + 14, 1) << "two rows stand in the window";
+  EXPECT_GT(列表.rect().worldRect().h, 窗.h + 150) << "the third row lies below, to scroll to";
+  EXPECT_TRUE(v->获取对象("更多收获").activeSelf());
+  EXPECT_EQ(驱动.text("更多收获"), "共15种战利品，上下滑动看全部");
+  const std::string 行 = 驱动.text("收获");
+  for (int32_t k : 键) {
+    const auto 条 = 格式化("{0}*{1}", 资源::单例().道具字典.at(k)->名字, p->战斗收获.at(k));
+    EXPECT_NE(行.find(plat::utf8::unbreakable(条)), std::string::npos) << 条 << " is glued whole";
+  }
+  for (const auto& o : 列表.children()) {
+    // The generated pictures put their badge in the bottom-right corner, past 62 % of the side.
+    const auto 图 = o->find("格子/图标")->rect().worldRect();
+    const auto 数 = o->find("格子/数量")->rect().worldRect();
+    EXPECT_LT(数.x + 数.w, 图.x + 0.62f * 图.w) << o->name() << ": the count ends left of the badge";
+  }
+  驱动.screenshot(截图("victory_fifteen_spoils.png"));
+  v->关闭();
+  驱动.frames(1);
+
+  p->战斗收获 = {};
+  v = dynamic_cast<战斗胜利*>(面板注册表::打开(战斗胜利::模板, UI::单例().层级(2), "2"));
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(驱动.text("收获"), "这一仗什么也没捡到。");
+  EXPECT_FALSE(v->获取对象("说明").activeSelf());
+  EXPECT_FALSE(v->获取对象("更多收获").activeSelf());
 }
 
 }  // namespace

@@ -131,6 +131,7 @@ TEST_F(交易测试, 双向交换而未成好友) {
   EXPECT_EQ(它有(301), 0);
   EXPECT_EQ(它有(302), 1);
   EXPECT_EQ(记录.弹条, (std::vector<std::string>{n->名称 + "对你的好感增加2"}));
+  EXPECT_TRUE(记录.有("背包已变")) << "the load on screen follows";
 }
 
 TEST_F(交易测试, 空交易也成交并报零好感) {
@@ -205,6 +206,21 @@ TEST_F(交易测试, 送礼给好友只加好感) {
   EXPECT_EQ(我有(0), 2);
   EXPECT_EQ(它有(1), 1);
   EXPECT_EQ(记录.弹条, (std::vector<std::string>{n->名称 + "对你的好感增加3"}));
+}
+
+TEST_F(交易测试, 送出的道具不留过下次进货) {
+  卡牌 = nullptr;
+  n->_好感 = 70;
+  n->初始化背包();
+  p->npc列表.insert(n->索引, n);
+  我有(302) = 1;
+  确认送礼(*p, *n, {}, {{302, 1}});
+  ASSERT_EQ(它有(302), 1);
+  n->最小价值 = 0;
+  n->最大价值 = static_cast<int32_t>(资源::单例().道具字典.at(302)->价值) - 1;  // out of its range now
+  p->npc背包刷新倒计时 = 1;
+  p->消耗时间(1, 0, 1);
+  EXPECT_EQ(它有(302), 0) << "the clock's re-roll clears what a trade left as well";
 }
 
 TEST_F(交易测试, 好感原值可过一百读数封顶) {

@@ -93,7 +93,8 @@ TEST_F(时钟测试, 好感倒计时与好友离开) {
   将走->在队伍里 = true;
   将走->离队倒计时 = 50;
   p->参战npc.insert(将走->索引, 将走);
-  老友->背包.at(802)->数量 = 9;
+  老友->背包.at(802)->数量 = 9;  // changed by other hands than a re-roll, as a trade does
+  老友->货物已动();
   p->消耗时间(10, 1, 1);
   EXPECT_EQ(p->扣npc好感度倒计时, 15);
   EXPECT_EQ(老友->_好感, 99);

@@ -60,7 +60,9 @@ TEST_F(战斗规则测试, 用坏一件换下一件用完换回默认默认的�
   物(302).数量 = 2;
   物(302).耐久上限 = 80;
   物(302).耐久 = 1;
+  事件记录 记录;
   EXPECT_TRUE(武器掉耐久(*p));
+  EXPECT_TRUE(记录.有("背包已变")) << "one piece fewer to carry";
   EXPECT_EQ(物(302).数量, 1);
   EXPECT_EQ(物(302).耐久, 80) << "the next piece starts whole";
   EXPECT_EQ(p->武器, 302);

@@ -271,7 +271,9 @@ TEST_F(探索测试, 拾取一个与全部拾取) {
   站在(*j);
   背上(150);  // picking up ignores the load
   auto 五 = 放(*j, 0, 堆(2, 5));
+  事件记录 记录;
   const auto 一 = 行动::拾取一个(*p, 五);
+  EXPECT_TRUE(记录.有("背包已变")) << "the load on screen follows";
   EXPECT_FALSE(一.卡牌已移除);
   EXPECT_EQ(五->d->数量, 4);
   EXPECT_EQ(持有(2), 1);

@@ -88,6 +88,7 @@ TEST_F(厨房测试, 烹饪十次在食材不够时停下) {
   EXPECT_EQ(菜数(), 2);
   EXPECT_EQ(p->时间(), 2 * 固定计时::厨房制作时间[0]) << "each dish spends its own hours";
   EXPECT_EQ(记录.弹条, (std::vector<std::string>{"面粉不足"}));
+  EXPECT_EQ(std::count(记录.名称.begin(), 记录.名称.end(), "背包已变"), 2) << "the load on screen follows each dish";
   for (const auto& d : 菜) {
     EXPECT_EQ(d->数量, 1);
     EXPECT_NE(std::find(std::begin(固定道具::菜肴), std::end(固定道具::菜肴), d->索引), std::end(固定道具::菜肴));
@@ -143,9 +144,9 @@ TEST_F(厨房测试, 档位按钮的可用状态) {
     int32_t 建材;
     bool 可用;
   };
-  // Level 0: tier 0 is open (9 or 10 of its flour), tier 1 offers the upgrade against the
-  // row's undiscounted 升级 of 20.
-  for (const auto& e : {例{0, 9, 0, false}, 例{0, 10, 0, true}, 例{1, 100, 15, false}, 例{1, 0, 20, true}}) {
+  // Level 0: tier 0 is open (9 or 10 of its flour), tier 1 offers the upgrade at the price
+  // the upgrade charges: 15 of the row's 20 after the discount.
+  for (const auto& e : {例{0, 9, 0, false}, 例{0, 10, 0, true}, 例{1, 100, 14, false}, 例{1, 0, 15, true}}) {
     持有(固定道具::厨房食材[e.档]) = e.食材;
     持有(固定道具::建材) = e.建材;
     EXPECT_EQ(档位按钮可用(*p, *厨房, e.档), e.可用) << "档 " << e.档 << " 食材 " << e.食材 << " 建材 " << e.建材;

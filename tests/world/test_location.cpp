@@ -7,6 +7,7 @@
 #include "core/deep_copy.h"
 #include "core/format.h"
 #include "fixture.h"
+#include "world/combat.h"
 
 namespace 测试 {
 namespace {
@@ -111,6 +112,12 @@ TEST_F(据点测试, 尸潮与领主) {
   l.尸潮领主->血量 -= 100;
   EXPECT_EQ(资源::单例().僵尸字典.at(1001)->血量, 500);
   EXPECT_EQ(l.介绍(), "数量：4");  // the lord counts
+  // The one count the card and the encounter show is the field the fight puts up.
+  新幸存者();
+  for (const auto& 尸潮 : {std::make_shared<据点>(h), std::make_shared<据点>(l)}) {
+    p->遭遇尸潮 = 尸潮;
+    EXPECT_EQ(尸潮->尸潮丧尸数(), static_cast<int32_t>(行动::僵尸队列(*p, 0).size())) << 尸潮->名称;
+  }
 }
 
 // A lord also has an ordinary level (屠夫 is level 3 here, as city lords are in the shipped

@@ -41,6 +41,7 @@ TEST_F(队伍测试, 十个喜好换一百小时) {
   EXPECT_EQ(p->参战npc.at(n->索引), n);
   EXPECT_FALSE(可以邀请(*n)) << "a member shows its countdown, not the invitation";
   EXPECT_TRUE(记录.弹条.empty());
+  EXPECT_TRUE(记录.有("背包已变")) << "the fee leaves the load on screen";
   EXPECT_EQ(世界请求::单例().保存请求数, 1);
 
   // Party time runs on the clock; afterwards the friend may be invited again.

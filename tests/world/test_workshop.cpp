@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "home.h"
@@ -197,6 +198,31 @@ TEST_F(工作台测试, 升级的拒绝不改任何东西) {
 
   EXPECT_EQ(记录.弹条, (std::vector<std::string>{"材料不足", "工作台已满级", "工作台已满级"}));
   EXPECT_EQ(世界请求::单例().保存请求数, 0);
+}
+
+// Whatever a fixture puts into the backpack or takes from it, the load on screen hears of it;
+// setting a cycle up moves nothing and says nothing.
+TEST_F(工作台测试, 改变背包的操作都报背包已变) {
+  struct 例 {
+    const char* 名;
+    std::function<void()> 做;
+    bool 报;
+  };
+  auto 地 = 家中卡牌(*p, 卡牌类型::雨水收集);
+  auto 台 = 家中卡牌(*p, 卡牌类型::武器台);
+  持有(固定道具::建材) = 100;
+  持有(固定道具::武器零件) = 10;
+  const 例 例表[] = {
+      {"布置", [&] { 循环操作(*p, *地); }, false},
+      {"领取", [&] { p->消耗时间(12, 0, 1); 循环操作(*p, *地); }, true},
+      {"升级", [&] { 工作台升级(*p, *地); }, true},
+      {"制作", [&] { 工作台制作(*p, *台); }, true},
+  };
+  for (const auto& e : 例表) {
+    事件记录 记录;
+    e.做();
+    EXPECT_EQ(记录.有("背包已变"), e.报) << e.名;
+  }
 }
 
 TEST_F(工作台测试, 制作取值窗口内的道具) {

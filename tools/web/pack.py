@@ -1,13 +1,15 @@
 #!/usr/bin/python3
 """Packs the game's resources for the browser build, the phone's download in mind.
 
-    pack.py --generated DIR --handmade DIR --font TTC --sources DIR... \
+    pack.py --generated DIR --handmade DIR --font TTC --latin-font TTF --sources DIR... \
             --trace-core FILE --trace-early FILE --cache DIR --stage DIR --out DIR
 
 Pictures are shrunk for what they are: the item and card pictures (no nine-slice sidecar)
 become lossy WebP, a twentieth of the PNG; frames and icons keep PNG, quantised by pngquant.
 Generated sounds become Ogg Vorbis. The font is cut in two: the characters the game's own
-texts hold (tables, templates, code) and, for what a player may type, the rest of GB 2312.
+texts hold (tables, templates, code) and, for what a player may type, the rest of GB 2312;
+the Latin font English is set in is cut to Latin-1 and what the translations hold. The
+translations travel compiled (locale/*.mo, with the tables in "core"), their .po sources stay.
 Each result is cached by its input's digest, so a second run redoes only what changed.
 
 The files go into three parts, each one blob and an index: "core", what the front page reads
@@ -87,7 +89,8 @@ def resource_files(generated, handmade):
         for dirpath, dirnames, filenames in os.walk(root):
             dirnames[:] = [d for d in dirnames if not d.startswith(".")]
             for f in filenames:
-                if f.startswith(".") or f.endswith(".md"):  # notes for people, not for the game
+                # Notes for people and the translations' sources: the game reads the compiled .mo.
+                if f.startswith(".") or f.endswith((".md", ".po", ".pot")):
                     continue
                 full = Path(dirpath) / f
                 out[full.relative_to(root).as_posix()] = full
@@ -151,6 +154,16 @@ def gb2312():
     return out
 
 
+def translated_characters(handmade):
+    """Every character of the translations (the msgstr lines of resources/locale/*.po)."""
+    chars = set()
+    for po in Path(handmade, "locale").glob("*.po"):
+        for line in po.read_text("utf-8").splitlines():
+            if line.startswith(("msgstr", '"')):
+                chars.update(line)
+    return chars
+
+
 def subset_font(ttc, chars, dst):
     from fontTools import subset, ttLib
     font = ttLib.TTFont(str(ttc), fontNumber=0, lazy=False)
@@ -165,6 +178,15 @@ def subset_font(ttc, chars, dst):
     s.populate(unicodes=[ord(c) for c in chars if ord(c) in cmap])
     s.subset(font)
     font.save(str(dst))
+
+
+def latin_font(ttf, handmade, cache):
+    """The Latin face English is set in, cut to Latin-1, punctuation and what the translations use."""
+    ttf = Path(ttf)
+    chars = set(chr(c) for c in list(range(0x20, 0x7F)) + list(range(0xA0, 0x180)) + list(range(0x2000, 0x2070)))
+    chars |= translated_characters(handmade)
+    key = digest((digest(RECIPE.encode() + ttf.read_bytes()) + "".join(sorted(chars))).encode())
+    return cache.get(key, lambda d: subset_font(ttf, chars, d), ".ttf")
 
 
 def fonts(ttc, sources, cache):
@@ -194,6 +216,7 @@ def main():
     ap.add_argument("--generated", required=True)
     ap.add_argument("--handmade", required=True)
     ap.add_argument("--font", required=True)
+    ap.add_argument("--latin-font", required=True)
     ap.add_argument("--sources", nargs="+", required=True)
     ap.add_argument("--trace-core", default="")
     ap.add_argument("--trace-early", default="")
@@ -211,6 +234,7 @@ def main():
     font_files, n_game, n_typed = fonts(a.font, a.sources, cache)
     for name, path in font_files.items():
         staged["fonts/" + name] = path
+    staged["fonts/lato.ttf"] = latin_font(a.latin_font, a.handmade, cache)
     cache.prune()
 
     # The whole tree, for the battle benchmark's preload and for a look.
@@ -230,8 +254,8 @@ def main():
         sys.exit("pack: the front page's trace is empty (hourfall --resource-trace)")
 
     def part_of(name):
-        if name == "fonts/wqy-microhei.ttf":
-            return "core"
+        if name in ("fonts/wqy-microhei.ttf", "fonts/lato.ttf"):
+            return "core"  # an English player's first screen is set in Lato
         if name.startswith("fonts/"):
             return "late"
         rel = name[len("resources/"):]

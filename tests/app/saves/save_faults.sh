@@ -6,6 +6,8 @@
 #   bad-table  a survivor's name with bytes FF FE C0 80 in an overlay table: --check-data refuses
 #              it with file, line and attribute, and the game shows its error screen
 #   sigterm    a headless run of a hundred million frames ends on SIGTERM (143), saving first
+#   window-sigterm  the same for the game in a window (on Xvfb; 77, skipped, without it): the
+#              signal ends the game, it does not become a close of the window to be asked about
 #   locked     a second game on a data folder another process holds says so and exits (3)
 # Usage: save_faults.sh CASE HOURFALL SCRIPTS WORK [TABLES]
 set -eu
@@ -81,6 +83,33 @@ sigterm)
   status=0
   wait $pid || status=$?
   [ "$status" = 143 ] || { echo "exit status $status, expected 143"; exit 1; }
+  grep -q "stopped by signal 15" "$work/err.txt" || { cat "$work/err.txt"; exit 1; }
+  [ -s "$work/d/cd.txt" ] || { echo "no save on the way out"; exit 1; }
+  ;;
+window-sigterm)
+  command -v Xvfb >/dev/null || { echo "no Xvfb here: skipped"; exit 77; }
+  mkdir -p "$work/d"
+  Xvfb -displayfd 3 -screen 0 800x1300x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.txt" &
+  xvfb=$!
+  trap 'kill $xvfb 2>/dev/null' EXIT
+  i=0
+  until [ -s "$work/display" ]; do
+    i=$((i + 1))
+    [ $i -lt 100 ] || { echo "Xvfb did not start"; cat "$work/xvfb.txt"; exit 1; }
+    sleep 0.1
+  done
+  DISPLAY=:$(cat "$work/display") SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/d" >"$work/err.txt" 2>&1 &
+  pid=$!
+  i=0
+  until grep -q "no save file yet" "$work/err.txt" 2>/dev/null; do
+    i=$((i + 1))
+    [ $i -lt 600 ] || { kill -9 $pid; echo "the game did not start"; cat "$work/err.txt"; exit 1; }
+    sleep 0.1
+  done
+  kill -TERM $pid
+  status=0
+  wait $pid || status=$?
+  [ "$status" = 143 ] || { echo "exit status $status, expected 143"; cat "$work/err.txt"; exit 1; }
   grep -q "stopped by signal 15" "$work/err.txt" || { cat "$work/err.txt"; exit 1; }
   [ -s "$work/d/cd.txt" ] || { echo "no save on the way out"; exit 1; }
   ;;
