@@ -29,6 +29,17 @@ struct 配色 {
 
 float 文字宽(plat::Node& n) { return plat::Layout::sizesOf(n, 0).preferred; }
 
+// A fighter's plate and a shot's box are their hit boxes, so they are sized by the text as the
+// tables write it: a battle plays out the same in every language. A longer translation shrinks
+// to fit the plate instead.
+float 原文宽(plat::Node& n, plat::Text& t) {
+  const bool 译 = t.translate;
+  t.translate = false;
+  const float w = 文字宽(n);
+  t.translate = 译;
+  return w;
+}
+
 void 配上碰撞盒(plat::Node& n, std::uint32_t layer, std::uint32_t mask) {
   auto* box = n.get<plat::HitBox>();
   if (!box) box = n.add<plat::HitBox>();
@@ -54,7 +65,9 @@ void 设单位(plat::Node& 标签, const std::string& 名字, 种类 k) {
       t->fontSize = c.字号;
       t->color = c.字;
       t->bold = k == 种类::领主 || k == 种类::玩家;
-      w = 文字宽(*名n);
+      t->overflow = plat::Text::Overflow::Shrink;
+      t->minShrinkSize = c.字号 * 0.6f;
+      w = 原文宽(*名n, *t);
     }
   auto& r = 标签.rect();
   r.setWidth(std::max(120.0f, w + 32));
@@ -71,7 +84,7 @@ void 设射击(plat::Node& 标签, const std::string& 文字, int32_t 阵营) {
     t->color = 阵营 == 1 ? plat::Color{1.0f, 0.85f, 0.40f, 1} : plat::Color{1.0f, 0.45f, 0.40f, 1};
   }
   auto& r = 标签.rect();
-  if (t) r.setWidth(std::max(36.0f, 文字宽(标签) + 8));
+  if (t) r.setWidth(std::max(36.0f, 原文宽(标签, *t) + 8));
   配上碰撞盒(标签, 攻击文本::射击层, 攻击文本::阵营层(阵营 == 0 ? 1 : 0));
 }
 

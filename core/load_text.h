@@ -10,6 +10,4 @@
 #include <cstdint>
 #include <string>
 
-inline constexpr const char* 超载提示 = "超载：无法出行和搜索";
-
 std::string 载重文本(int64_t 当前, int64_t 上限, bool 超载);
