@@ -251,7 +251,7 @@ void 战斗::分开(float dt) {
       站[i].push = 站[i].push - v / 2;
       站[j].push = 站[j].push + v / 2;
     }
-  // Our side stands where it stands; an enemy on one of our labels makes way by itself.
+  // Our side stands where it stands; an enemy striking one of ours makes way by itself.
   struct 挡 {
     单位* u;
     plat::Vec2 at, half;
@@ -277,13 +277,10 @@ void 战斗::分开(float dt) {
       float ox = s.half.x + a.half.x + 间隙 - std::abs(d.x);
       float oy = s.half.y + a.half.y + 间隙 - std::abs(d.y);
       if (ox <= 0 || oy <= 0) continue;
-      if (a.u == e && 够得着) {
-        // Our label draws over theirs: it only has to clear the enemy's name, not its bars.
-        const float 要 = d.y >= 0 ? 名字让开上 : 名字让开下;
-        压目标 = std::max(0.0f, 要 - std::abs(d.y));
-        continue;
-      }
-      push = push + (ox < oy ? plat::Vec2{d.x < 0 ? -ox : ox, 0} : plat::Vec2{0, d.y < 0 ? -oy : oy});
+      if (a.u != e || !够得着) continue;
+      // Our label draws over theirs: it only has to clear the enemy's name, not its bars.
+      const float 要 = d.y >= 0 ? 名字让开上 : 名字让开下;
+      压目标 = std::max(0.0f, 要 - std::abs(d.y));
     }
     // One that is striking only steps round its mark, at the same distance: it never drifts
     // out of reach and never pushes back against the others. On its mark's label it steps
@@ -291,10 +288,11 @@ void 战斗::分开(float dt) {
     if (够得着 && 距 > 1) {
       plat::Vec2 切{-(s.at.y - mark.y) / 距, (s.at.x - mark.x) / 距};
       push = 切 * (push.x * 切.x + push.y * 切.y);
-      if (压目标 > 0) {
+      // In a crowd the others' pushes come first: parting them matters more.
+      if (压目标 > 0 && s.push.length() < 0.01f) {
         const float dx = s.at.x - mark.x, dy = s.at.y - mark.y;
         const float 上 = std::abs(dy) > 0.5f ? (dy > 0 ? 1.0f : -1.0f) : 1.0f;
-        push = push + 切 * ((dx < 0 ? -上 : 上) * 压目标 * 2);
+        push = push + 切 * ((dx < 0 ? -上 : 上) * 压目标);
       }
     } else if (够得着) {
       continue;

@@ -127,8 +127,8 @@ class 战斗 : public 面板 {
   // An enemy striking one of ours from beside stands this much above or below it at least, so
   // that our label (drawn over theirs, 92 tall) leaves the enemy's name clear: the name sits
   // on the upper two thirds of a plate.
-  static constexpr float 名字让开上 = 64;
-  static constexpr float 名字让开下 = 80;
+  static constexpr float 名字让开上 = 68;
+  static constexpr float 名字让开下 = 92;
   static constexpr float 边距 = 12;       // between a label and the edge of the field
   void 分开(float dt);
   // An entering enemy whose label would stick out past the field's edge steps in far enough.
