@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "bench_game.h"
+#include "bench_screens.h"
 #include "core/deep_copy.h"
 #include "core/panel_registry.h"
 #include "core/ui.h"
@@ -23,20 +24,13 @@
 
 namespace {
 
-constexpr int 格数 = 200;
+constexpr int 格数 = 基准画面::背包格数;
 
 struct 环境 {
   基准游戏 g{"hf_backpack_bench"};
   背包* b = nullptr;
   环境() {
-    auto& ctx = 资源::单例();
-    auto& p = g.p;
-    p->载具 = 深拷贝(ctx.道具字典.at(805));
-    int n = 0;
-    for (auto& [k, d] : p->背包) {
-      d->数量 = 1 + k % 50;
-      if (n++ < 格数) d->类别 = "消耗品";  // the player's own copies: the table stays as it is
-    }
+    基准画面::满背包(*g.p);
     g.入档();
     b = dynamic_cast<背包*>(面板注册表::打开(背包::模板, UI::单例().层级(1)));
     // Twice, so every text and picture is cached.

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "bench_game.h"
+#include "bench_screens.h"
 #include "core/deep_copy.h"
 #include "data/context.h"
 #include "platform/scene/node.h"
@@ -23,57 +24,13 @@
 
 namespace {
 
-constexpr int 卡数 = 40;
-
-// A card of each kind in turn: cabinets, beds and fixtures from the home's rules, survivors,
-// indoor zombies and piles made directly.
-std::shared_ptr<据点2> 第几张(int i) {
-  auto& ctx = 资源::单例();
-  const auto& 家 = ctx.家->据点规则字典;
-  switch (i % 6) {
-    case 0: return std::make_shared<据点2>(家.at("旧储物柜"));
-    case 1: return std::make_shared<据点2>(家.at("床"));
-    case 2: return std::make_shared<据点2>(1);
-    case 3: {
-      auto c = std::make_shared<据点2>();
-      c->索引 = 索引分配::新索引();
-      c->类型 = 卡牌类型::室内僵尸;
-      c->名字 = "楼道里的丧尸";
-      c->等级 = "1-2";
-      c->个数 = 3;
-      c->惊动概率 = 0.1f;
-      return c;
-    }
-    case 4: {
-      auto d = 深拷贝(ctx.道具字典.at(101));
-      d->数量 = 3;
-      return std::make_shared<据点2>(d);
-    }
-    default: {
-      static const char* 设施[] = {"种植", "厨房", "武器台", "防具台", "药品台", "酿酒", "雨水收集"};
-      return std::make_shared<据点2>(家.at(设施[(i / 6) % 7]));
-    }
-  }
-}
+constexpr int 卡数 = 基准画面::楼层卡数;
 
 struct 环境 {
   基准游戏 g{"hf_interior_bench"};
   游戏主页* z = nullptr;
   环境() {
-    auto& ctx = 资源::单例();
-    auto& p = g.p;
-    p->载具 = 深拷贝(ctx.道具字典.at(805));
-    p->据点列表.clear();
-    auto j = std::make_shared<据点>(ctx.家, 据点类型::建筑);
-    j->层数 = 1;
-    j->据点内卡牌.clear();
-    for (int i = 0; i < 卡数; ++i) {
-      auto c = 第几张(i);
-      j->据点内卡牌[0].insert(c->索引, c);
-    }
-    p->据点列表.insert(j->索引, j);
-    p->主页类型 = 主页类型::据点内;
-    p->玩家所在据点索引 = j->索引;
+    基准画面::满楼层(*g.p);
     g.入档();
     z = g.打开主页(卡数 + 5);
   }

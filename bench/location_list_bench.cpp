@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "bench_game.h"
+#include "bench_screens.h"
 #include "core/deep_copy.h"
 #include "data/context.h"
 #include "platform/scene/node.h"
@@ -22,25 +23,13 @@
 
 namespace {
 
-constexpr int 卡数 = 60;
+constexpr int 卡数 = 基准画面::据点卡数;
 
 struct 环境 {
   基准游戏 g{"hf_list_bench"};
   游戏主页* z = nullptr;
   环境() {
-    auto& ctx = 资源::单例();
-    auto& p = g.p;
-    p->载具 = 深拷贝(ctx.道具字典.at(805));
-    p->据点列表.clear();
-    for (int i = 0; i < 卡数; ++i) {
-      std::shared_ptr<据点> r;
-      switch (i % 3) {
-        case 0: r = std::make_shared<据点>(ctx.家, 据点类型::建筑); break;
-        case 1: r = std::make_shared<据点>(深拷贝(ctx.道具字典.at(801 + i % 20))); break;
-        default: r = std::make_shared<据点>(1, ctx.尸潮字典.at(0)); break;
-      }
-      p->据点列表.insert(r->索引, r);
-    }
+    基准画面::满列表(*g.p);
     g.入档();
     z = g.打开主页(卡数 + 5);
   }

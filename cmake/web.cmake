@@ -71,6 +71,6 @@ set(HF_WEB_LINK_OPTIONS
   # SDL's audio calls these JavaScript helpers of emscripten by name.
   # (a file: the names start with '$', which the build's shell would expand)
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/platform/web/library_funcs.json"
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_hf_run_script,_hf_type_text,_hf_type_key,_hf_frame_now,_hf_locate,_hf_data_arrived,_hf_file_chosen
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_hf_run_script,_hf_type_text,_hf_type_key,_hf_frame_now,_hf_locate,_hf_data_arrived,_hf_file_chosen,_hf_page_hidden
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,UTF8ToString,addRunDependency,removeRunDependency
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web/pre.js")

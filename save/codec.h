@@ -8,7 +8,9 @@
 // map. Reading restores the sharing of records and shared maps. Every fault of a file, from
 // truncation to a member of the wrong type, is an nrbf::Error naming what and where.
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <memory>
 #include <span>
 #include <string>
@@ -32,6 +34,17 @@ class 存档编码器 {
   // The file's bytes into out (replacing what it held). Throws nrbf::Error for a value no file
   // can hold (a text that is not UTF-8).
   void 编码(const 存档数据& 根, std::vector<uint8_t>& out);
+  // The same in steps, for a build that has neither threads nor fork: 开始 writes the head
+  // and 继续 goes on until the file is complete (true) or 截止 has passed (false, checked
+  // between the graph's containers, so a step runs a little past it). The graph must not
+  // change from 开始 until 继续 returns true: whoever changes it drops the job first (放弃).
+  // 取出 hands over the file's bytes, in the buffer 开始 was given. A fault throws from the
+  // step that meets it and ends the job.
+  void 开始(const 存档数据& 根, std::vector<uint8_t> 缓冲);
+  bool 继续(std::optional<std::chrono::steady_clock::time_point> 截止);
+  std::vector<uint8_t> 取出();
+  void 放弃();
+  bool 进行中() const { return 进行中_; }
   // Makes room for a graph whose file is about this size, so the first save of a session does
   // not pay for growing its tables step by step.
   void 预留(std::size_t 文件字节);
@@ -39,6 +52,7 @@ class 存档编码器 {
  private:
   struct 实现;
   std::unique_ptr<实现> 实现_;
+  bool 进行中_ = false;
 };
 
 std::vector<uint8_t> 编码存档(const 存档数据& 根);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -221,14 +222,22 @@ struct 存档编码器::实现 {
     遍历存档记录([this]<class R>() { 类[记录序号<R>] = 记录类<R>(); });
   }
 
-  void 编码(const 存档数据& 根, std::vector<uint8_t>& out) {
-    输出 o(out);
-    w = &o;
+  // The job under way: its buffer, where its output stands and the next queued array.
+  std::vector<uint8_t> 缓冲;
+  std::optional<输出> 出;
+  std::size_t 下个数组 = 0;
+
+  void 开始(const 存档数据& 根, std::vector<uint8_t> 给的) {
+    // An empty one leaves the buffer of the job before, dropped or not.
+    if (给的.capacity() >= 缓冲.capacity()) 缓冲 = std::move(给的);
+    出.emplace(缓冲);
+    w = &*出;
     共享.清空();
     文本.清空();
     属性.清空();
     ++代;
     队列.clear();
+    下个数组 = 0;
     std::fill(元数据.begin(), 元数据.end(), 0);
     std::fill(共享实例.begin(), 共享实例.end(), 0);
     std::fill(空数组.begin(), 空数组.end(), 0);
@@ -236,19 +245,34 @@ struct 存档编码器::实现 {
     下个结构id = -1;
     库id = 0;
     const int32_t 根id = 新id();
-    记(o, RecordType::SerializedStreamHeader);
-    o.i32(根id);
-    o.i32(-1);
-    o.i32(1);
-    o.i32(0);
+    记(*w, RecordType::SerializedStreamHeader);
+    w->i32(根id);
+    w->i32(-1);
+    w->i32(1);
+    w->i32(0);
     记录体(根, 根id);
-    for (std::size_t i = 0; i < 队列.size(); ++i) {
-      const 待写数组 a = 队列[i];
+  }
+
+  // The queued arrays in order (each one writes the records inside it and queues theirs),
+  // until the queue is done or the time is up; the clock is read every few arrays.
+  bool 继续(std::optional<std::chrono::steady_clock::time_point> 截止) {
+    for (unsigned k = 1; 下个数组 < 队列.size(); ++k) {
+      const 待写数组 a = 队列[下个数组++];
       a.写(*this, a.源, a.id);
+      if (截止 && k % 8 == 0 && std::chrono::steady_clock::now() >= *截止) return false;
     }
-    记(o, RecordType::MessageEnd);
-    o.完成();
+    记(*w, RecordType::MessageEnd);
+    出->完成();
+    出.reset();
     w = nullptr;
+    return true;
+  }
+
+  void 放弃() {
+    出.reset();
+    w = nullptr;
+    队列.clear();
+    下个数组 = 0;
   }
 
   int32_t 新id() {
@@ -723,7 +747,43 @@ struct 存档编码器::实现 {
 存档编码器::存档编码器() : 实现_(std::make_unique<实现>()) {}
 存档编码器::~存档编码器() = default;
 
-void 存档编码器::编码(const 存档数据& 根, std::vector<uint8_t>& out) { 实现_->编码(根, out); }
+void 存档编码器::编码(const 存档数据& 根, std::vector<uint8_t>& out) {
+  开始(根, std::move(out));
+  继续({});
+  out = 取出();
+}
+
+void 存档编码器::开始(const 存档数据& 根, std::vector<uint8_t> 缓冲) {
+  放弃();
+  进行中_ = true;
+  try {
+    实现_->开始(根, std::move(缓冲));
+  } catch (...) {
+    放弃();
+    throw;
+  }
+}
+
+bool 存档编码器::继续(std::optional<std::chrono::steady_clock::time_point> 截止) {
+  if (!进行中_) return true;
+  try {
+    if (!实现_->继续(截止)) return false;
+  } catch (...) {
+    放弃();
+    throw;
+  }
+  进行中_ = false;
+  return true;
+}
+
+std::vector<uint8_t> 存档编码器::取出() {
+  return std::move(实现_->缓冲);
+}
+
+void 存档编码器::放弃() {
+  if (进行中_) 实现_->放弃();
+  进行中_ = false;
+}
 
 // A file holds about one object per 50 to 100 bytes; a fifth of them are texts.
 void 存档编码器::预留(std::size_t 文件字节) {

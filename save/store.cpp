@@ -12,6 +12,7 @@
 #include "core/format.h"
 #include "platform/base/files.h"
 #include "platform/base/log.h"
+#include "platform/base/page.h"
 #include "platform/base/resources.h"
 #include "platform/base/threads.h"
 #include "save/save_file.h"
@@ -155,6 +156,8 @@ void 存档::保存存档() {
   // written on the next frame, so at most one write a frame and nothing left unsaved.
   if (存档中) {
     待保存_ = true;
+    // The slices so far hold a state that is gone: the next frame starts on the new one.
+    if (编码器_.进行中()) 编码器_.放弃();
     return;
   }
   startTask(进行存档());
@@ -169,15 +172,90 @@ plat::Task 存档::进行存档() {
     // A save that could not be made must not block the ones after it.
     if (r == 写出::失败) break;
     if (r == 写出::稍后) 待保存_ = true;
+    if (r == 写出::分步) {
+      // A slice a frame until the file is on disk, or a newer request (or 写完, 立即保存)
+      // took the job away.
+      for (bool 完 = false; !完 && 分步中();) {
+        co_await plat::下一帧{};
+        if (!分步中()) break;
+        完 = 分步推进(std::chrono::steady_clock::now() + std::chrono::microseconds(int64_t(分步毫秒 * 1000)));
+      }
+      // Done, dropped for a newer request (which starts at once) or taken over.
+      continue;
+    }
     co_await plat::下一帧{};
   } while (待保存_);
   存档中 = false;
+}
+
+bool 存档::分步推进(std::optional<std::chrono::steady_clock::time_point> 截止) {
+  const auto 到了 = [&] { return 截止 && std::chrono::steady_clock::now() >= *截止; };
+  if (编码器_.进行中()) {
+    try {
+      if (!编码器_.继续(截止)) return false;
+    } catch (const std::exception& e) {
+      plat::Log::error(std::string("saving failed: ") + e.what());
+      存档状况::单例().记下写入失败(e.what());
+      ++统计_.写入次数;
+      ++统计_.失败次数;
+      return true;
+    }
+    分步字节_ = 编码器_.取出();
+    分步已写_ = 0;
+    统计_.上次字节数 = 预计字节_ = 分步字节_.size();
+    ++统计_.保存次数;
+    if (auto r = 分步写_.begin(路径(获取存档路径()), 分步字节_.size()); !r) {
+      记下结果({false, r.error, {}, 0});
+      ++统计_.写入次数;
+      return true;
+    }
+    if (到了()) return false;
+  }
+  if (!分步写_.isOpen()) return true;
+  constexpr std::size_t 块 = std::size_t(512) << 10;
+  while (分步已写_ < 分步字节_.size()) {
+    const std::size_t n = std::min(块, 分步字节_.size() - 分步已写_);
+    const auto r = 分步写_.write(std::string_view(reinterpret_cast<const char*>(分步字节_.data()) + 分步已写_, n));
+    if (!r) {
+      记下结果({false, r.error, {}, 0});
+      ++统计_.写入次数;
+      return true;
+    }
+    分步已写_ += n;
+    if (分步已写_ < 分步字节_.size() && 到了()) return false;
+  }
+  存档写入器::结果 结果;
+  if (auto r = 分步写_.commit(); !r) {
+    结果.错误 = r.error;
+  } else {
+    结果.成功 = true;
+    结果.字节数 = 分步字节_.size();
+    const auto 临时 = 路径(获取临时存档路径());
+    if (plat::Files::exists(临时))
+      if (auto d = plat::Files::remove(临时); !d) 结果.警告 = d.error;
+    未存起_.reset();
+  }
+  ++统计_.写入次数;
+  记下结果(结果);
+  return true;
+}
+
+void 存档::放弃分步() {
+  编码器_.放弃();
+  分步写_.abort();
+}
+
+void 存档::写完() {
+  if (分步中()) 分步推进({});
+  if (待保存_ && !保护中_) 立即保存();
 }
 
 void 存档::立即保存() {
   // Not over a file the player has not been told about; the moved-aside copy is kept anyway.
   if (保护中_) return;
   待保存_ = false;
+  // The graph as it is now replaces whatever a save in slices had got to.
+  放弃分步();
   // Waiting anyway: no child to fork.
   if (开始写出(false) == 写出::已交出) 等待写完();
 }
@@ -190,10 +268,28 @@ void 存档::立即保存() {
     return 写出::失败;
   }
   if (!写入器_) 写入器_ = std::make_unique<存档写入器>();
-  可分叉 = 可分叉 && plat::threads::canFork() && 预计字节_ >= 分叉字节数;
+  const bool 分步写出 =
+      可分叉 && (分步 || (!plat::threads::available() && !plat::threads::canFork())) && 预计字节_ >= 分步字节数;
+  可分叉 = 可分叉 && !分步写出 && plat::threads::canFork() && 预计字节_ >= 分叉字节数;
   // One child at a time, so each file lands after the one of the state before it.
   if (可分叉 && !写入器_->空闲()) return 写出::稍后;
   z.存档->更新存档权重();
+  if (分步写出) {
+    const auto 现在 = std::chrono::steady_clock::now();
+    if (!未存起_) 未存起_ = 现在;
+    // Requests have kept dropping each other's slices: this one is saved at once.
+    if (现在 - *未存起_ < std::chrono::duration<double>(分步最长秒数)) {
+      try {
+        编码器_.开始(*z.存档, std::move(分步字节_));
+      } catch (const std::exception& e) {
+        plat::Log::error(std::string("saving failed: ") + e.what());
+        存档状况::单例().记下写入失败(e.what());
+        return 写出::失败;
+      }
+      return 写出::分步;
+    }
+  }
+  未存起_.reset();
   if (可分叉) {
     const std::shared_ptr<存档数据> 根 = z.存档;
     // Runs in the child, on its copy of memory: neither the graph nor the encoder changes
@@ -228,16 +324,20 @@ void 存档::记录写入结果() {
   if (!写入器_) return;
   for (const auto& r : 写入器_->取结果()) {
     ++统计_.写入次数;
-    if (r.成功 && r.字节数) 统计_.上次字节数 = 预计字节_ = r.字节数;
-    if (!r.成功) {
-      ++统计_.失败次数;
-      plat::Log::error("saving failed: " + r.错误);
-      存档状况::单例().记下写入失败(r.错误);
-    } else {
-      // Results come in the order of the states they hold: a later failure sets it again.
-      存档状况::单例().记下写入成功();
-      if (!r.警告.empty()) plat::Log::warn("saved, but the temporary save file could not be removed: " + r.警告);
-    }
+    记下结果(r);
+  }
+}
+
+void 存档::记下结果(const 存档写入器::结果& r) {
+  if (r.成功 && r.字节数) 统计_.上次字节数 = 预计字节_ = r.字节数;
+  if (!r.成功) {
+    ++统计_.失败次数;
+    plat::Log::error("saving failed: " + r.错误);
+    存档状况::单例().记下写入失败(r.错误);
+  } else {
+    // Results come in the order of the states they hold: a later failure sets it again.
+    存档状况::单例().记下写入成功();
+    if (!r.警告.empty()) plat::Log::warn("saved, but the temporary save file could not be removed: " + r.警告);
   }
 }
 
@@ -321,6 +421,10 @@ void 存档::预留(const std::string& 文件) {
   if (ec) return;
   预计字节_ = std::size_t(n);
   编码器_.预留(预计字节_);
+  // A save in slices writes into this buffer: grown step by step, it would copy megabytes
+  // within one frame (and, in the browser, grow the whole heap then).
+  if ((分步 || (!plat::threads::available() && !plat::threads::canFork())) && 预计字节_ >= 分步字节数)
+    分步字节_.reserve(预计字节_ + 预计字节_ / 8);
 }
 
 std::string 存档::留存无法读取(const std::string& 文件) {
@@ -392,6 +496,10 @@ void 存档::清理残留() {
 void 安装存档钩子() {
   对局::单例().读取存档 = [] { return 存档::单例().读取存档(); };
   世界请求::单例().保存存档 = [] { 存档::单例().保存存档(); };
+  // The page going away may be the end of it: what is under way goes to disk now.
+  plat::page::setHiddenHandler([] {
+    if (存档::已创建()) 存档::单例().写完();
+  });
   世界请求::单例().导出存档 = [] { return 存档::单例().导出存档(); };
   世界请求::单例().导入存档 = [](std::span<const uint8_t> 字节) { return 存档::单例().导入存档(字节); };
 }

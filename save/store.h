@@ -15,17 +15,27 @@
 //
 // A file that cannot be read is moved aside under a name with the time (the newest few are
 // kept), the front page says what was lost and what came back, and until the player has seen
-// that nothing is written. Where there are no threads and no
-// fork (the browser build), the same atomic write happens on the main loop, in the frame of
-// the request.
+// that nothing is written.
+//
+// Where there are no threads and no fork (the browser build), a small graph is written on the
+// main loop in the frame of the request; a big one is serialised and written a slice a frame
+// (分步毫秒 of each frame at most, give or take one container), with the same atomic write at
+// the end. The graph changes only with a save request, and a request drops the slices of an
+// older state before anything else runs, so the file holds the state of one moment; a
+// request that comes after the bytes are complete waits for their write. Requests that keep
+// superseding each other for 分步最长秒数 get one save in a single frame, and the page going
+// away (hidden, closed) finishes what is under way at once.
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "core/singleton.h"
+#include "platform/base/files.h"
 #include "platform/scene/task.h"
 #include "save/codec.h"
 #include "save/disk_writer.h"
@@ -51,6 +61,12 @@ class 存档 : public 继承单例<存档> {
   bool 存档中 = false;
   // From this size of file on, a save forks; below it, serialising costs less than a fork.
   std::size_t 分叉字节数 = std::size_t(4) << 20;
+  // Without threads and fork: from this size of file on a save goes in slices across frames,
+  // each taking about 分步毫秒. Tests turn 分步 on where threads are.
+  bool 分步 = false;
+  std::size_t 分步字节数 = std::size_t(1) << 20;
+  double 分步毫秒 = 2.5;
+  double 分步最长秒数 = 2;
 
   std::string 获取存档路径() const;
   std::string 获取临时存档路径() const;
@@ -66,6 +82,10 @@ class 存档 : public 继承单例<存档> {
   plat::Task 进行存档();
   // Writes the graph now and waits until it is on disk (quitting, closing the window).
   void 立即保存();
+
+  // A save made in slices and still under way is finished now, and one asked for meanwhile
+  // is written too (the page is going away).
+  void 写完();
 
   // Blocks until every save asked for so far is on disk or has failed, and logs the outcomes
   // (shutdown, tests, tools).
@@ -95,12 +115,18 @@ class 存档 : public 继承单例<存档> {
   void onDestroy() override;
 
  private:
-  enum class 写出 { 已交出, 失败, 稍后 };
+  enum class 写出 { 已交出, 失败, 稍后, 分步 };
   // The first step of 进行存档: stamps the weight and hands the graph over, as a forked child
   // when 可分叉 and the graph is big (稍后 while the last child is still at work), else as
   // bytes serialised here.
   写出 开始写出(bool 可分叉);
   void 记录写入结果();
+  void 记下结果(const 存档写入器::结果& r);
+  bool 分步中() const { return 编码器_.进行中() || 分步写_.isOpen(); }
+  // Goes on with the save in slices until it is on disk (true) or 截止 has passed; a fault
+  // ends it, told as a failed write.
+  bool 分步推进(std::optional<std::chrono::steady_clock::time_point> 截止);
+  void 放弃分步();
   // The player has seen the start-up report: saves held meanwhile go out now.
   void 放开保存();
   // Room in the encoder for a graph the size of this file: the first save of a session is the
@@ -123,6 +149,12 @@ class 存档 : public 继承单例<存档> {
   std::size_t 预计字节_ = 0;  // the size of the last file read or written
   存档编码器 编码器_;
   std::unique_ptr<存档写入器> 写入器_ = std::make_unique<存档写入器>();
+  // The save in slices: its bytes once serialised, how far they are written, and since when
+  // requests have been superseding each other without a save reaching the disk.
+  std::vector<uint8_t> 分步字节_;
+  std::size_t 分步已写_ = 0;
+  plat::Files::AtomicWriter 分步写_;
+  std::optional<std::chrono::steady_clock::time_point> 未存起_;
   统计 统计_;
 };
 

@@ -34,8 +34,14 @@ void 玩家::消耗时间(int32_t 小时, int32_t 劳作, int32_t 每小时疲�
     if (扣npc好感度倒计时 <= 0) {
       扣npc好感度倒计时 = 固定计时::好感衰减间隔;
       // Last inserted first; erasing gives the next entry, and the step back the one before.
+      // Each friend is a record of its own somewhere on the heap: the one a few places on is
+      // fetched while this one is done.
+      constexpr int 提前 = 6;
+      auto 前方 = npc列表.end();
+      for (int i = 0; i < 提前 && 前方 != npc列表.begin(); ++i) __builtin_prefetch(&(--前方)->second->_好感, 1);
       for (auto it = npc列表.end(); it != npc列表.begin();) {
         --it;
+        if (前方 != npc列表.begin()) __builtin_prefetch(&(--前方)->second->_好感, 1);
         auto& n = *it->second;
         n.好感(n.好感() - 1);
         if (n.好感() <= 0) it = npc列表.erase(it);

@@ -145,7 +145,8 @@ bool 模拟人生::吃喝(int32_t (玩家::*读)() const, int32_t 上限, int32_
     道具* 最好 = nullptr;
     int32_t 最好分 = 0;
     for (auto& [k, d] : p_.背包) {
-      if (d->类别 != "消耗品" || d->数量 <= 0 || (*d).*效果 <= 0) continue;
+      // The numbers first: most of the backpack is out of stock, and a text compare costs more.
+      if (d->数量 <= 0 || (*d).*效果 <= 0 || d->类别 != "消耗品") continue;
       int32_t 分 = (*d).*效果;
       for (int32_t 道具::*其他 : {&道具::水分, &道具::饥饿, &道具::生命, &道具::疲劳})
         if (其他 != 效果 && (*d).*其他 < 0) 分 += (*d).*其他;
@@ -164,7 +165,7 @@ void 模拟人生::治疗() {
   if (p_.医疗物品使用倒计时 > 0) return;
   道具* 最好 = nullptr;
   for (auto& [k, d] : p_.背包)
-    if (d->类别 == "医疗" && d->数量 > 0 && d->生命 > 0 && (!最好 || d->生命 > 最好->生命)) 最好 = d.get();
+    if (d->数量 > 0 && d->生命 > 0 && d->类别 == "医疗" && (!最好 || d->生命 > 最好->生命)) 最好 = d.get();
   if (最好) 行动::使用道具(p_, 最好->索引, 1);
 }
 

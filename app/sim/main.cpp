@@ -2,7 +2,11 @@
 //
 //   hourfall-sim --seed N --hours H [--out FILE] [--dead] [--party N] [--vehicle-durability D] [--resources DIR]
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -18,11 +22,13 @@
 #include "data/context.h"
 #include "life.h"
 #include "platform/base/log.h"
+#include "platform/base/threads.h"
 #include "platform/base/resources.h"
 #include "save/save_file.h"
 #include "world/game_in_play.h"
 #include "world/explore.h"
 #include "world/party.h"
+#include "world/ids.h"
 #include "world/player.h"
 
 namespace {
@@ -76,6 +82,79 @@ int 用法错误(const std::string& 原因) {
   std::fprintf(stderr, "hourfall-sim: %s\n%s", 原因.c_str(), 用法);
   return 2;
 }
+
+// How far before the end the process is copied: the last step passes beyond H by less than
+// a step takes, and the copy lives again whatever came after it.
+constexpr int32_t 末段小时 = 1000;
+
+// A copy of this process made by fork, waiting on a pipe: told how many more steps to live,
+// it finishes the run in place of the original; let go, it ends without a word.
+class 副本进程 {
+ public:
+  struct 指令 {
+    int64_t 步数 = 0;
+    int32_t 时间 = 0;
+  };
+  // Nothing when no copy could be made.
+  static std::optional<副本进程> 分出() {
+    int 管[2];
+    if (::pipe(管) != 0) return std::nullopt;
+    const pid_t c = ::fork();
+    if (c < 0) {
+      ::close(管[0]);
+      ::close(管[1]);
+      return std::nullopt;
+    }
+    副本进程 r;
+    if (c == 0) {
+      plat::threads::dieWithParent();
+      ::close(管[1]);
+      r.读_ = 管[0];
+    } else {
+      ::close(管[0]);
+      r.写_ = 管[1];
+      r.子_ = c;
+    }
+    return r;
+  }
+  bool 是副本() const { return 子_ == 0; }
+  // In the copy: what to do, or nothing when it is let go.
+  std::optional<指令> 等指令() {
+    指令 x;
+    auto* b = reinterpret_cast<char*>(&x);
+    std::size_t 已 = 0;
+    while (已 < sizeof x) {
+      const ssize_t n = ::read(读_, b + 已, sizeof x - 已);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return std::nullopt;
+      已 += std::size_t(n);
+    }
+    return x;
+  }
+  void 放走() {
+    ::close(写_);
+    int st = 0;
+    while (::waitpid(子_, &st, 0) < 0 && errno == EINTR) {
+    }
+  }
+  // In the original: the copy lives on and its exit status is the run's.
+  int 接着活(int64_t 步数, int32_t 时间) {
+    const 指令 x{步数, 时间};
+    const bool 发出 = ::write(写_, &x, sizeof x) == ssize_t(sizeof x);
+    ::close(写_);
+    int st = 0;
+    while (::waitpid(子_, &st, 0) < 0 && errno == EINTR) {
+    }
+    if (!发出) throw std::runtime_error("could not hand the end of the run to its copy");
+    return WIFEXITED(st) ? WEXITSTATUS(st) : 1;
+  }
+
+ private:
+  副本进程() = default;
+  int 读_ = -1;
+  int 写_ = -1;
+  pid_t 子_ = 0;
+};
 
 void 打印摘要(const 玩家& p, const 模拟人生& 人生) {
   std::size_t 卡牌 = 0, 幸存者 = 0;
@@ -165,13 +244,57 @@ int main(int argc, char** argv) {
       模拟开局(*p);
       return p;
     };
+    // Where numbering stands before the world is made: a life lived again starts from there.
+    const int32_t 起始编号 = 索引分配::当前();
     auto p = 开局();
     auto 人生 = std::make_unique<模拟人生>(*p);
     人生->详细 = 详细;
+    auto 收尾 = [&] {
+      if (a.死亡) p->生命(0);
+      招入队伍(*p, a.入队);
+      if (a.耐久 && p->载具) p->载具->耐久 = *a.耐久;
+      打印摘要(*p, *人生);
+      if (a.输出) {
+        if (auto r = 写出存档文件(plat::Resources::utf8Path(*a.输出), *单槽存档(p)); !r)
+          throw std::runtime_error("--out: " + r.error);
+      }
+    };
+    // A step is never cut short, so the last one may pass beyond H; then the life is taken
+    // back to the last step that ended within H and the survivor rests the hours left. Taken
+    // back from a copy of the process made near the end (fork: the whole world as it was,
+    // for the price of the pages that change after it), which lives only those last steps
+    // again; without such a copy, the same seed is lived again from the start with fresh ids.
+    // Either way the game is the one a single life of H hours gives.
+    const int32_t 副本时刻 = std::max(0, a.小时 - 末段小时);
+    人生->活到(副本时刻);
+    if (p->时间() < a.小时) {
+      std::fflush(nullptr);
+      if (auto 副本 = 副本进程::分出()) {
+        if (副本->是副本()) {
+          const auto 要 = 副本->等指令();
+          if (!要) std::_Exit(0);
+          人生->活到(a.小时, 要->步数);
+          if (p->时间() != 要->时间)
+            throw std::runtime_error("the replay of seed " + std::to_string(a.种子) + " reached hour " +
+                                     std::to_string(p->时间()) + ", not " + std::to_string(要->时间));
+          if (p->时间() < a.小时) 行动::休息(*p, a.小时 - p->时间());
+          收尾();
+          return 0;
+        }
+        const auto 到 = 人生->活到(a.小时);
+        if (p->时间() == a.小时) {
+          副本->放走();
+          收尾();
+          return 0;
+        }
+        std::fflush(nullptr);
+        return 副本->接着活(到.步数, 到.时间);
+      }
+    }
     const auto 到 = 人生->活到(a.小时);
-    // A step is never cut short, so the last one may pass beyond H. Then the same seed is lived
-    // again up to the last step that ended within H, and the survivor rests the hours left.
     if (p->时间() != a.小时) {
+      索引分配::重置();
+      索引分配::越过(起始编号);
       p = 开局();
       人生 = std::make_unique<模拟人生>(*p);
       人生->详细 = 详细;
@@ -181,14 +304,7 @@ int main(int argc, char** argv) {
                                  std::to_string(p->时间()) + ", not " + std::to_string(到.时间));
       if (p->时间() < a.小时) 行动::休息(*p, a.小时 - p->时间());
     }
-    if (a.死亡) p->生命(0);
-    招入队伍(*p, a.入队);
-    if (a.耐久 && p->载具) p->载具->耐久 = *a.耐久;
-    打印摘要(*p, *人生);
-    if (a.输出) {
-      if (auto r = 写出存档文件(plat::Resources::utf8Path(*a.输出), *单槽存档(p)); !r)
-        throw std::runtime_error("--out: " + r.error);
-    }
+    收尾();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "hourfall-sim: %s\n", e.what());
     return 1;

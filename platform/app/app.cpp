@@ -282,6 +282,10 @@ EMSCRIPTEN_KEEPALIVE void hf_file_chosen(const uint8_t* bytes, int size) {
 // The page's data comes in parts (scripts/web): called with more = 1 before main() while parts
 // are still to come, then once for each part that is in; missing pictures, sounds and glyphs
 // are looked up again then.
+// The page is hidden or going away (platform/web/pre.js), before it mirrors the files.
+EMSCRIPTEN_KEEPALIVE void hf_page_hidden() {
+  if (plat::App::instance().initialized()) plat::page::hidden();
+}
 EMSCRIPTEN_KEEPALIVE void hf_data_arrived(int more) { plat::Resources::arrived(more != 0); }
 
 // A key pressed in the hidden field (Backspace, Enter) as a key down and up.

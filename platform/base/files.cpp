@@ -154,25 +154,60 @@ FileResult Files::createDirectories(const std::filesystem::path& dir) {
 }
 
 FileResult Files::writeAtomic(const std::filesystem::path& p, std::string_view bytes) {
+  AtomicWriter w;
+  if (auto r = w.begin(p); !r) return r;
+  if (auto r = w.write(bytes); !r) return r;
+  return w.commit();
+}
+
+FileResult Files::AtomicWriter::begin(const std::filesystem::path& p, std::size_t size) {
+  abort();
   auto dir = p.parent_path();
   if (!dir.empty())
     if (auto r = createDirectories(dir); !r) return r;
-  auto tmp = p;
-  tmp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(tempCounter++);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail(describe("cannot create", tmp, errno));
-  FileResult r = writeAllFd(fd, bytes, tmp);
-  if (r && (injected(Step::Sync) || ::fsync(fd) != 0)) r = fail(describe("cannot sync", tmp, injected(Step::Sync) ? EIO : errno));
-  if (::close(fd) != 0 && r) r = fail(describe("cannot close", tmp, errno));
-  if (r && (injected(Step::Rename) || ::rename(tmp.c_str(), p.c_str()) != 0))
-    r = fail(describe("cannot replace", p, injected(Step::Rename) ? EIO : errno));
+  path_ = p;
+  tmp_ = p;
+  tmp_ += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(tempCounter++);
+  fd_ = ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd_ < 0) return fail(describe("cannot create", tmp_, errno));
+  // Written over from the start, so the file ends up exactly this long.
+  if (size > 0 && ::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
+    const int e = errno;
+    abort();
+    return fail(describe("cannot make room for", tmp_, e));
+  }
+  return {};
+}
+
+FileResult Files::AtomicWriter::write(std::string_view bytes) {
+  if (fd_ < 0) return fail("cannot write " + tmp_.string() + ": not open");
+  FileResult r = writeAllFd(fd_, bytes, tmp_);
+  if (!r) abort();
+  return r;
+}
+
+FileResult Files::AtomicWriter::commit() {
+  if (fd_ < 0) return fail("cannot replace " + path_.string() + ": nothing written");
+  FileResult r;
+  if (injected(Step::Sync) || ::fsync(fd_) != 0) r = fail(describe("cannot sync", tmp_, injected(Step::Sync) ? EIO : errno));
+  if (::close(fd_) != 0 && r) r = fail(describe("cannot close", tmp_, errno));
+  fd_ = -1;
+  if (r && (injected(Step::Rename) || ::rename(tmp_.c_str(), path_.c_str()) != 0))
+    r = fail(describe("cannot replace", path_, injected(Step::Rename) ? EIO : errno));
   if (!r) {
-    ::unlink(tmp.c_str());
+    ::unlink(tmp_.c_str());
     return r;
   }
-  syncDirectory(dir);
+  syncDirectory(path_.parent_path());
   page::persist();
   return {};
+}
+
+void Files::AtomicWriter::abort() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  ::unlink(tmp_.c_str());
+  fd_ = -1;
 }
 
 void Files::failStepForTest(Step step) { failing = static_cast<int>(step); }

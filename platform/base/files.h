@@ -39,6 +39,28 @@ class Files {
   // directory: afterwards `p` holds either the old bytes or all of the new ones.
   static FileResult writeAtomic(const std::filesystem::path& p, std::string_view bytes);
 
+  // The same write in steps, for a big file written a part at a time between frames: begin
+  // makes the sibling, write appends to it, commit syncs it and renames it over the target.
+  // Dropped (or abort) before commit, the sibling goes and the target is as it was.
+  class AtomicWriter {
+   public:
+    AtomicWriter() = default;
+    ~AtomicWriter() { abort(); }
+    AtomicWriter(const AtomicWriter&) = delete;
+    AtomicWriter& operator=(const AtomicWriter&) = delete;
+    // `size`, when known, is given to the file at once: an in-memory file system (the
+    // browser's) then never grows and copies it on the way.
+    FileResult begin(const std::filesystem::path& p, std::size_t size = 0);
+    FileResult write(std::string_view bytes);
+    FileResult commit();
+    void abort();
+    bool isOpen() const { return fd_ >= 0; }
+
+   private:
+    int fd_ = -1;
+    std::filesystem::path path_, tmp_;
+  };
+
   // Tests make one step of the next atomic writes fail, to show the old file survives. Full
   // fails the write as a full disk does (ENOSPC).
   enum class Step { None, Write, Sync, Rename, Full };

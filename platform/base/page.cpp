@@ -15,6 +15,11 @@ ScriptRunner& runnerSlot() {
   return r;
 }
 
+std::function<void()>& hiddenSlot() {
+  static std::function<void()> h;
+  return h;
+}
+
 FileChosen& chosenSlot() {
   static FileChosen f;
   return f;
@@ -30,6 +35,12 @@ std::string runScript(const std::string& text, int& status) {
     return "no script runner is installed\n";
   }
   return runnerSlot()(text, status);
+}
+
+void setHiddenHandler(std::function<void()> handler) { hiddenSlot() = std::move(handler); }
+
+void hidden() {
+  if (hiddenSlot()) hiddenSlot()();
 }
 
 void deliverChosenFile(std::vector<uint8_t> bytes) {

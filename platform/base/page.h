@@ -33,6 +33,13 @@ void setScriptRunner(ScriptRunner runner);
 // Used by the page's entry point.
 std::string runScript(const std::string& text, int& status);
 
+// The page is being hidden or closed (the tab switched away, the app sent to the background):
+// whatever would be lost with it is written now. The handler runs on the main thread, between
+// frames.
+void setHiddenHandler(std::function<void()> handler);
+// Used by the page's entry point.
+void hidden();
+
 // Opens a link in a new tab of the browser. False outside the browser.
 bool openUrl(const std::string& url);
 

@@ -391,12 +391,22 @@ struct Builder {
   }
 };
 
+// Sizes count to a millionth, as printed decimals would; the key is built without printing them
+// (it is looked up for every text drawn).
 std::string cacheKey(const std::string& text, const TextStyle& s, float maxWidth) {
-  std::string key = text;
+  std::string key;
+  key.reserve(text.size() + 32);
+  key = text;
   key += '\0';
-  key += std::to_string(s.size) + '|' + std::to_string(s.bold) + std::to_string(s.richText) + std::to_string(s.wrap) +
-         std::to_string(s.truncate) + std::to_string(s.singleLine) + '|' + std::to_string(static_cast<int>(s.align)) + '|' +
-         std::to_string(s.lineSpacing) + '|' + std::to_string(s.wrap || s.singleLine ? maxWidth : 0.f);
+  auto number = [&](float v) {
+    const long long k = std::llround(static_cast<double>(v) * 1e6);
+    key.append(reinterpret_cast<const char*>(&k), sizeof k);
+  };
+  number(s.size);
+  key += static_cast<char>(s.bold | s.richText << 1 | s.wrap << 2 | s.truncate << 3 | s.singleLine << 4);
+  key += static_cast<char>(s.align);
+  number(s.lineSpacing);
+  number(s.wrap || s.singleLine ? maxWidth : 0.f);
   return key;
 }
 

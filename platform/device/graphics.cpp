@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 #include "platform/base/log.h"
+#include "platform/device/soft_blend.h"
 
 namespace plat {
 namespace {
@@ -70,6 +72,10 @@ void Graphics::shutdown() {
   if (!renderer_) return;
   dropTextCache();
   dropCorners();
+  dropPixels();
+  dropCovers();
+  for (auto& [t, w] : whole_) SDL_FreeSurface(w.px);
+  whole_.clear();
   liveRenderer = 0;  // textures die with the renderer
   if (target_) SDL_DestroyTexture(target_);
   target_ = nullptr;
@@ -85,7 +91,9 @@ void Graphics::shutdown() {
 }
 
 void Graphics::releaseTexture(SDL_Texture* t, uint64_t rendererId) {
-  if (t && rendererId != 0 && rendererId == liveRenderer.load()) SDL_DestroyTexture(t);
+  if (!t || rendererId == 0 || rendererId != liveRenderer.load()) return;
+  instance().forgetPixels(t);
+  SDL_DestroyTexture(t);
 }
 
 float Graphics::canvasHeightFor(Size output) {
@@ -133,17 +141,34 @@ void Graphics::beginFrame(Color clear) {
   blank_ = true;
   clips_.clear();
   turn_ = 0;
+  // The clear waits for the first draw: a frame that starts with an opaque fill of the whole
+  // output needs none (every screen's backdrop is one).
+  clearPending_ = true;
+  applyClip();
+}
+
+void Graphics::clearNow() {
+  if (!clearPending_) return;
+  clearPending_ = false;
+  if (surface_ && !SDL_GetRenderTarget(renderer_)) {
+    SDL_RenderFlush(renderer_);
+    soft::fill({static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4},
+               {0, 0, surface_->w, surface_->h}, {0, 0, surface_->w, surface_->h}, channel(clear_.r), channel(clear_.g),
+               channel(clear_.b));
+    return;
+  }
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   // The bars beside the canvas take the game's own background, not black: the page around the
   // browser build and a phone's status bar have that colour too.
-  SDL_SetRenderDrawColor(renderer_, channel(clear.r), channel(clear.g), channel(clear.b), 255);
+  SDL_SetRenderDrawColor(renderer_, channel(clear_.r), channel(clear_.g), channel(clear_.b), 255);
   SDL_RenderClear(renderer_);
   applyClip();
 }
 
 void Graphics::endFrame() {
   if (!ready() || !inFrame_) return;
+  clearNow();
   inFrame_ = false;
   ++framesDrawn_;
   if (!clips_.empty()) {
@@ -182,6 +207,16 @@ void Graphics::popClip() {
   applyClip();
 }
 
+SDL_Rect Graphics::clipPixels() const {
+  Rect c = clip();
+  int x0 = static_cast<int>(std::lround(viewport_.x + c.x * scale_));
+  int y0 = static_cast<int>(std::lround(viewport_.y + c.y * scale_));
+  int x1 = static_cast<int>(std::lround(viewport_.x + c.xMax() * scale_));
+  int y1 = static_cast<int>(std::lround(viewport_.y + c.yMax() * scale_));
+  x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, output_.w), y1 = std::min(y1, output_.h);
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
 void Graphics::applyClip() {
   if (!ready() || signing_) return;
   Rect c = clip();
@@ -212,7 +247,7 @@ Vec2 Graphics::toOutput(float cx, float cy) const {
 void Graphics::copy(SDL_Texture* t, const SDL_Rect* src, float x, float y, float w, float h) {
   SDL_FRect d{x, y, w, h};
   if (turn_ == 0) {
-    SDL_RenderCopyF(renderer_, t, src, &d);
+    if (!blitOwn(t, src, x, y, w, h)) SDL_RenderCopyF(renderer_, t, src, &d);
     return;
   }
   SDL_FPoint centre{viewport_.x + turnCentre_.x * scale_ - x, viewport_.y + turnCentre_.y * scale_ - y};
@@ -231,6 +266,9 @@ void Graphics::fillRect(Rect r, Color c) {
   blank_ = false;
   // Blending costs the software renderer a read of every pixel; an opaque fill needs none.
   const SDL_BlendMode mode = c.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  SDL_FRect px{viewport_.x + r.x * scale_, viewport_.y + r.y * scale_, r.w * scale_, r.h * scale_};
+  if (clearPending_ && turn_ == 0 && mode == SDL_BLENDMODE_NONE && coversOutput(px)) clearPending_ = false;
+  clearNow();
   if (turn_ != 0) {
     if (r.empty()) return;
     SDL_Color col{channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
@@ -240,13 +278,14 @@ void Graphics::fillRect(Rect r, Color c) {
     };
     SDL_Vertex v[4] = {at(r.x, r.y), at(r.xMax(), r.y), at(r.xMax(), r.yMax()), at(r.x, r.yMax())};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
+    if (trianglesOwn(v, 4, idx, 6, c)) return;
     SDL_SetRenderDrawBlendMode(renderer_, mode);
     SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
     return;
   }
+  if (fillOwn(px, c)) return;
   SDL_SetRenderDrawBlendMode(renderer_, mode);
   SDL_SetRenderDrawColor(renderer_, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
-  SDL_FRect px{viewport_.x + r.x * scale_, viewport_.y + r.y * scale_, r.w * scale_, r.h * scale_};
   SDL_RenderFillRectF(renderer_, &px);
 }
 
@@ -265,15 +304,176 @@ SDL_Texture* Graphics::cornerTexture(int px) {
     }
   }
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, q);
-  SDL_FreeSurface(q);
   if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  if (t) keepPixels(t, q);
+  else SDL_FreeSurface(q);
   corners_[px] = t;
   return t;
 }
 
+// Whether a fill of `px` sets every pixel of the output, as the renderer places it (fractions
+// cut off) and through the clip.
+bool Graphics::coversOutput(const SDL_FRect& px) const {
+  const SDL_Rect c = clipPixels();
+  if (c.x > 0 || c.y > 0 || c.w < output_.w || c.h < output_.h) return false;
+  const int x = static_cast<int>(px.x), y = static_cast<int>(px.y);
+  return x <= 0 && y <= 0 && x + static_cast<int>(px.w) >= output_.w && y + static_cast<int>(px.h) >= output_.h;
+}
+
+// A scaled piece only when the clip leaves it whole: SDL stretches just the part of a clipped
+// copy that shows, whose pixels differ a little from a part of the whole stretched.
+bool Graphics::fitsClip(int x, int y, int w, int h) const {
+  const SDL_Rect c = clipPixels();
+  return x >= c.x && y >= c.y && x + w <= c.x + c.w && y + h <= c.y + c.h;
+}
+
+void Graphics::keepPixels(SDL_Texture* t, SDL_Surface* s) {
+  Uint32 format = 0;
+  if (!surface_ || !t || !s || s->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+      SDL_QueryTexture(t, &format, nullptr, nullptr, nullptr) != 0 || format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_FreeSurface(s);
+    return;
+  }
+  forgetPixels(t);
+  whole_[t] = {s, soft::spans(static_cast<const uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4)};
+}
+
+Graphics::Owned Graphics::pixelsFor(SDL_Texture* t, const SDL_Rect* src, int x, int y, int w, int h) {
+  if (!src)
+    if (auto it = whole_.find(t); it != whole_.end() && it->second.px->w == w && it->second.px->h == h)
+      return {it->second.px, false, it->second.spans.data()};
+  int tw = 0, th = 0;
+  Uint32 format = 0;
+  if (SDL_QueryTexture(t, &format, nullptr, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ARGB8888) return {};
+  const SDL_Rect from = src ? *src : SDL_Rect{0, 0, tw, th};
+  if (from.x < 0 || from.y < 0 || from.w <= 0 || from.h <= 0 || from.x + from.w > tw || from.y + from.h > th) return {};
+  if ((from.w != w || from.h != h) && !fitsClip(x, y, w, h)) return {};
+  const Piece key{from.x, from.y, from.w, from.h, w, h};
+  auto& all = pieces_[t];
+  auto it = std::find_if(all.begin(), all.end(), [&](const Piece& p) { return p.same(key); });
+  if (it == all.end()) {
+    // A size seen once (a picture in the middle of a tween) is not worth keeping yet; a picture
+    // that keeps changing size forgets the sizes it passed through.
+    if (all.size() >= 32)
+      std::erase_if(all, [&](const Piece& p) { return !p.pixels && p.frame != framesDrawn_; });
+    all.push_back(key);
+    all.back().frame = framesDrawn_;
+    return {};
+  }
+  if (it->pixels || it->frame == framesDrawn_) {
+    it->frame = framesDrawn_;
+    return {it->pixels, it->opaque, it->pixels ? it->spans.data() : nullptr};
+  }
+  const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+  if (pieceBytes_ + bytes > kPieceLimit) {
+    dropPixels();
+    return {};
+  }
+  SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Texture* s = px ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h) : nullptr;
+  if (!s) {
+    SDL_FreeSurface(px);
+    return {};
+  }
+  // The piece as the renderer would cut and stretch it on its way: unblended, unmodulated.
+  SDL_Rect clipWas;
+  SDL_RenderGetClipRect(renderer_, &clipWas);
+  const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+  Uint8 r, g, b, a;
+  SDL_GetTextureColorMod(t, &r, &g, &b);
+  SDL_GetTextureAlphaMod(t, &a);
+  SDL_BlendMode blend;
+  SDL_GetTextureBlendMode(t, &blend);
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, s);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(t, 255, 255, 255);
+  SDL_SetTextureAlphaMod(t, 255);
+  const SDL_Rect to{0, 0, w, h};
+  int rc = SDL_RenderCopy(renderer_, t, &from, &to);
+  if (rc == 0) rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px->pixels, px->pitch);
+  SDL_SetTextureBlendMode(t, blend);
+  SDL_SetTextureColorMod(t, r, g, b);
+  SDL_SetTextureAlphaMod(t, a);
+  SDL_SetRenderTarget(renderer_, previous);
+  SDL_RenderSetClipRect(renderer_, clipped ? &clipWas : nullptr);
+  SDL_DestroyTexture(s);
+  if (rc != 0) {
+    SDL_FreeSurface(px);
+    return {};
+  }
+  it->pixels = px;
+  it->opaque = soft::opaque(static_cast<const uint32_t*>(px->pixels), w, h, px->pitch / 4);
+  it->spans = soft::spans(static_cast<const uint32_t*>(px->pixels), w, h, px->pitch / 4);
+  it->frame = framesDrawn_;
+  pieceBytes_ += bytes;
+  return {px, it->opaque, it->spans.data()};
+}
+
+bool Graphics::blitOwn(SDL_Texture* t, const SDL_Rect* src, float x, float y, float w, float h, int flip) {
+  if (!surface_ || signing_ || SDL_GetRenderTarget(renderer_)) return false;
+  // The software renderer places a copy on whole pixels, cutting the fractions off.
+  const int ix = static_cast<int>(x), iy = static_cast<int>(y), iw = static_cast<int>(w), ih = static_cast<int>(h);
+  if (iw <= 0 || ih <= 0) return false;
+  SDL_BlendMode blend;
+  if (SDL_GetTextureBlendMode(t, &blend) != 0 || blend != SDL_BLENDMODE_BLEND) return false;
+  const Owned own = pixelsFor(t, src, ix, iy, iw, ih);
+  if (!own.px) return false;
+  const SDL_Surface* px = own.px;
+  Uint8 r, g, b, a;
+  SDL_GetTextureColorMod(t, &r, &g, &b);
+  SDL_GetTextureAlphaMod(t, &a);
+  SDL_RenderFlush(renderer_);  // what SDL has queued lies underneath
+  const SDL_Rect c = clipPixels();
+  soft::blendCopy({static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4},
+                  {c.x, c.y, c.w, c.h}, ix, iy, static_cast<const uint32_t*>(px->pixels), px->w, px->h, px->pitch / 4,
+                  r, g, b, a, flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL, own.opaque, own.spans);
+  return true;
+}
+
+bool Graphics::fillOwn(const SDL_FRect& px, Color c) {
+  if (!surface_ || signing_ || px.w <= 0 || px.h <= 0 || SDL_GetRenderTarget(renderer_)) return false;
+  SDL_RenderFlush(renderer_);
+  const SDL_Rect k = clipPixels();
+  // Whole pixels as SDL takes them: fractions cut off, at least one pixel.
+  const soft::Box box{static_cast<int>(px.x), static_cast<int>(px.y), std::max(static_cast<int>(px.w), 1),
+                      std::max(static_cast<int>(px.h), 1)};
+  const soft::Pixels out{static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4};
+  if (c.a >= 1) soft::fill(out, {k.x, k.y, k.w, k.h}, box, channel(c.r), channel(c.g), channel(c.b));
+  else soft::blendFill(out, {k.x, k.y, k.w, k.h}, box, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
+  return true;
+}
+
+void Graphics::forgetPixels(SDL_Texture* t) {
+  if (auto it = whole_.find(t); it != whole_.end()) {
+    SDL_FreeSurface(it->second.px);
+    whole_.erase(it);
+  }
+  auto it = pieces_.find(t);
+  if (it == pieces_.end()) return;
+  for (auto& p : it->second)
+    if (p.pixels) {
+      SDL_FreeSurface(p.pixels);
+      pieceBytes_ -= static_cast<std::size_t>(p.w) * static_cast<std::size_t>(p.h) * 4;
+    }
+  pieces_.erase(it);
+}
+
+// Pieces only: the whole textures' pixels go with their textures.
+void Graphics::dropPixels() {
+  for (auto& [t, all] : pieces_)
+    for (auto& p : all)
+      if (p.pixels) SDL_FreeSurface(p.pixels);
+  pieces_.clear();
+  pieceBytes_ = 0;
+}
+
 void Graphics::dropCorners() {
   for (auto& [px, t] : corners_)
-    if (t) SDL_DestroyTexture(t);
+    if (t) {
+      forgetPixels(t);
+      SDL_DestroyTexture(t);
+    }
   corners_.clear();
 }
 
@@ -283,6 +483,7 @@ void Graphics::fillRoundedRect(Rect r, float radius, Color c) {
     sign('o'), sign(r), sign(radius), sign(c);
     return;
   }
+  clearNow();
   blank_ = false;
   radius = std::clamp(radius, 0.f, std::min(r.w, r.h) / 2);
   if (radius * scale_ < 0.5f) return fillRect(r, c);
@@ -302,7 +503,7 @@ void Graphics::fillRoundedRect(Rect r, float radius, Color c) {
                                   {x0, y0 + k, k, y1 - y0 - 2 * k},
                                   {x1 - k, y0 + k, k, y1 - y0 - 2 * k}};
       for (const auto& b : bands)
-        if (b.w > 0 && b.h > 0) SDL_RenderFillRectF(renderer_, &b);
+        if (b.w > 0 && b.h > 0 && !fillOwn(b, c)) SDL_RenderFillRectF(renderer_, &b);
       SDL_SetTextureColorMod(corner, channel(c.r), channel(c.g), channel(c.b));
       SDL_SetTextureAlphaMod(corner, channel(c.a));
       const struct {
@@ -314,7 +515,8 @@ void Graphics::fillRoundedRect(Rect r, float radius, Color c) {
                  {x1 - k, y1 - k, SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL}};
       for (const auto& a : at) {
         SDL_FRect d{a.x, a.y, k, k};
-        SDL_RenderCopyExF(renderer_, corner, nullptr, &d, 0, nullptr, static_cast<SDL_RendererFlip>(a.flip));
+        if (!blitOwn(corner, nullptr, a.x, a.y, k, k, a.flip))
+          SDL_RenderCopyExF(renderer_, corner, nullptr, &d, 0, nullptr, static_cast<SDL_RendererFlip>(a.flip));
       }
       return;
     }
@@ -342,13 +544,101 @@ void Graphics::fillRoundedRect(Rect r, float radius, Color c) {
   for (int i = 1; i <= n; ++i) {
     idx.insert(idx.end(), {0, i, i % n + 1});
   }
+  if (trianglesOwn(v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()), c)) return;
   SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
-// FNV-1a: fast, and a changed frame that hashes like the one on screen is one in 2^64.
+bool Graphics::trianglesOwn(const SDL_Vertex* v, int count, const int* idx, int indices, Color c) {
+  if (!surface_ || signing_ || count <= 0 || SDL_GetRenderTarget(renderer_)) return false;
+  float x0 = v[0].position.x, y0 = v[0].position.y, x1 = x0, y1 = y0;
+  for (int i = 1; i < count; ++i) {
+    x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
+    y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+  }
+  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return false;
+  // A margin of a pixel round the shape; whole-pixel shifts leave the rasteriser's pixels as they are.
+  const int ox = static_cast<int>(std::floor(x0)) - 1, oy = static_cast<int>(std::floor(y0)) - 1;
+  const int w = static_cast<int>(std::ceil(x1)) - ox + 2, h = static_cast<int>(std::ceil(y1)) - oy + 2;
+  if (w <= 0 || h <= 0 || static_cast<std::size_t>(w) * static_cast<std::size_t>(h) > (1u << 22)) return false;
+  std::vector<SDL_Vertex> at(v, v + count);
+  std::string key;
+  key.reserve(static_cast<std::size_t>(count) * 8 + static_cast<std::size_t>(indices) * 4);
+  for (auto& p : at) {
+    p.position.x -= static_cast<float>(ox), p.position.y -= static_cast<float>(oy);
+    key.append(reinterpret_cast<const char*>(&p.position), sizeof p.position);
+  }
+  key.append(reinterpret_cast<const char*>(idx), static_cast<std::size_t>(indices) * sizeof *idx);
+  if (covers_.size() >= 4096) dropCovers();  // shapes that keep turning leave a trail of keys
+  auto [it, fresh] = covers_.try_emplace(std::move(key));
+  Cover& cover = it->second;
+  if (fresh || (!cover.counts && cover.frame == framesDrawn_)) {
+    // Seen once so far (a shape in the middle of a turn is not worth keeping yet).
+    cover.frame = framesDrawn_;
+    return false;
+  }
+  if (!cover.counts) {
+    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    if (coverBytes_ + bytes > kPieceLimit / 4) {
+      dropCovers();
+      return false;
+    }
+    SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* s = px ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h) : nullptr;
+    if (!s) {
+      SDL_FreeSurface(px);
+      return false;
+    }
+    // Each triangle adds one to the pixels it fills: the renderer's own coverage, counted.
+    SDL_Rect clipWas;
+    SDL_RenderGetClipRect(renderer_, &clipWas);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    SDL_SetRenderTarget(renderer_, s);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    for (auto& p : at) p.color = SDL_Color{1, 1, 1, 255};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_ADD);
+    int rc = SDL_RenderGeometry(renderer_, nullptr, at.data(), count, idx, indices);
+    if (rc == 0) rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px->pixels, px->pitch);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clipWas : nullptr);
+    SDL_DestroyTexture(s);
+    if (rc != 0) {
+      SDL_FreeSurface(px);
+      return false;
+    }
+    cover.counts = px;
+    coverBytes_ += bytes;
+  }
+  cover.frame = framesDrawn_;
+  SDL_RenderFlush(renderer_);
+  const SDL_Rect k = clipPixels();
+  const uint32_t colour = (uint32_t{channel(c.a)} << 24) | (uint32_t{channel(c.r)} << 16) | (uint32_t{channel(c.g)} << 8) |
+                          channel(c.b);
+  soft::blendCounted({static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4},
+                     {k.x, k.y, k.w, k.h}, ox, oy, static_cast<const uint32_t*>(cover.counts->pixels), w, h,
+                     cover.counts->pitch / 4, colour);
+  return true;
+}
+
+void Graphics::dropCovers() {
+  for (auto& [key, cover] : covers_) SDL_FreeSurface(cover.counts);
+  covers_.clear();
+  coverBytes_ = 0;
+}
+
+// FNV-1a over eight bytes at a time: fast, and a changed frame that hashes like the one on
+// screen is about one in 2^64.
 void Graphics::sign(const void* p, std::size_t n) {
   const auto* b = static_cast<const unsigned char*>(p);
-  for (std::size_t i = 0; i < n; ++i) sign_ = (sign_ ^ b[i]) * 0x100000001b3ull;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, b + i, 8);
+    sign_ = (sign_ ^ w) * 0x100000001b3ull;
+    sign_ ^= sign_ >> 29;
+  }
+  for (; i < n; ++i) sign_ = (sign_ ^ b[i]) * 0x100000001b3ull;
 }
 
 uint64_t Graphics::signatureOf(Color clear, const std::function<void()>& walk) {

@@ -21,6 +21,8 @@
 #include "platform/device/sprites.h"
 #include "platform/device/window.h"
 
+struct SDL_FRect;
+struct SDL_Vertex;
 struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -134,6 +136,10 @@ class Graphics {
   void layoutViewport();
   bool ensureTarget();
   void applyClip();
+  SDL_Rect clipPixels() const;  // the current clip in output pixels, within the output
+  bool fitsClip(int x, int y, int w, int h) const;
+  bool coversOutput(const SDL_FRect& px) const;
+  void clearNow();  // the frame's clear, if nothing has drawn over the whole output yet
   bool clipEmpty() const;
   SDL_Texture* textureOf(const Sprite& s);
   // Canvas point to output pixels, turned by the current rotation.
@@ -151,6 +157,25 @@ class Graphics {
   // triangles through its slow rasteriser.
   SDL_Texture* cornerTexture(int px);
   void dropCorners();
+  // Headless, the renderer draws into our own surface, and the copies and fills SDL's software
+  // renderer is slowest at (tinted, translucent) are blended here instead, with its arithmetic.
+  // The pixels of a copy: a text's or corner's whole texture, kept when it was made, or a piece
+  // of a picture at its output size (stretched as SDL stretches) once it is seen on two frames.
+  // Null: SDL draws it.
+  struct Owned {
+    const SDL_Surface* px = nullptr;
+    bool opaque = false;
+    const uint16_t* spans = nullptr;
+  };
+  Owned pixelsFor(SDL_Texture* t, const SDL_Rect* src, int x, int y, int w, int h);
+  bool blitOwn(SDL_Texture* t, const SDL_Rect* src, float x, float y, float w, float h, int flip = 0);
+  bool fillOwn(const SDL_FRect& px, Color c);
+  // Triangles of one colour (a turned fill, a turned rounded block): the pixels they cover, and
+  // how often, are kept once the same shape at the same fraction of a pixel is seen on two frames.
+  bool trianglesOwn(const SDL_Vertex* v, int count, const int* idx, int indices, Color c);
+  void keepPixels(SDL_Texture* t, SDL_Surface* s);
+  void forgetPixels(SDL_Texture* t);
+  void dropPixels();
   void dropTextCache();
   void trimTextCache();
 
@@ -161,6 +186,7 @@ class Graphics {
   bool captured_ = false;            // the last frame is in target_
   Color clear_;                      // what this frame was cleared to
   bool blank_ = false;               // nothing drawn since the clear
+  bool clearPending_ = false;        // the clear is still to be made
   bool signing_ = false;             // draw calls go into sign_ instead of onto the output
   uint64_t sign_ = 0;
   uint64_t shown_ = 0;               // the digest of the frame on screen
@@ -186,6 +212,31 @@ class Graphics {
   std::unordered_map<std::string, std::list<std::pair<std::string, TextTexture>>::iterator> textIndex_;
   std::size_t textLimit_ = 48u << 20;
   std::unordered_map<int, SDL_Texture*> corners_;
+  struct Piece {
+    int sx, sy, sw, sh, w, h;
+    SDL_Surface* pixels = nullptr;  // null: seen on one frame so far
+    bool opaque = false;
+    std::vector<uint16_t> spans;
+    uint64_t frame = 0;
+    bool same(const Piece& o) const {
+      return sx == o.sx && sy == o.sy && sw == o.sw && sh == o.sh && w == o.w && h == o.h;
+    }
+  };
+  std::unordered_map<SDL_Texture*, std::vector<Piece>> pieces_;
+  struct Whole {
+    SDL_Surface* px = nullptr;
+    std::vector<uint16_t> spans;
+  };
+  std::unordered_map<SDL_Texture*, Whole> whole_;
+  struct Cover {
+    SDL_Surface* counts = nullptr;  // null: seen on one frame so far
+    uint64_t frame = 0;
+  };
+  std::unordered_map<std::string, Cover> covers_;  // by the shape, shifted to its whole-pixel corner
+  std::size_t coverBytes_ = 0;
+  void dropCovers();
+  std::size_t pieceBytes_ = 0;
+  static constexpr std::size_t kPieceLimit = 96u << 20;
   bool software_ = false;            // the renderer draws with the CPU (headless, no GPU)
   std::size_t textBytes_ = 0;
 };

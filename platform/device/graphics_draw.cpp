@@ -149,6 +149,7 @@ void Graphics::drawSprite(const Sprite& s, Rect dst, const SpriteDraw& how) {
   }
   SDL_Texture* t = textureOf(s);
   if (!t) return;
+  clearNow();
   blank_ = false;
   const bool sliced = how.sliced && s.border.any();
   if (how.preserveAspect && !sliced) dst = fitAspect(dst, static_cast<float>(s.w), static_cast<float>(s.h));
@@ -232,8 +233,11 @@ const Graphics::TextTexture* Graphics::textTexture(const std::string& text, int 
   if (!surf) return nullptr;
   SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surf);
   TextTexture tt{tex, surf->w, surf->h, static_cast<std::size_t>(surf->w) * static_cast<std::size_t>(surf->h) * 4};
-  SDL_FreeSurface(surf);
-  if (!tex) return nullptr;
+  if (!tex) {
+    SDL_FreeSurface(surf);
+    return nullptr;
+  }
+  keepPixels(tex, surf);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   textLru_.emplace_front(key, tt);
   textIndex_[key] = textLru_.begin();
@@ -247,6 +251,7 @@ void Graphics::trimTextCache() {
   // Keep the newest entry even when it alone is over the limit: it is about to be drawn.
   while (textBytes_ > textLimit_ && textLru_.size() > 1) {
     auto& [key, tt] = textLru_.back();
+    forgetPixels(tt.texture);
     SDL_DestroyTexture(tt.texture);
     textBytes_ -= tt.bytes;
     textIndex_.erase(key);
@@ -255,7 +260,10 @@ void Graphics::trimTextCache() {
 }
 
 void Graphics::dropTextCache() {
-  for (auto& [key, tt] : textLru_) SDL_DestroyTexture(tt.texture);
+  for (auto& [key, tt] : textLru_) {
+    forgetPixels(tt.texture);
+    SDL_DestroyTexture(tt.texture);
+  }
   textLru_.clear();
   textIndex_.clear();
   textBytes_ = 0;
@@ -276,6 +284,7 @@ void Graphics::drawText(const TextLayout& layout, Rect dst, Color color, Color o
     }
     return;
   }
+  clearNow();
   blank_ = false;
   std::size_t shown = layout.lines.size();
   float height = layout.height;

@@ -56,8 +56,10 @@ void drawNode(Node& n, DrawContext ctx, const RectTransform::Frame* up, const st
   if (kinds & kFadeGroupKind)
     for (auto* g : n.getAll<FadeGroup>()) ctx.alpha = g->ignoreParentGroups ? g->alpha : ctx.alpha * g->alpha;
   if (ctx.alpha <= 0) return;
-  if (kinds & kSelectableKind)
-    for (auto* s : n.getAll<Selectable>()) s->applyTint();
+  if (kinds & kSelectableKind)  // only selectables carry the kind, so no cast through the type tree
+    n.forEachComponent([](Component& c) {
+      if (c.kindBits() & kSelectableKind) static_cast<Selectable&>(c).applyTint();
+    });
 
   // Graphics draw the upright rect; the renderer turns it around the pivot.
   const RectTransform::Frame frame = n.rect().frameUnder(up);

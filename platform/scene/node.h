@@ -48,6 +48,7 @@ enum ComponentKind : unsigned {
   kMaskKind = 32,
   kGraphicKind = 64,
   kOverlayKind = 128,
+  kLayoutElementKind = 256,
 };
 
 class Component {

@@ -63,12 +63,18 @@ Vec2 RectTransform::parentSize() const {
   return {r.w, r.h};
 }
 
+// With its anchors together a node's size is its own, whatever its parent's: the walk up the
+// tree goes only as far as the stretched ancestors.
 Rect RectTransform::rect() const {
-  Vec2 s = parentSize().scaled(anchorMax - anchorMin) + sizeDelta;
+  const Vec2 span = anchorMax - anchorMin;
+  const Vec2 s = span.x == 0 && span.y == 0 ? sizeDelta : parentSize().scaled(span) + sizeDelta;
   return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
 }
 
-void RectTransform::setSize(Vec2 size) { sizeDelta = size - parentSize().scaled(anchorMax - anchorMin); }
+void RectTransform::setSize(Vec2 size) {
+  const Vec2 span = anchorMax - anchorMin;
+  sizeDelta = span.x == 0 && span.y == 0 ? size : size - parentSize().scaled(span);
+}
 
 Vec2 RectTransform::localPosition() const {
   Rect pr = parentLocalRect(*owner_);
@@ -163,11 +169,15 @@ RectTransform::Frame RectTransform::frameUnder(const Frame* parent) const {
 RectTransform::Placement RectTransform::placementOf(const Frame& f) const {
   Placement out;
   out.pivot = f.pivot;
-  out.bounds = bounds(corners(f.pivot, f.m, f.own));
   if (f.m.diagonal()) {
+    // Most nodes: the corners' extremes come from the two edges of each axis.
+    const float x0 = f.pivot.x + f.m.a * f.own.x, x1 = f.pivot.x + f.m.a * f.own.xMax();
+    const float y0 = f.pivot.y + f.m.d * f.own.y, y1 = f.pivot.y + f.m.d * f.own.yMax();
+    out.bounds = Rect::fromMinMax({std::min(x0, x1), std::min(y0, y1)}, {std::max(x0, x1), std::max(y0, y1)});
     out.upright = out.bounds;
     return out;
   }
+  out.bounds = bounds(corners(f.pivot, f.m, f.own));
   const Mat2& m = f.m;
   const Rect& r = f.own;
   // Take the scale's signs out first, so a mirrored parent does not read as half a turn; the

@@ -7,6 +7,7 @@ namespace {
 template <class F>
 void eachGroup(const Node& n, F&& f) {
   for (const Node* p = &n; p; p = p->parent()) {
+    if (!(p->kinds() & kFadeGroupKind)) continue;
     bool stop = false;
     for (auto* g : p->getAll<FadeGroup>()) {
       f(*g);

@@ -39,7 +39,9 @@ void setAxis(Node& n, int axis) {
   fit(n, axis);
   if (n.kinds() & kLayoutGroupKind)
     if (auto* g = n.get<LayoutGroup>()) {
-      for (Node* c : g->layoutChildren()) fit(*c, axis);
+      // The children it places, sized first: only those with a fitter need looking at.
+      for (int i = 0, k = n.childCount(); i < k; ++i)
+        if (Node* c = n.child(i); (c->kinds() & kFitterKind) && LayoutGroup::placed(*c)) fit(*c, axis);
       g->arrange(axis);
     }
   // Layout moves and sizes nodes but never adds or removes any: the children are walked in place.
@@ -60,7 +62,7 @@ LayoutSizes Layout::sizesOf(Node& n, int axis) {
     s.preferred = std::max(s.preferred, o.preferred);
     s.flexible = std::max(s.flexible, o.flexible);
   }
-  if (auto* e = n.get<LayoutElement>()) {
+  if (auto* e = (n.kinds() & kLayoutElementKind) ? n.get<LayoutElement>() : nullptr) {
     float mn = axis == 0 ? e->minWidth : e->minHeight;
     float pr = axis == 0 ? e->preferredWidth : e->preferredHeight;
     float fl = axis == 0 ? e->flexibleWidth : e->flexibleHeight;
@@ -88,25 +90,32 @@ void Layout::run() { run(Scene::current().root()); }
 
 void Layout::run(Node& root) {
   Pass* outer = current;
+  // Room for as many sizes as the last pass held, so the tables do not grow as they fill.
+  static std::size_t lastSizes[2] = {0, 0};
   for (int axis = 0; axis < 2; ++axis) {
     Pass pass;
     pass.axis = axis;
+    pass.sizes.reserve(lastSizes[axis]);
     current = &pass;
     setAxis(root, axis);
+    lastSizes[axis] = pass.sizes.size();
   }
   current = outer;
 }
 
 // ---- groups ----
 
+bool LayoutGroup::placed(const Node& c) {
+  if (!c.activeSelf() || c.isGone()) return false;
+  if (c.kinds() & kLayoutElementKind)
+    if (auto* e = c.get<LayoutElement>(); e && e->ignoreLayout) return false;
+  return true;
+}
+
 std::vector<Node*> LayoutGroup::layoutChildren() const {
   std::vector<Node*> out;
-  for (int i = 0; i < node().childCount(); ++i) {
-    Node* c = node().child(i);
-    if (!c->activeSelf() || c->isGone()) continue;
-    if (auto* e = c->get<LayoutElement>(); e && e->ignoreLayout) continue;
-    out.push_back(c);
-  }
+  for (int i = 0; i < node().childCount(); ++i)
+    if (Node* c = node().child(i); placed(*c)) out.push_back(c);
   return out;
 }
 
@@ -116,8 +125,12 @@ float LayoutGroup::alignmentOn(int axis) const {
 }
 
 float LayoutGroup::startOffset(int axis, float required) const {
+  return startOffset(axis, required, at(node().rect().size(), axis));
+}
+
+float LayoutGroup::startOffset(int axis, float required, float size) const {
   float pad = axis == 0 ? padding.horizontal() : padding.vertical();
-  float surplus = at(node().rect().size(), axis) - (required + pad);
+  float surplus = size - (required + pad);
   return (axis == 0 ? padding.left : padding.top) + surplus * alignmentOn(axis);
 }
 
@@ -176,7 +189,7 @@ void LinearLayout::arrange(int axis) {
       float mn, pr, fl;
       childSizes(*c, axis, mn, pr, fl);
       float space = std::clamp(inner, mn, fl > 0 ? std::max(size, mn) : pr);
-      float start = startOffset(axis, space);
+      float start = startOffset(axis, space, size);
       if (controls(axis)) {
         Layout::place(*c, axis, start, space);
       } else {
@@ -205,7 +218,7 @@ void LinearLayout::arrange(int axis) {
   float flexUnit = 0;
   float surplus = size - totalPref;
   if (surplus > 0) {
-    if (totalFlex == 0) pos = startOffset(axis, totalPref - pad);
+    if (totalFlex == 0) pos = startOffset(axis, totalPref - pad, size);
     else flexUnit = surplus / totalFlex;
   }
   float lerp = totalMin != totalPref ? std::clamp((size - totalMin) / (totalPref - totalMin), 0.0f, 1.0f) : 0.0f;

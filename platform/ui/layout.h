@@ -23,6 +23,7 @@ class LayoutSource {
 // Overrides what the node's other components ask for; values < 0 are left alone.
 class LayoutElement : public Component {
  public:
+  unsigned kindBits() const override { return kLayoutElementKind; }
   bool ignoreLayout = false;  // not placed by a parent group at all
   float minWidth = -1, minHeight = -1;
   float preferredWidth = -1, preferredHeight = -1;

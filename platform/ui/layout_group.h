@@ -15,12 +15,16 @@ class LayoutGroup : public Component, public LayoutSource {
 
   // Children this group places: active and not ignoring layout, in sibling order.
   std::vector<Node*> layoutChildren() const;
+  static bool placed(const Node& child);  // one of layoutChildren()
   // Lays the children out along one axis; the node's size along it is final.
   virtual void arrange(int axis) = 0;
 
  protected:
   // Where a block of `required` units starts along the axis, per the alignment.
   float startOffset(int axis, float required) const;
+  // The same for a group whose size along `axis` is already known (asking the rect again walks
+  // up to the first ancestor that is not stretched).
+  float startOffset(int axis, float required, float size) const;
   float alignmentOn(int axis) const;
 };
 

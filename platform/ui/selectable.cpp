@@ -11,7 +11,13 @@ bool Selectable::isInteractable() const {
 
 Graphic* Selectable::targetGraphic() const {
   if (ownTarget_) return target_.get();
-  return alive() ? node().get<Graphic>() : nullptr;
+  if (!alive() || !(node().kinds() & kGraphicKind)) return nullptr;
+  // The kind says it is a graphic: no cast through the type tree, which runs on every draw.
+  Graphic* g = nullptr;
+  node().forEachComponent([&](Component& c) {
+    if (!g && (c.kindBits() & kGraphicKind)) g = static_cast<Graphic*>(&c);
+  });
+  return g;
 }
 
 void Selectable::setTargetGraphic(Graphic* g) {

@@ -164,11 +164,18 @@ Module.preRun.push(function () {
       else waiters.push(resolve);
     });
   };
-  // Whatever is still in flight when the tab goes away is sent on its way now.
+  // Whatever is still in flight when the tab goes away is sent on its way now: a save the
+  // game is writing in slices is finished first.
+  function away() {
+    if (!Module.calledRun) return;
+    if (Module._hf_page_hidden) Module._hf_page_hidden();
+    Module.hfPersist();
+  }
   if (typeof document !== 'undefined') {
     document.addEventListener('visibilitychange', function () {
-      if (document.visibilityState === 'hidden' && Module.calledRun) Module.hfPersist();
+      if (document.visibilityState === 'hidden') away();
     });
+    window.addEventListener('pagehide', away);
   }
 })();
 

@@ -593,6 +593,82 @@ TEST_F(存档测试, ForkedSavesWriteTheStateAtTheRequestInOrder) {
   s.分叉字节数 = std::size_t(4) << 20;
 }
 
+TEST_F(存档测试, SavesInSlicesHoldOneMomentAndANewerRequestOrTheLastFlushWins) {
+  auto d = 合成存档({.槽数 = 1, .据点数 = 4, .层数 = 3, .好友数 = 4, .种子 = 3});
+  对局::单例().存档 = d;
+  auto& s = 存档::单例();
+  s.分步 = true;
+  s.分步字节数 = 0;
+  s.分步毫秒 = 0;  // the least a frame can take: a few containers
+  const auto 走完 = [&] {
+    int n = 0;
+    for (; s.存档中 && n < 100000; ++n) 走帧();
+    return n;
+  };
+  const auto 无残留 = [&] {
+    for (const auto& e : fs::directory_iterator(目录))
+      if (e.path().filename().string().find(".tmp") != std::string::npos) return false;
+    return true;
+  };
+
+  // In slices, the same bytes as a save in one go; nothing is on disk until the last one.
+  工具::写文件(临时(), {1, 2, 3});
+  s.保存存档();
+  走帧();
+  EXPECT_FALSE(fs::exists(主()));
+  EXPECT_GT(走完(), 3) << "a save of this size is spread over frames";
+  EXPECT_EQ(工具::读文件(主()), 编码存档(*d));
+  EXPECT_FALSE(fs::exists(临时())) << "a finished save consumes the fallback";
+  EXPECT_TRUE(无残留());
+
+  // A change and its request drop the slices of the state before: one file, the newer state.
+  const auto 前 = s.统计数据();
+  d->通用点 = 41;
+  s.保存存档();
+  走帧(2);
+  d->通用点 = 42;
+  s.保存存档();
+  走完();
+  EXPECT_EQ(盘上(主())->通用点, 42);
+  EXPECT_EQ(s.统计数据().保存次数, 前.保存次数 + 1);
+  EXPECT_EQ(s.统计数据().写入次数, 前.写入次数 + 1);
+  EXPECT_TRUE(无残留());
+
+  // The page going away finishes the save under way at once; the frames after it write nothing.
+  d->通用点 = 43;
+  s.保存存档();
+  走帧(2);
+  s.写完();
+  EXPECT_EQ(盘上(主())->通用点, 43);
+  const auto 写后 = s.统计数据().写入次数;
+  走完();
+  EXPECT_EQ(s.统计数据().写入次数, 写后);
+
+  // Saving now (quitting) takes the graph as it is, over a save in slices.
+  d->通用点 = 44;
+  s.保存存档();
+  走帧(2);
+  d->通用点 = 45;
+  s.立即保存();
+  EXPECT_EQ(盘上(主())->通用点, 45);
+  走完();
+  EXPECT_EQ(盘上(主())->通用点, 45);
+  EXPECT_TRUE(无残留());
+
+  // Requests that keep superseding each other past the limit get a save in one go.
+  s.分步最长秒数 = 0;
+  d->通用点 = 46;
+  s.保存存档();
+  s.等待写完();
+  EXPECT_EQ(盘上(主())->通用点, 46);
+  走完();
+
+  s.分步 = false;
+  s.分步字节数 = std::size_t(1) << 20;
+  s.分步毫秒 = 3;
+  s.分步最长秒数 = 2;
+}
+
 TEST_F(存档测试, HooksConnectTheLayersBelow) {
   auto d = 样例存档();
   工具::写文件(主(), 编码存档(*d));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -37,6 +39,31 @@ TEST(模拟器, 长期生存可重放) {
   EXPECT_EQ(a.输出, b.输出);
   const auto c = 运行("--seed 2 --hours 2000");
   EXPECT_NE(a.输出, c.输出);
+}
+
+// Seed 2's last step passes hour 5000, so the run is taken back to the step before and rests
+// the hours left: the file is the same each time, and so is the line.
+TEST(模拟器, 末步越界的存档可重放) {
+  const std::string 文件 = ::testing::TempDir() + "hourfall-sim-soak-" + std::to_string(::getpid());
+  const auto 读 = [](const std::string& f) {
+    std::string s;
+    if (FILE* h = std::fopen(f.c_str(), "rb")) {
+      std::array<char, 65536> b{};
+      for (std::size_t n; (n = std::fread(b.data(), 1, b.size(), h)) > 0;) s.append(b.data(), n);
+      std::fclose(h);
+    }
+    return s;
+  };
+  const auto a = 运行("--seed 2 --hours 5000 --out " + 文件 + "-a");
+  const auto b = 运行("--seed 2 --hours 5000 --out " + 文件 + "-b");
+  ASSERT_EQ(a.退出码, 0) << a.输出;
+  EXPECT_NE(a.输出.find("hours=5000 "), std::string::npos) << a.输出;
+  EXPECT_EQ(a.输出, b.输出);
+  const std::string x = 读(文件 + "-a");
+  EXPECT_GT(x.size(), 1000u);
+  EXPECT_TRUE(x == 读(文件 + "-b"));
+  std::remove((文件 + "-a").c_str());
+  std::remove((文件 + "-b").c_str());
 }
 
 TEST(模拟器, 参数错误与写不出的存档) {
