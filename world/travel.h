@@ -43,6 +43,10 @@ int32_t 修理载具(玩家& p);
 
 // A city is open when every city is unlocked or it is among the first 解锁地图数量.
 bool 城市已开放(const 玩家& p, int32_t 地图索引, bool 全地图解锁);
+// What keeps a city closed: the next one opens when every lord of the city the player is in
+// has fallen; the ones after it wait for the one before them.
+enum class 城市未开 { 已开放, 待击败领主, 待前一城 };
+城市未开 城市未开原因(const 玩家& p, int32_t 地图索引, bool 全地图解锁);
 // The drive to city 地图索引 in hours at the current vehicle's speed.
 int32_t 远行小时(const 玩家& p, int32_t 地图索引);
 // "出发": the locations of this city are left behind and the expedition starts. False when
