@@ -235,7 +235,7 @@ void 战斗::分开(float dt) {
     站.push_back({u, u->位置(), half, {}});
     最宽 = std::max(最宽, half.x);
   }
-  if (站.size() < 2) return;
+  if (站.empty()) return;
   // Swept along x: only labels that can meet in x are compared.
   std::sort(站.begin(), 站.end(), [](const 站位& a, const 站位& b) { return a.at.x < b.at.x; });
   for (size_t i = 0; i < 站.size(); ++i)
@@ -251,6 +251,16 @@ void 战斗::分开(float dt) {
       站[i].push = 站[i].push - v / 2;
       站[j].push = 站[j].push + v / 2;
     }
+  // Our side stands where it stands; an enemy striking one of ours makes way by itself.
+  struct 挡 {
+    单位* u;
+    plat::Vec2 at, half;
+  };
+  std::vector<挡> 我方;
+  for (auto& ref : 阵营_[1]) {
+    单位* u = ref.get();
+    if (u && !u->已倒下() && !u->node().isGone()) 我方.push_back({u, u->位置(), u->node().rect().size() / 2});
+  }
   // A share of the overlap each step, never all of it at once: they drift apart, not jump.
   const float 份 = std::min(1.0f, 分开快慢 * dt);
   for (size_t k = 0; k < 站.size(); ++k) {
@@ -261,11 +271,29 @@ void 战斗::分开(float dt) {
     const float 距 = e ? (s.at - mark).length() : 0;
     const bool 够得着 = e && 距 <= s.u->射程;
     plat::Vec2 push = s.push;
+    float 压目标 = 0;  // how far it stands on its own mark's label, in y
+    for (const auto& a : 我方) {
+      plat::Vec2 d = s.at - a.at;
+      float ox = s.half.x + a.half.x + 间隙 - std::abs(d.x);
+      float oy = s.half.y + a.half.y + 间隙 - std::abs(d.y);
+      if (ox <= 0 || oy <= 0) continue;
+      if (a.u != e || !够得着) continue;
+      // Our label draws over theirs: it only has to clear the enemy's name, not its bars.
+      const float 要 = d.y >= 0 ? 名字让开上 : 名字让开下;
+      压目标 = std::max(0.0f, 要 - std::abs(d.y));
+    }
     // One that is striking only steps round its mark, at the same distance: it never drifts
-    // out of reach and never pushes back against the others.
+    // out of reach and never pushes back against the others. On its mark's label it steps
+    // round towards above or below, where a label in reach leaves both names clear.
     if (够得着 && 距 > 1) {
       plat::Vec2 切{-(s.at.y - mark.y) / 距, (s.at.x - mark.x) / 距};
       push = 切 * (push.x * 切.x + push.y * 切.y);
+      // In a crowd the others' pushes come first: parting them matters more.
+      if (压目标 > 0 && s.push.length() < 0.01f) {
+        const float dx = s.at.x - mark.x, dy = s.at.y - mark.y;
+        const float 上 = std::abs(dy) > 0.5f ? (dy > 0 ? 1.0f : -1.0f) : 1.0f;
+        push = push + 切 * ((dx < 0 ? -上 : 上) * 压目标);
+      }
     } else if (够得着) {
       continue;
     } else if (e && 距 > 0) {

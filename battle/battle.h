@@ -124,6 +124,11 @@ class 战斗 : public 面板 {
   // Only where they stand changes: one that has its mark in reach keeps it in reach.
   static constexpr float 分开快慢 = 4;    // share of an overlap undone per second of battle
   static constexpr float 间隙 = 6;        // between two labels
+  // An enemy striking one of ours from beside stands this much above or below it at least, so
+  // that our label (drawn over theirs, 92 tall) leaves the enemy's name clear: the name sits
+  // on the upper two thirds of a plate.
+  static constexpr float 名字让开上 = 68;
+  static constexpr float 名字让开下 = 92;
   static constexpr float 边距 = 12;       // between a label and the edge of the field
   void 分开(float dt);
   // An entering enemy whose label would stick out past the field's edge steps in far enough.

@@ -135,9 +135,28 @@ void 战斗胜利::生成道具图标() {
   const float 高 = static_cast<float>(std::min(行数, 可见行数)) * 图标行高 - (行数 > 0 ? 图标行距 : 0.0f);
   视口.rect().sizeDelta.y = std::max(0.0f, 高);
   获取对象("更多收获").setActive(行数 > 可见行数);
-  // A long haul's line takes a smaller hand, so it and the note still clear the buttons.
-  if (auto* t = 获取组件<plat::Text>("收获")) t->fontSize = 行数 > 可见行数 ? 36.0f : 40.0f;
   设文本(*this, "更多收获", 格式化(更多提示, 张数));
+  收获行合身(行数 > 可见行数 ? 36.0f : 40.0f);
+}
+
+// A long haul's line takes a smaller hand, as small as it needs (in whatever language it is
+// drawn), so that it and the note under it stay between the title and the buttons.
+void 战斗胜利::收获行合身(float 字号) {
+  auto* t = 获取组件<plat::Text>("收获");
+  if (!t) return;
+  plat::Node& 内容 = 获取对象("内容");
+  float 余 = 内容.rect().size().y;
+  int 件 = 0;
+  for (const auto& c : 内容.children()) {
+    if (!c->activeSelf()) continue;
+    ++件;
+    if (c.get() == &t->node()) continue;
+    if (auto* 字 = c->get<plat::Text>(); 字 && c->name() == "说明") 余 -= 字->layoutSizes(1).preferred;
+    else 余 -= c->rect().size().y;
+  }
+  余 -= static_cast<float>(std::max(0, 件 - 1)) * 内容行距;
+  t->fontSize = 字号;
+  while (t->fontSize > 最小收获字号 && t->layoutSizes(1).preferred > 余) t->fontSize -= 2;
 }
 
 void 战斗胜利::点击(const std::string& 名称) {

@@ -23,6 +23,7 @@ class 战斗胜利 : public 面板 {
       {"收获列表", 名类::节点, "one tile (picture and pieces) per entry of the spoils"},
       {"更多收获", 名类::文本, "how many entries there are, when they take more than two rows"},
       {"空手", 名类::节点, "shown in place of the tiles when nothing was won"},
+      {"内容", 名类::节点, "the block between the title and the buttons the spoils line must fit in"},
       {"说明", 名类::文本, "what the buttons do, or that nothing was found"},
       {"领取", 名类::按钮, "takes the spoils once and closes"},
       {"双倍领取", 名类::按钮, "takes them twice after a rewarded advert"},
@@ -31,6 +32,8 @@ class 战斗胜利 : public 面板 {
   // The tile grid: five to a row, rows of 190 with 14 between; two rows stand in the window.
   static constexpr int 每行图标 = 5;
   static constexpr int 可见行数 = 2;
+  static constexpr float 内容行距 = 22;       // the content block's spacing, as the template sets it
+  static constexpr float 最小收获字号 = 26;  // the spoils line shrinks no further
   static constexpr float 图标行距 = 14;
   static constexpr float 图标行高 = 190 + 图标行距;
 
@@ -60,5 +63,6 @@ class 战斗胜利 : public 面板 {
   const 行动::收获表& 来源() const;
   std::string 收获行() const;
   void 生成道具图标();
+  void 收获行合身(float 字号);
   bool 已领取_ = false;
 };

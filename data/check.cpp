@@ -1,5 +1,6 @@
 #include "data/check.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -61,6 +62,20 @@ class 检查器 {
   }
 
   bool 有道具(int32_t k) const { return r_.道具字典.contains(k); }
+
+  // What is wrong with drawing an ordinary zombie of level l (hordes, indoor cards), or empty:
+  // the level must exist and hold a zombie that no city leads its horde with.
+  std::string 普通僵尸问题(int32_t l) const {
+    auto 分级 = r_.等级_索引_僵尸.find(l);
+    if (分级 == r_.等级_索引_僵尸.end()) return 格式化("僵尸表里没有 {0} 级僵尸", l);
+    for (const auto& [k, z] : 分级->second) {
+      bool 领主 = false;
+      for (const auto& [i, m] : r_.地图字典)
+        if (std::find(m->领主索引列表.begin(), m->领主索引列表.end(), k) != m->领主索引列表.end()) 领主 = true;
+      if (!领主) return {};
+    }
+    return 格式化("{0} 级僵尸全是领主，普通僵尸抽不到", l);
+  }
 
   void 检查固定道具() {
     for (const auto& f : 固定道具表)
@@ -136,7 +151,7 @@ class 检查器 {
         范围值(卡牌, "数量", k.数量);
         if (auto 级 = 范围值(卡牌, "僵尸等级", k.僵尸等级)) {
           for (int32_t l = 级->最小; l <= 级->最大; ++l)
-            if (!r_.等级_索引_僵尸.contains(l)) 问题(格式化("{0}: 僵尸表里没有 {1} 级僵尸", 卡牌.在("僵尸等级"), l));
+            if (auto p = 普通僵尸问题(l); !p.empty()) 问题(卡牌.在("僵尸等级") + ": " + p);
         }
         return;
       case 2:
@@ -167,7 +182,7 @@ class 检查器 {
       for (const auto& [等级, 数量] : h->僵尸等级_僵尸数量_字典) {
         const 行址 行{r_, &数量, "尸潮分级.xml", 格式化("{0}/{1} 级僵尸", 路径, 等级)};
         范围值(行, "数量", 数量);
-        if (!r_.等级_索引_僵尸.contains(等级)) 问题(格式化("{0}: 僵尸表里没有 {1} 级僵尸", 行.在("僵尸等级"), 等级));
+        if (auto p = 普通僵尸问题(等级); !p.empty()) 问题(行.在("僵尸等级") + ": " + p);
         if (等级 < 撞击最低等级 || 等级 > 撞击最高等级)
           问题(格式化("{0}: 尸潮里的僵尸等级 {1} 超出 {2} 到 {3}，撞过去的收获只认道具 {4} 到 {5}", 行.在("僵尸等级"), 等级,
                       撞击最低等级, 撞击最高等级, 200 + 撞击最低等级, 200 + 撞击最高等级));

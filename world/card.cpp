@@ -1,5 +1,6 @@
 #include "world/card.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/deep_copy.h"
@@ -28,15 +29,31 @@ void 布置柜子(据点2& c, const 地图据点内卡牌刷新规则& r) {
   }
 }
 
+}  // namespace
+
+std::vector<std::shared_ptr<僵尸>> 普通僵尸(int32_t 等级) {
+  const auto& 表 = 资源::单例();
+  std::vector<std::shared_ptr<僵尸>> 同级;
+  auto 分级 = 表.等级_索引_僵尸.find(等级);
+  if (分级 == 表.等级_索引_僵尸.end()) return 同级;
+  for (const auto& [k, z] : 分级->second) {
+    bool 领主 = false;
+    for (const auto& [i, m] : 表.地图字典)
+      if (std::find(m->领主索引列表.begin(), m->领主索引列表.end(), k) != m->领主索引列表.end()) 领主 = true;
+    if (!领主) 同级.push_back(z);
+  }
+  return 同级;
+}
+
+namespace {
+
 void 布置僵尸(据点2& c, const 地图据点内卡牌刷新规则& r) {
   c.惊动概率 = r.惊动概率;
   c.等级 = r.僵尸等级;
   c.个数 = 抽取::范围(r.数量);
   for (int32_t i = 0; i < c.个数; ++i) {
     const int32_t L = 抽取::范围(r.僵尸等级);
-    std::vector<std::shared_ptr<僵尸>> 同级;
-    for (const auto& [k, z] : 资源::单例().僵尸字典)
-      if (z->等级 == L) 同级.push_back(z);
+    const auto 同级 = 普通僵尸(L);
     if (同级.empty()) continue;
     auto z = 深拷贝(同级[抽取::位置(同级.size())]);
     z->名字 = c.名字;

@@ -32,6 +32,11 @@ constexpr int32_t 丢弃物品 = 11;
 constexpr bool 是工作台(int32_t t) { return t >= 种植 && t <= 雨水收集; }
 }  // namespace 卡牌类型
 
+// The ordinary zombies of one level, in the zombie table's order: every row of that level except
+// the horde lords that some city names. A lord appears only leading its own horde, never drawn
+// into an ordinary horde or onto an indoor card under its own name.
+std::vector<std::shared_ptr<僵尸>> 普通僵尸(int32_t 等级);
+
 struct 据点2 {
   using 概率表 = 地图据点内卡牌刷新规则::概率表;
 

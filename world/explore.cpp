@@ -146,8 +146,10 @@ bool 当前层有僵尸(const 玩家& p) {
   if (!j) return b;
   const bool 有僵尸 = 当前层有僵尸(p);
   b.返回据点 = j->当前探索层数 == 0;
+  // A floor's zombies bar the way further down, never the way back: the stairs one came down by
+  // stay open, so a survivor who went down too weak can always climb out again.
   b.去往下层 = j->当前探索层数 < j->层数 - 1 && !有僵尸;
-  b.去往上层 = j->当前探索层数 > 0 && !有僵尸;
+  b.去往上层 = j->当前探索层数 > 0;
   return b;
 }
 

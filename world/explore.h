@@ -57,7 +57,8 @@ bool 返回据点(玩家& p);
 // The cards of the floor the player stands on.
 据点::楼层& 当前楼层(玩家& p);
 bool 当前层有僵尸(const 玩家& p);
-// Which floor buttons the page offers: indoor zombies lock the stairs, never the exit.
+// Which floor buttons the page offers: indoor zombies lock the stairs down, never the way back
+// up nor the exit.
 struct 楼层按钮 {
   bool 返回据点 = false;
   bool 去往下层 = false;

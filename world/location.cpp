@@ -94,15 +94,11 @@ void 据点::生成据点内僵尸卡牌(const 地图据点刷新规则& 规则)
 }
 
 void 据点::生成尸潮队伍(const 尸潮生成规则& s) {
-  const auto& 分级 = 资源::单例().等级_索引_僵尸;
   for (const auto& [L, 范围] : s.僵尸等级_僵尸数量_字典) {
     const int32_t n = 抽取::范围(范围);
-    auto 同级 = 分级.find(L);
-    if (同级 == 分级.end() || 同级->second.empty()) continue;
-    for (int32_t i = 0; i < n; ++i) {
-      auto it = std::next(同级->second.begin(), 抽取::位置(同级->second.size()));
-      僵尸列表.push_back(深拷贝(it->second));
-    }
+    const auto 同级 = 普通僵尸(L);
+    if (同级.empty()) continue;
+    for (int32_t i = 0; i < n; ++i) 僵尸列表.push_back(深拷贝(同级[抽取::位置(同级.size())]));
   }
 }
 

@@ -164,6 +164,11 @@ bool 城市已开放(const 玩家& p, int32_t 地图索引, bool 全地图解锁
   return 全地图解锁 || (地图索引 >= 0 && 地图索引 < p.解锁地图数量);
 }
 
+城市未开 城市未开原因(const 玩家& p, int32_t 地图索引, bool 全地图解锁) {
+  if (城市已开放(p, 地图索引, 全地图解锁)) return 城市未开::已开放;
+  return 地图索引 <= p.解锁地图数量 ? 城市未开::待击败领主 : 城市未开::待前一城;
+}
+
 int32_t 远行小时(const 玩家& p, int32_t 地图索引) {
   const auto& 表 = 资源::单例().地图字典;
   auto it = 表.find(地图索引);
@@ -187,15 +192,15 @@ bool 出发(玩家& p, int32_t 地图索引, bool 全地图解锁) {
 
 bool 远行未完(const 玩家& p) { return p.远行中 || p.地图状态 == 地图状态::路上; }
 
-bool 可以前进(const 玩家& p) {
-  if (!p.载具 || p.载具->油耗 <= 0) return true;
-  return p.背包.at(固定道具::燃油)->数量 > 0;
+bool 油箱空了(const 玩家& p) {
+  if (!p.载具 || p.载具->油耗 <= 0) return false;
+  return p.背包.at(固定道具::燃油)->数量 <= 0;
 }
 
 前进结果 前进(玩家& p, int32_t 小时) {
   if (!远行未完(p) || !p.所在地图) throw std::logic_error("前进: no expedition under way");
   if (小时 < 0) throw std::invalid_argument(格式化("前进: 小时不能是负数 ({0})", 小时));
-  if (!可以前进(p)) return 前进结果::没油;
+  const bool 有油 = !油箱空了(p);
   p.消耗时间(小时, 1, 1);
   p.所在地图->剩余路程 -= 小时;
   // The ten-hour button wears the car before it takes the fuel; the one-hour button the other way.
@@ -206,7 +211,14 @@ bool 可以前进(const 玩家& p) {
     载具扣油(p, 小时);
     载具消耗耐久(p, 小时);
   }
-  const bool 到了 = p.所在地图->剩余路程 <= 0;
+  // The remaining hours are those at the speed the car had when the road was planned. A tank
+  // that runs dry on the way slows the car to speed 1 instead of stopping it: the rest of the
+  // road is planned again at that speed.
+  auto& 剩余 = p.所在地图->剩余路程;
+  if (有油 && 油箱空了(p) && 剩余 > 0 && p.载具->_速度 > 1.0f)
+    剩余 = static_cast<int32_t>(std::min<double>(std::ceil(static_cast<double>(剩余) * p.载具->_速度),
+                                                 std::numeric_limits<int32_t>::max()));
+  const bool 到了 = 剩余 <= 0;
   if (到了) 抵达(p);
   保存();
   return 到了 ? 前进结果::到达 : 前进结果::在路上;

@@ -43,6 +43,10 @@ int32_t 修理载具(玩家& p);
 
 // A city is open when every city is unlocked or it is among the first 解锁地图数量.
 bool 城市已开放(const 玩家& p, int32_t 地图索引, bool 全地图解锁);
+// What keeps a city closed: the next one opens when every lord of the city the player is in
+// has fallen; the ones after it wait for the one before them.
+enum class 城市未开 { 已开放, 待击败领主, 待前一城 };
+城市未开 城市未开原因(const 玩家& p, int32_t 地图索引, bool 全地图解锁);
 // The drive to city 地图索引 in hours at the current vehicle's speed.
 int32_t 远行小时(const 玩家& p, int32_t 地图索引);
 // "出发": the locations of this city are left behind and the expedition starts. False when
@@ -52,10 +56,13 @@ bool 出发(玩家& p, int32_t 地图索引, bool 全地图解锁 = false);
 // An expedition is under way. Either flag says so: a save may carry only one of them, and the
 // main screen shows the road for both.
 bool 远行未完(const 玩家& p);
-// The drive buttons are offered while the vehicle needs no fuel or has some.
-bool 可以前进(const 玩家& p);
-enum class 前进结果 { 没油, 在路上, 到达 };
+// The vehicle burns fuel and the tank is empty: it still drives, at speed 1.
+bool 油箱空了(const 玩家& p);
+enum class 前进结果 { 在路上, 到达 };
 // "前进1小时" / "前进10小时": the full hours pass and wear the car even when fewer were left.
+// The road is counted in hours at the speed it was planned at; a tank that runs dry on the way
+// slows the car to speed 1 instead of stopping it, and the rest of the road is planned again at
+// that speed (its remaining hours × the car's own speed).
 前进结果 前进(玩家& p, int32_t 小时);
 // Arrival, also by "飞过去": the expedition ends in the new city.
 void 抵达(玩家& p);

@@ -30,9 +30,10 @@ constexpr int 读角色间隔小时 = 24;
 // The careful player only: home every day and a half, or sooner when this tired,
 constexpr int 回家间隔小时 = 36;
 constexpr double 回家疲劳比 = 0.45;
-// a horde lord taken on from level 4 + 6 per city reached, and only with this much life,
+// a horde lord taken on from level 4 at home and 10 away from it, and only with this much life
+// (running from a lord that proves too strong is always open),
 constexpr int 领主起始等级 = 4;
-constexpr int 领主每城等级 = 6;
+constexpr int 领主离家等级 = 10;
 constexpr double 打领主生命比 = 0.85;
 // and a city left after this many hours with nothing left to do (when no lord has come).
 constexpr int 无事离城小时 = 120;
@@ -72,7 +73,7 @@ class 机器人 {
   bool 远行中();
   bool 据点列表();
   bool 据点内();
-  bool 世界地图出发();
+  bool 世界地图出发(int 方向 = 1);  // to the next city (or, with -1, back to the one before)
   bool 照顾身体();  // eats, drinks, heals through the backpack when a bar is low
   bool 背包整理();  // equips the best weapon and armour; the careful player also absorbs rare items
   bool 加点();      // careful: spends points on the character sheet
@@ -100,6 +101,8 @@ class 机器人 {
   // Building cards of this city it has been through (title and distance), and how often.
   std::map<std::string, int> 去过_;
   std::string 当前据点_;
+  std::string 当前据点键_;              // the building it is in, by title and distance
+  std::set<std::string> 固定点_;        // buildings of this city with fixtures it tends
   std::set<int> 已搜楼层_;
   std::set<std::string> 丢下_;      // items it dropped for weight
   std::set<std::string> 试过的车_;  // vehicles it swapped to (or was refused)
@@ -114,6 +117,7 @@ class 机器人 {
   bool 领主战_ = false;   // the battle under way is against a horde lord
   bool 本城领主_ = false;  // a lord of the city it is in has fallen to it
   int 无事可做起_ = -1;    // the hour since which the city has had nothing left to do
+  int 到城小时_ = 0;       // the hour it arrived in the city it is in
   int 上次死亡小时_ = -1, 同时死亡_ = 0;  // deaths in a row at one hour (--revive)
   int 战斗秒_ = 0;        // seconds of the battle under way
   bool 必战_ = false;     // the battle under way could not be avoided

@@ -179,15 +179,17 @@ bool 机器人::远行中() {
       if (!s_.有("远行页面")) {
         当前城市_ = 目的城市_;
         本城领主_ = false;
+        到城小时_ = s_.生存小时();
         无事可做起_ = -1;
         结果_.城市 = std::max(结果_.城市, 当前城市_);
         去过_.clear();
+        固定点_.clear();
         s_.等(30);
       }
       return true;
     }
-  // Out of fuel on the road: only the advert airdrop moves the car now. A player who watches
-  // adverts to go on (--revive) takes it.
+  // The drive buttons never go off (an empty tank rolls on at speed 1); should they, a player
+  // who watches adverts to go on (--revive) takes the airdrop.
   if (复活_ && s_.可按("油桶空投")) return 看广告按("油桶空投");
   记下发现("stranded", "on an expedition without fuel; only the advert buttons move on (\"" +
                           s_.文本("远行路程") + "\")");
@@ -195,9 +197,9 @@ bool 机器人::远行中() {
   return s_.按("休息10小时");
 }
 
-bool 机器人::世界地图出发() {
-  const int next = 当前城市_ + 1;
-  if (next > 7) return false;
+bool 机器人::世界地图出发(int 方向) {
+  const int next = 当前城市_ + 方向;
+  if (next > 7 || next < 0) return false;
   if (!s_.按("地图")) return false;
   s_.等(5);
   const std::string city = std::to_string(next);
@@ -302,6 +304,9 @@ bool 机器人::卸货() {
       const std::string t = s_.文本("道具介绍文本");
       if (pass == 0 && 是否谨慎() && tab == 4 && (含(t, "零件") || 含(t, "建材") || 含(t, "材料") || 含(t, "汽油") || 含(t, "燃油")))
         continue;
+      // Weapons wear out and the next city may have none: the careful player keeps its spares
+      // while there is anything else to leave behind.
+      if (pass == 0 && 是否谨慎() && tab == 3 && 项(t, "伤害") > 0) continue;
       if (!屏幕::文本(tile->find("已装备文本")).empty()) continue;
       const int w = 读数(t, "总重量：").value_or(0);
       if (w > most) most = w, heaviest = tile.get();
@@ -330,14 +335,22 @@ bool 机器人::卸货() {
 
 bool 机器人::背包整理() {
   上一动作_ = "kit";
-  // The strongest weapon and armour it can carry, by what their details say.
+  // The strongest weapon and armour it can carry, by what their details say. The careful player
+  // weighs a weapon as the skill notes explain: damage grows with the skill that wields it, and
+  // a slow weapon hits less often.
   for (const char* kind : {"伤害", "防御"}) {
     用背包(3, [&](const std::string& t) {
       const int v = 项(t, kind);
       if (v <= 0) return 0;
+      const bool ranged = 含(t, "射击需求");
       const int melee = 项(t, "近战需求"), shoot = 项(t, "射击需求");
       if (melee > 近战_ || shoot > 射击_) return 0;
-      return v;
+      if (!是否谨慎() || std::string(kind) != "伤害") return v;
+      const auto at = t.find(std::string("冷却") + 全角空格);
+      const double cd = at == std::string::npos ? 1.0 : std::max(0.2, std::atof(t.c_str() + at + std::string("冷却").size() + 3));
+      const double skill = ranged ? 射击_ : 近战_;
+      const double hit = v * (1.0 + skill / (skill + 100.0)) - (2 + 当前城市_);  // what a zombie's hide lets through
+      return std::max(1, int(100.0 * std::max(1.0, hit) / cd));
     }, 1);
   }
   // Rare finds are enhancement points; the naive player never thinks of them.
@@ -477,6 +490,8 @@ bool 机器人::据点列表() {
     背包整理();
     return true;
   }
+  // The toast says so when the load is what refused a trip (the shown figures are rounded).
+  if (上一动作_ != "drop the heaviest" && 含(s_.弹条(), "负重已满")) 背包满_ = true;
   if (超载() || 背包满_) return 卸货() || true;
   if (是否谨慎() && 修车()) return true;
   auto cards = s_.卡牌列表();
@@ -485,6 +500,7 @@ bool 机器人::据点列表() {
   // Hordes on the map. The careful player lets a lord wait (bypassed, it might not come back
   // before the city is full) until it is strong enough, or has nothing else left to do.
   plat::Node* 领主 = nullptr;
+  plat::Node* 绕过领主 = nullptr;
   auto 打 = [&](plat::Node* go, const std::string& title) {
     上一动作_ = "前往消灭 " + title;
     战斗秒_ = 0;
@@ -499,9 +515,10 @@ bool 机器人::据点列表() {
     const bool lord = 含(图片(k), "boss");
     const int level = 读数(k.标题, "").value_or(0) > 0 ? 读数(k.标题, "").value_or(0) : std::atoi(k.标题.c_str());
     if (lord && 是否谨慎()) {
-      if (等级_ >= 领主起始等级 + 领主每城等级 * 当前城市_ && 生命比 > 打领主生命比) return 打(go, k.标题);
+      if (等级_ >= (当前城市_ == 0 ? 领主起始等级 : 领主离家等级) && 生命比 > 打领主生命比) return 打(go, k.标题);
       if (生命比 >= 0.5) {
         领主 = go;
+        绕过领主 = k.可按按钮("绕过尸潮");
         continue;
       }
     } else if (战斗可胜(level)) {
@@ -523,6 +540,7 @@ bool 机器人::据点列表() {
       auto slash = at == std::string::npos ? at : mine.find('/', at);
       return slash == std::string::npos ? 0 : std::atoi(mine.c_str() + slash + 1);
     }();
+    const int load = 读数(mine, "载重：").value_or(0);
     const double speed = [&] {
       auto at = mine.find("速度：");
       return at == std::string::npos ? 1.0 : std::atof(mine.c_str() + at + std::string("速度：").size());
@@ -534,6 +552,8 @@ bool 机器人::据点列表() {
       const auto at = k.介绍.find("速度：");
       const double v = at == std::string::npos ? 0 : std::atof(k.介绍.c_str() + at + std::string("速度：").size());
       const int fuel = 读数(k.介绍, "油耗：").value_or(0);
+      // Never onto a vehicle too small for what it carries now.
+      if (room < load + load / 5) continue;
       if ((room > cap * 6 / 5 && fuel == 0) || v >= speed * 2) {
         试过的车_.insert(k.标题);
         上一动作_ = "替换 " + k.标题;
@@ -559,13 +579,30 @@ bool 机器人::据点列表() {
           return true;
         }
   }
+  // A building is known by its title and distance.
+  auto 去过键 = [](const 卡牌& k) { return k.标题 + "#" + 屏幕::文本(k.节点->find("背景/介绍/路程/划掉小时")); };
+  // Away from home, the buildings where it found a rain barrel, a plot or a stove serve as one:
+  // back there as often, to collect and cook.
+  if (是否谨慎() && !固定点_.empty() && now - 上次回家小时_ >= 回家间隔小时) {
+    for (const auto& k : cards)
+      if (plat::Node* go = k.可按按钮("前往探索"); go && 固定点_.count(去过键(k))) {
+        上一动作_ = "back to " + k.标题;
+        上次回家小时_ = now;
+        当前据点_ = k.标题;
+        当前据点键_ = 去过键(k);
+        已搜楼层_.clear();
+        本次不再按_.clear();
+        s_.按(go);
+        s_.等(12);
+        return true;
+      }
+  }
   if (S.比() < 本风格().休息疲劳比) {
     上一动作_ = "休息10小时";
     return s_.按("休息10小时");
   }
 
-  // The least visited building, nearest first. A building is known by its title and distance.
-  auto 去过键 = [](const 卡牌& k) { return k.标题 + "#" + 屏幕::文本(k.节点->find("背景/介绍/路程/划掉小时")); };
+  // The least visited building, nearest first.
   const 卡牌* best = nullptr;
   int bestVisits = INT_MAX, bestHours = INT_MAX;
   for (const auto& k : cards) {
@@ -580,6 +617,7 @@ bool 机器人::据点列表() {
     无事可做起_ = -1;
     上一动作_ = "前往探索 " + best->标题;
     当前据点_ = best->标题;
+    当前据点键_ = 去过键(*best);
     已搜楼层_.clear();
     本次不再按_.clear();
     s_.按(best->可按按钮("前往探索"));
@@ -589,11 +627,30 @@ bool 机器人::据点列表() {
   if (s_.可按("探索10小时")) {
     return 按下("探索10小时", 30);
   }
-  if (领主) return 打(领主, "lord (nothing else left)");
+  // Nothing left but a lord too strong for it: away from home, a careful player with the next
+  // city open goes on there (fresh cabinets; another city's lord may suit it better), and
+  // otherwise takes the lord on once it is rested and whole.
+  if (领主 && 是否谨慎() && 当前城市_ > 0) {
+    // A standing horde stops the exploring: in a city still young it goes round the lord (it
+    // comes back later) to see what else the city holds.
+    if (绕过领主 && now - 到城小时_ < 2 * 无事离城小时) {
+      上一动作_ = "绕过尸潮 (lord too strong yet)";
+      s_.按(绕过领主);
+      s_.等(5);
+      return true;
+    }
+    if (世界地图出发()) return true;
+  }
+  // Resting gives no life back, and the wounds a lord takes stay with it: with nothing else left,
+  // the careful player goes at it again while it still has the strength to run.
+  if (领主 && (!是否谨慎() || 当前城市_ == 0 || 生命比 >= 0.6)) return 打(领主, "lord (nothing else left)");
   // The careful player leaves a city once its lord has fallen (beyond city 0 the next city opens
   // only then anyway), or when a lord never came in the days the city had nothing left.
   if (无事可做起_ < 0) 无事可做起_ = now;
   if (是否谨慎() && (本城领主_ || now - 无事可做起_ >= 无事离城小时) && 世界地图出发()) return true;
+  // Stripped bare, its lord still standing and the road on still closed: rather than starve here,
+  // back to the city before, whose cabinets and hordes are new again.
+  if (是否谨慎() && 当前城市_ > 0 && now - 无事可做起_ >= 24 && 世界地图出发(-1)) return true;
   上一动作_ = "休息10小时 (nothing left)";
   return s_.按("休息10小时");
 }
@@ -624,18 +681,24 @@ bool 机器人::据点内() {
     return ok;
   };
 
-  // Zombies on the floor lock it: fight them, or (careful) leave when they are too strong.
+  // Zombies on the floor bar the way down: fight them, or leave when they are too strong, out
+  // of the building from the ground floor, back up the stairs from a lower one.
   for (const auto& k : cards)
     if (plat::Node* atk = k.可按按钮("发起攻击")) {
       const int level = 读数(k.介绍, "等级：").value_or(1);
-      if (战斗可胜(level) || !s_.可按("返回据点")) {
+      const bool 可走 = s_.可按("返回据点") || s_.可按("去往上层");
+      if (战斗可胜(level) || !可走) {
         战斗秒_ = 0;
-        必战_ = !s_.可按("返回据点");
+        必战_ = !可走;
         领主战_ = false;
         return press(atk, "发起攻击 " + k.标题);
       }
-      上一动作_ = "leave (zombies too strong)";
-      return s_.按("返回据点");
+      已搜楼层_.insert(floor);  // not to come down into them again on this visit
+      if (s_.可按("返回据点")) {
+        上一动作_ = "leave (zombies too strong)";
+        return s_.按("返回据点");
+      }
+      return 按下("去往上层", 12);
     }
 
   // Tired: a bed if the floor has one.
@@ -653,6 +716,10 @@ bool 机器人::据点内() {
         本次不再按_.insert(k.标题 + "/烹饪");
         return 下厨(cook);
       }
+
+  if (是否谨慎() && 当前据点_ != "家" && !当前据点键_.empty())
+    for (const auto& k : cards)
+      if (k.可按按钮("领取") || k.可按按钮("布置") || k.可按按钮("烹饪")) 固定点_.insert(当前据点键_);
 
   if (是否谨慎()) {
     for (const auto& k : cards) {
@@ -683,8 +750,8 @@ bool 机器人::据点内() {
   if (!背包满_)
     for (const auto& k : cards)
       if (plat::Node* search = k.可按按钮("搜索十次")) {
-        // A search may wake the floor's zombies; below the ground floor there is no running from them.
-        必战_ = floor > 1;
+        // A search may wake the floor's zombies; running from them leads back up the stairs.
+        必战_ = false;
         战斗秒_ = 0;
         return press(search, "搜索十次 " + k.标题);
       }

@@ -248,7 +248,7 @@ int main(int argc, char** argv) {
   }
   std::vector<bot::对局结果> all;
   for (auto& [seed, r] : results) all.push_back(r);
-  std::cout << bot::汇总(all) << "\n";
+  std::cout << bot::汇总(all) << "\n" << bot::分城汇总(all);
   if (!a.报告.empty()) {
     std::ofstream f(plat::Resources::utf8Path(a.报告));
     if (!f) {

@@ -70,6 +70,33 @@ std::string 汇总(const std::vector<对局结果>& rs) {
   return o.str();
 }
 
+std::string 分城汇总(const std::vector<对局结果>& rs) {
+  int top = 0;
+  for (const auto& r : rs) top = std::max(top, r.城市);
+  std::ostringstream o;
+  for (int c = 0; c <= top && !rs.empty(); ++c) {
+    int reached = 0;
+    std::vector<double> days;
+    std::vector<std::pair<std::string, int>> ends;  // in the order they first appear
+    for (const auto& r : rs) {
+      if (r.城市 >= c) ++reached;
+      if (r.城市 != c) continue;
+      days.push_back(r.天数);
+      auto it = std::find_if(ends.begin(), ends.end(), [&](const auto& e) { return e.first == r.结束原因; });
+      if (it == ends.end()) ends.emplace_back(r.结束原因, 1);
+      else ++it->second;
+    }
+    o << "city " << c << ": reached " << reached << "/" << rs.size() << ", ended here " << days.size();
+    if (!days.empty()) {
+      o << " (median " << 一位小数(分位(days, 0.5)) << " days:";
+      for (const auto& [why, n] : ends) o << " " << why << " " << n;
+      o << ")";
+    }
+    o << "\n";
+  }
+  return o.str();
+}
+
 void 写CSV(std::ostream& o, const std::vector<对局结果>& rs) {
   o << "seed,style,days,ended_by,cities,lords,level,friends\n";
   for (const auto& r : rs)

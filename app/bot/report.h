@@ -26,6 +26,10 @@ struct 对局结果 {
 std::string 单局行(const 对局结果& r);
 // Median and quartiles of days, share of games that reached city 1.
 std::string 汇总(const std::vector<对局结果>& rs);
+// One line per city some game reached: how many games got there, and of the games that ended
+// there the median days and what ended them ("city 2: reached 7/10, ended here 3 (median 88.1
+// days: death 3)").
+std::string 分城汇总(const std::vector<对局结果>& rs);
 // CSV with the header seed,style,days,ended_by,cities,lords,level,friends.
 void 写CSV(std::ostream& o, const std::vector<对局结果>& rs);
 // The one-line form a child process hands back to the parent, and its reading.

@@ -106,17 +106,9 @@ bool 屏幕::可按(const std::string& 选择器) const {
 }
 
 void 屏幕::滚入视野(plat::Node* n) {
-  for (int i = 0; i < 8; ++i) {
-    auto* sv = n->parent() ? n->parent()->getInParent<plat::ScrollView>() : nullptr;
-    if (!sv || !sv->viewport()) return;
-    const plat::Rect vp = sv->viewport()->rect().worldRect();
-    const plat::Rect r = n->rect().worldRect();
-    const float margin = std::min(r.h, vp.h / 2);
-    const float cy = r.center().y;
-    if (cy - margin / 2 >= vp.y && cy + margin / 2 <= vp.yMax()) return;
-    驱动_.wheel(vp.center(), (cy - vp.center().y) / sv->scrollSensitivity);
-    驱动_.frames(20);
-  }
+  // The lists a control is in scroll to show it, as a finger swipes; the same step the driver
+  // scripts take before a press.
+  驱动_.scrollTo(*n);
 }
 
 bool 屏幕::按(plat::Node* n) {

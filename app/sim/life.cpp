@@ -417,8 +417,8 @@ void 模拟人生::远行() {
     行动::休息(p_, 10);
     return;
   }
-  if (!行动::可以前进(p_)) {
-    // The expedition page's fuel airdrop after its advert: the only way on without fuel.
+  if (行动::油箱空了(p_)) {
+    // The expedition page's fuel airdrop after its advert: faster than rolling on at speed 1.
     行动::油桶空投(p_);
     ++空投_;
   }

@@ -98,9 +98,13 @@ Catalogue Catalogue::fromMo(std::string_view b) {
     c.entries_.emplace(std::string(id), std::string(str));
   }
   // Entries with placeholders also match texts already filled in.
-  for (const auto& [key, value] : c.entries_) {
-    if (key.find('\x04') != std::string::npos || key.find('{') == std::string::npos) continue;
+  for (const auto& [entry, value] : c.entries_) {
+    // "制作时间：{0}h" in the kitchen's context fills in as the kitchen's, never as a workbench's.
+    const std::size_t cut = entry.find('\x04');
+    const std::string_view key = cut == std::string::npos ? std::string_view(entry) : std::string_view(entry).substr(cut + 1);
+    if (key.find('{') == std::string::npos) continue;
     Pattern p;
+    if (cut != std::string::npos) p.context = entry.substr(0, cut);
     bool ok = true, foreign = false;
     std::string lit;
     for (std::size_t i = 0; i < key.size() && ok;) {
@@ -147,13 +151,13 @@ const std::string* Catalogue::find(std::string_view source, std::string_view con
   return it == entries_.end() ? nullptr : &it->second;
 }
 
-std::optional<std::string> Catalogue::matchPatterns(std::string_view line, int depth) const {
+std::optional<std::string> Catalogue::matchPatterns(std::string_view line, int depth, std::string_view context) const {
   // Several patterns may fit ("消耗：{0}食材" and "消耗：10{0}" both fit "消耗：10优质食材"): the
   // one that leaves the least Chinese behind wins, then the one sorted first.
   std::optional<std::string> best;
   std::size_t bestLeft = 0;
   for (const Pattern& p : patterns_) {
-    if (p.literal > line.size()) continue;
+    if (p.literal > line.size() || p.context != context) continue;
     std::vector<std::string_view> args(p.pieces.size());
     // Each placeholder takes the shortest non-empty run up to the next literal that lets the
     // rest match.
@@ -215,8 +219,13 @@ std::optional<std::string> Catalogue::matchPatterns(std::string_view line, int d
   return best;
 }
 
-std::string Catalogue::translateLine(std::string_view line, int depth) const {
+std::string Catalogue::translateLine(std::string_view line, int depth, std::string_view context) const {
   if (line.empty()) return {};
+  if (!context.empty()) {
+    if (const std::string* t = find(line, context)) return *t;
+    if (depth < kMaxDepth)
+      if (auto m = matchPatterns(line, depth, context)) return *m;
+  }
   if (const std::string* t = find(line)) return *t;
   if (depth < kMaxDepth)
     if (auto m = matchPatterns(line, depth)) return *m;
@@ -280,13 +289,13 @@ std::string Catalogue::translateList(std::string_view line) const {
 std::string Catalogue::translate(std::string_view source, std::string_view context) const {
   if (!context.empty())
     if (const std::string* t = find(source, context)) return *t;
-  if (source.find('\n') == std::string_view::npos) return translateLine(source, 0);
+  if (source.find('\n') == std::string_view::npos) return translateLine(source, 0, context);
   if (const std::string* t = find(source)) return *t;
   if (auto m = matchPatterns(source, 0)) return *m;
   std::string out;
   for (std::size_t at = 0;;) {
     std::size_t nl = source.find('\n', at);
-    out += translateLine(source.substr(at, nl == std::string_view::npos ? std::string_view::npos : nl - at), 0);
+    out += translateLine(source.substr(at, nl == std::string_view::npos ? std::string_view::npos : nl - at), 0, context);
     if (nl == std::string_view::npos) break;
     out += '\n';
     at = nl + 1;

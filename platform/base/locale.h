@@ -55,10 +55,11 @@ class Catalogue {
     std::size_t literal = 0;  // bytes of literal text
     std::size_t lead = 0;     // bytes of the literal the pattern opens with
     const std::string* translation = nullptr;
+    std::string context;  // empty: any text; else only a label of that context
   };
-  std::string translateLine(std::string_view line, int depth) const;
+  std::string translateLine(std::string_view line, int depth, std::string_view context = {}) const;
   std::string translateList(std::string_view line) const;
-  std::optional<std::string> matchPatterns(std::string_view line, int depth) const;
+  std::optional<std::string> matchPatterns(std::string_view line, int depth, std::string_view context = {}) const;
 
   std::unordered_map<std::string, std::string> entries_;  // key: context "\x04" source, or source
   std::vector<Pattern> patterns_;

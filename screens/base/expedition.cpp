@@ -42,12 +42,14 @@ void 远行页面::更新远行UI() {
 
 void 远行页面::判断玩家油量() {
   auto p = 对局::单例().玩家();
-  const bool 能开 = p && 行动::可以前进(*p);
+  // An empty tank slows the car to speed 1; it never stops it, so the drive buttons always
+  // take presses. The label above them says which way the car is going.
+  const bool 能开 = p != nullptr;
+  const bool 空 = p && 行动::油箱空了(*p);
   for (const char* 名 : {"前进1小时", "前进10小时"}) 设按钮可用(获取对象(名), 能开);
-  // Greyed buttons alone do not say why; the label above them does.
   if (auto* t = 获取组件<plat::Text>("前进标签")) {
-    t->setText(能开 ? 前进说明 : 没油说明);
-    t->color = plat::Color::hex(能开 ? "#9aa0a6" : "#c94a3b");
+    t->setText(空 ? 没油说明 : 前进说明);
+    t->color = plat::Color::hex(空 ? "#c94a3b" : "#9aa0a6");
   }
 }
 
@@ -88,7 +90,8 @@ void 远行页面::点击(const std::string& 名称) {
 
 void 远行页面::前进(int32_t 小时) {
   auto p = 对局::单例().玩家();
-  if (!p || 行动::前进(*p, 小时) == 行动::前进结果::没油) return;
+  if (!p) return;
+  行动::前进(*p, 小时);
   判断玩家油量();
   判断远行结束();
 }

@@ -29,7 +29,7 @@ class 远行页面 : public 面板 {
   static constexpr const char* 据点列表模板 = "预制体/主页/主页据点";
   static constexpr const char* 城市音乐 = "游戏配乐/主页面城市据点内";
   static constexpr const char* 前进说明 = "继续开车（每小时耗油，并损耗1点耐久）";
-  static constexpr const char* 没油说明 = "没有燃油了：看广告要一次油桶空投";
+  static constexpr const char* 没油说明 = "没有燃油了：以速度1慢慢开，或看广告空投燃油";
 
   void 初始化();
   void 更新远行UI();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/children.h"
+#include "core/disabled_look.h"
 #include "core/events.h"
 #include "core/format.h"
 #include "core/panel_registry.h"
@@ -10,7 +11,6 @@
 #include "core/ui.h"
 #include "data/context.h"
 #include "platform/base/settings.h"
-#include "platform/ui/fade_group.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text.h"
 #include "world/game_in_play.h"
@@ -45,10 +45,14 @@ void 地图脚本::更新地图UI() {
   for (const auto& [c, m] : 资源::单例().地图字典) {
     if (c < 0 || c >= 城市数) continue;
     auto& 城 = 获取对象(std::to_string(c));
-    const bool 开 = 行动::城市已开放(*p, c, 全开);
-    if (auto* f = 城.get<plat::FadeGroup>()) f->alpha = 开 ? 1.0f : 锁定透明度;
+    const auto 未开 = 行动::城市未开原因(*p, c, 全开);
+    const bool 开 = 未开 == 行动::城市未开::已开放;
+    设按钮可用(城, 开);
     设文本(城, "名称", m->名字, 模板);
-    设文本(城, "车程", 格式化("车程 {0}h", 行动::远行小时(*p, c)), 模板);
+    设文本(城, "车程",
+           开 ? 格式化("车程 {0}h", 行动::远行小时(*p, c))
+              : std::string(未开 == 行动::城市未开::待击败领主 ? 待击败领主提示 : 待前一城提示),
+           模板);
     if (auto* 锁 = 城.find("锁")) 锁->setActive(!开);
     if (auto* 当前 = 城.find("当前")) 当前->setActive(c == 所在);
   }

@@ -1,6 +1,6 @@
 #pragma once
-// 地图脚本: the world map over the main screen. Eight cities, open ones bright and locked ones
-// faint; a tap on an open city shows its details box (the base hours struck through, the
+// 地图脚本: the world map over the main screen. Eight cities, open ones bright and closed ones
+// greyed with what opens them; a tap on an open city shows its details box (the base hours struck through, the
 // hours at this vehicle's speed, the boss hint, and what the player leaves behind), and
 // "出发" sets out: the expedition page takes the scene area and this panel closes.
 
@@ -34,7 +34,9 @@ class 地图脚本 : public 面板 {
   static constexpr const char* 远行模板 = "预制体/主页/远行页面";
   static constexpr const char* 远行音乐 = "游戏配乐/远行页面背景音乐";
   static constexpr const char* 解锁提示 = "击败boss解锁下一等级城市";
-  static constexpr float 锁定透明度 = 0.2f;
+  // A closed city's card says what opens it, in place of the drive.
+  static constexpr const char* 待击败领主提示 = "击败领主后开放";
+  static constexpr const char* 待前一城提示 = "前一座城开放后";
 
   int32_t 地图索引 = 0;   // the city picked
   int32_t 剩余路程 = 0;   // its drive in hours at the current speed

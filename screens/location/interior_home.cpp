@@ -254,7 +254,7 @@ void 据点内页面::生成套餐概率面板(const std::shared_ptr<据点2>& r
     文本(*w, "背景/材料价值提醒")->setText(厨房标题[v]);
     const auto P = 行动::成品概率(*p, *r, v);
     std::string s = 格式化("消耗：10{0}\n", 资源::单例().道具字典.at(材料)->名字) +
-                    格式化("制作时间：{0}h\n", 固定计时::厨房制作时间[v]);
+                    格式化("制作时间：{0}h\n", 固定计时::厨房制作时间[v]);  // msgctxt 厨房 (cooking, not crafting)
     for (int32_t k = 0; k < 行动::菜肴等级数; ++k) s += std::string(k ? "\n" : "") + 格式化("{0}：{1}", 菜肴标签[k], 百分比(P[k]));
     文本(*w, "背景/成品概率")->setText(s + "\n");
     plat::Node* 一次 = w->find("背景/烹饪按钮");

@@ -1,5 +1,6 @@
 #include "screens/player/front_page.h"
 
+#include "core/disabled_look.h"
 #include "core/events.h"
 #include "core/format.h"
 #include "core/panel_registry.h"
@@ -9,7 +10,6 @@
 #include "platform/base/app_services.h"
 #include "platform/base/log.h"
 #include "platform/base/settings.h"
-#include "platform/ui/fade_group.h"
 #include "platform/ui/text.h"
 #include "world/game_in_play.h"
 #include "world/save_data.h"
@@ -49,7 +49,12 @@ void 首页::初始化() {
   }
   音效::单例().播放背景音乐(背景音乐);
   获取对象("开发人员页面").rect().anchoredPosition = 隐藏位置;
-  if (auto* 渐隐 = 获取对象("继续游戏").get<plat::FadeGroup>()) 渐隐->alpha = 有存档() ? 1.0f : 无存档透明度;
+  // Without a slot it cannot be pressed, and says why; its label moves up for the reason.
+  const bool 能继续 = 有存档();
+  plat::Node& 继续 = 获取对象("继续游戏");
+  设按钮可用(继续, 能继续);
+  继续.find("无存档提示")->setActive(!能继续);
+  继续.find("文字")->rect().setOffsetMin({0, 能继续 ? 0.0f : 36.0f});
   显示();
   rect().localScale = {1, 1};
   node().setAsLastSibling();

@@ -13,7 +13,7 @@ class 首页 : public 面板 {
   static constexpr const char* 模板 = "预制体/首页";
   static constexpr 界面名 界面名称表[] = {
       {"新建游戏", 名类::按钮, "opens the new-game screen beside the page"},
-      {"继续游戏", 名类::按钮, "opens the save list; faded and inert without slots"},
+      {"继续游戏", 名类::按钮, "opens the save list; greyed, with the reason, without slots"},
       {"开发人员", 名类::按钮, "shows the developer page"},
       {"开发人员页面", 名类::节点, "the developer page, moved in and out of view"},
       {"版本号", 名类::文本, "the game's version on the developer page"},
@@ -26,7 +26,6 @@ class 首页 : public 面板 {
   static constexpr const char* 背景音乐 = "游戏配乐/主页面城市据点内";
   // Global settings the other screens read as ints, created with 0 at start-up.
   static constexpr const char* 全局设置[] = {"全地图解锁", "广告播放次数", 免广告设置键};
-  static constexpr float 无存档透明度 = 0.2f;
   static constexpr const char* 加群失败提示 = "没能打开群链接，请稍后再试";
 
   // Also the listener of "回首页": the page alone on its layer, on top, with its music.

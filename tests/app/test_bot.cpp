@@ -111,6 +111,9 @@ TEST(机器人报告, 汇总和表格) {
   }
   EXPECT_EQ(bot::汇总(rs), "games 5: days median 30.0, quartiles 20.0 / 40.0; reached city 1: 2/5 (40%); "
             "beat city 0's lord and reached city 1: 2/5 (40%)");
+  EXPECT_EQ(bot::分城汇总(rs),
+            "city 0: reached 5/5, ended here 3 (median 20.0 days: death 3)\n"
+            "city 1: reached 2/5, ended here 2 (median 45.0 days: death 1 days 1)\n");
   std::ostringstream csv;
   bot::写CSV(csv, {rs[0], rs[4]});
   EXPECT_EQ(csv.str(),

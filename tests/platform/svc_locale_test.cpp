@@ -67,6 +67,8 @@ Catalogue sample() {
       {"消耗：{0}", "Cost: {0}"},
       {"优质食材", "Fine ingredients"},
       {"第一行\n第二行", "One paragraph"},
+      {"制作时间：{0}h", "Crafting time: {0}h"},
+      {"厨房\x04" "制作时间：{0}h", "Cooking time: {0}h"},
   }));
 }
 
@@ -96,6 +98,11 @@ TEST(Catalogue, ContextPicksTheOtherTranslation) {
   const Catalogue c = sample();
   EXPECT_EQ(c.translate("开始", "界面"), "Begin");
   EXPECT_EQ(c.translate("开始", "没有这个"), "Start");  // an unknown context falls back
+  // A pattern of the label's context fills in before the shared one, line by line too; the
+  // other lines still find theirs without it.
+  EXPECT_EQ(c.translate("制作时间：4h"), "Crafting time: 4h");
+  EXPECT_EQ(c.translate("制作时间：4h", "厨房"), "Cooking time: 4h");
+  EXPECT_EQ(c.translate("消耗：10优质食材\n制作时间：4h\n", "厨房"), "Cost: 10 Fine ingredients\nCooking time: 4h\n");
   ASSERT_NE(c.find("开始", "界面"), nullptr);
 }
 

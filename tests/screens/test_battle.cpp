@@ -669,6 +669,56 @@ TEST_F(站位测试, 同一处进场的散开够得着的仍够得着走着的�
   EXPECT_EQ(分开的, 3) << "no two of them left on one spot";
 }
 
+// A zombie striking the player from beside steps round it, still in reach, until the
+// player's label (drawn over it) leaves the zombie's name clear; one from below as well.
+TEST_F(站位测试, 从旁边打玩家的绕到上下名字露出来) {
+  尸潮(0);
+  开战(0);
+  b->僵尸列表.push_back(新僵尸(1000, 0));
+  b->待命敌人数量 = 1;
+  驱动.frames(1);
+  auto* 玩家 = b->玩家();
+  ASSERT_FALSE(敌人们().empty());
+  auto* 尸 = 敌人们().front();
+  for (plat::Vec2 旁 : {plat::Vec2{95, 0}, plat::Vec2{-95, -20}}) {
+    尸->node().rect().setPosition(玩家->位置() + 旁);
+    ASSERT_TRUE(框(玩家->node()).overlaps(框(*尸->node().find("名字")))) << "starts covered";
+    走(3.0f);
+    EXPECT_LE((尸->位置() - 玩家->位置()).length(), 尸->射程) << 旁.x;
+    EXPECT_FALSE(框(玩家->node()).overlaps(框(*尸->node().find("名字")))) << 旁.x;
+  }
+}
+
+// The party's rows stand far enough apart that a number below a front-row label clears the
+// label of the row behind it.
+TEST_F(站位测试, 前排队友的伤害数字不碰后排的牌子) {
+  for (int i = 0; i < 8; ++i) {
+    auto n = 幸存者();
+    n->名称 = "队友" + std::to_string(i);
+    p->参战npc.insert(100 + i, n);
+    p->npc列表.insert(100 + i, n);
+  }
+  尸潮(0);
+  开战(0);
+  走(3.0f);  // into their slots
+  for (int 前 : {0, 1, 2, 3, 4, 5}) {
+    auto* 前排 = b->槽位(前).child(0)->get<单位>();
+    auto* 后排 = b->槽位(前 + 3).child(0)->get<单位>();
+    ASSERT_NE(前排, nullptr);
+    ASSERT_NE(后排, nullptr);
+    前排->被攻击(1);
+    plat::Node* t = nullptr;
+    for (auto& 层 : b->战场().children())
+      for (auto& c : 层->children())
+        if (c->get<受伤文字>()) t = c.get();
+    ASSERT_NE(t, nullptr);
+    plat::Rect r = 框(*t);
+    plat::Rect 全程 = plat::Rect::fromMinMax(r.min(), r.max() + plat::Vec2{100, 25});
+    EXPECT_FALSE(全程.overlaps(框(后排->node()))) << "slot " << 前;
+    t->destroy();
+  }
+}
+
 TEST_F(站位测试, 名字和伤害数字都在场内且不压名字) {
   尸潮(0);
   开战(0);

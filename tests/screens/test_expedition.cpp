@@ -43,13 +43,15 @@ class 远行测试 : public 存档测试 {
   }
   std::string 路程() const { return 驱动.text("远行路程"); }
   int32_t 燃油() const { return p->背包.at(固定道具::燃油)->数量; }
-  // Both drive buttons agree: taking presses and drawn so, or greyed and neither.
-  bool 能开(远行页面& page) const {
-    const bool a = 驱动.enabled("前进1小时"), b = 驱动.enabled("前进10小时");
-    EXPECT_EQ(a, b);
-    EXPECT_EQ(显示为禁用(page.获取对象("前进1小时")), !a);
-    EXPECT_EQ(驱动.text("前进标签"), a ? 远行页面::前进说明 : 远行页面::没油说明);
-    return a;
+  // Both drive buttons take presses and are drawn full, with or without fuel; true when the
+  // label above them says the tank is empty (the car rolls on at speed 1).
+  bool 没油(远行页面& page) const {
+    EXPECT_TRUE(驱动.enabled("前进1小时"));
+    EXPECT_TRUE(驱动.enabled("前进10小时"));
+    EXPECT_FALSE(显示为禁用(page.获取对象("前进1小时")));
+    const std::string t = 驱动.text("前进标签");
+    EXPECT_TRUE(t == 远行页面::前进说明 || t == 远行页面::没油说明) << t;
+    return t == 远行页面::没油说明;
   }
   // The new city's location list in the scene area, by the HUD's margins.
   void 期望到了新城() {
@@ -90,18 +92,20 @@ TEST_F(远行测试, 休息只过时间不走路) {
   EXPECT_EQ(p->载具->耐久, 300);
 }
 
-// Each drive: the hours pass, the road shortens, fuel goes with its toast and the car wears.
+// Each drive: the hours pass, the road shortens, fuel goes with its toast and the car wears. A
+// tank that runs dry on the way plans the rest of the road again at speed 1 (the car's remaining
+// hours × its speed: 20 × 3 and 29 × 3 for the truck), and an empty tank never stops the car.
 TEST_F(远行测试, 前进花时间_扣油_掉耐久) {
   struct 例 {
     int32_t 车, 燃油;
     const char* 按钮;
     int32_t 剩余后, 燃油后;
     const char* 提示;
-    bool 还能开;
+    bool 空;
   };
-  for (const 例& e : {例{805, 50, "前进1小时", 29, 49, "油-1", true}, 例{805, 50, "前进10小时", 20, 40, "油-10", true},
-                      例{814, 20, "前进10小时", 20, 0, "油-20", false}, 例{814, 2, "前进1小时", 29, 0, "油-2", false},
-                      例{801, 0, "前进10小时", 20, 0, nullptr, true}}) {
+  for (const 例& e : {例{805, 50, "前进1小时", 29, 49, "油-1", false}, 例{805, 50, "前进10小时", 20, 40, "油-10", false},
+                      例{814, 20, "前进10小时", 60, 0, "油-20", true}, 例{814, 2, "前进1小时", 87, 0, "油-2", true},
+                      例{814, 0, "前进10小时", 20, 0, "油-0", true}, 例{801, 0, "前进10小时", 20, 0, nullptr, false}}) {
     SCOPED_TRACE(::testing::Message() << "car " << e.车 << " fuel " << e.燃油 << " " << e.按钮);
     上路(30, e.车, e.燃油);
     auto* page = 打开();
@@ -116,11 +120,9 @@ TEST_F(远行测试, 前进花时间_扣油_掉耐久) {
     EXPECT_EQ(燃油(), e.燃油后);
     EXPECT_EQ(驱动.text("燃油"), 格式化("燃油：{0}　油耗：{1}/h", e.燃油后, p->载具->油耗));
     EXPECT_EQ(当前弹条(), e.提示 ? std::vector<std::string>{e.提示} : std::vector<std::string>{});
-    EXPECT_EQ(能开(*page), e.还能开);
-    if (!e.还能开) {
+    EXPECT_EQ(没油(*page), e.空);
+    if (e.空) {
       驱动.screenshot(截图("expedition_no_fuel.png"));
-      EXPECT_FALSE(驱动.press("前进1小时")) << "a disabled button takes no press";
-      EXPECT_EQ(p->时间(), 时间 + 小时);
       EXPECT_TRUE(驱动.enabled("休息1小时"));
       EXPECT_TRUE(驱动.enabled("油桶空投"));
       EXPECT_TRUE(驱动.enabled("飞过去"));
@@ -146,26 +148,26 @@ TEST_F(远行测试, 十小时跑完剩下的四小时就到了) {
   期望到了新城();
 }
 
-// Fuel from elsewhere (a gift code in the settings) lights the drive buttons at once.
+// Fuel from elsewhere (a gift code in the settings) turns the label at once.
 TEST_F(远行测试, 油桶空投和别处来的油都让车能开) {
   上路(30, 814, 0);
   auto* page = 打开();
   ASSERT_NE(page, nullptr);
-  EXPECT_FALSE(能开(*page));
+  EXPECT_TRUE(没油(*page));
   清弹条();
   EXPECT_TRUE(驱动.press("油桶空投"));  // adverts are off in the fixture: the reward comes at once
   驱动.frames(1);
   EXPECT_EQ(燃油(), 500);
   EXPECT_EQ(当前弹条(), std::vector<std::string>{"油+500"});
-  EXPECT_TRUE(能开(*page));
+  EXPECT_FALSE(没油(*page));
   EXPECT_EQ(驱动.text("燃油"), "燃油：500　油耗：3/h");
 
   p->背包.at(固定道具::燃油)->数量 = 0;
   记录事件::背包已变.触发();
-  EXPECT_FALSE(能开(*page));
+  EXPECT_TRUE(没油(*page));
   p->背包.at(固定道具::燃油)->数量 = 7;
   记录事件::背包已变.触发();
-  EXPECT_TRUE(能开(*page));
+  EXPECT_FALSE(没油(*page));
 }
 
 TEST_F(远行测试, 飞过去立刻到达) {

@@ -22,6 +22,7 @@
 #include "platform/base/settings.h"
 #include "platform/templates/templates.h"
 #include "platform/ui/button.h"
+#include "core/disabled_look.h"
 #include "platform/ui/fade_group.h"
 #include "platform/ui/text.h"
 #include "save/store.h"
@@ -70,7 +71,11 @@ class 首页测试 : public 游戏测试基<启动游戏场景> {
     存档::单例().等待写完();
   }
 
-  float 继续透明度(首页& page) { return page.获取对象("继续游戏").get<plat::FadeGroup>()->alpha; }
+  // "继续游戏" greyed (it takes no press) and telling why.
+  bool 继续灰(首页& page) {
+    plat::Node& b = page.获取对象("继续游戏");
+    return 显示为禁用(b) && b.find("无存档提示")->activeSelf();
+  }
 
   选择存档* 存档列表() {
     for (auto& n : 底层().children())
@@ -111,20 +116,21 @@ TEST_F(首页测试, 首次显示读表读档并补齐全局设置) {
   plat::Settings::setInt("全地图解锁", 0);
 }
 
-// Without a slot "继续游戏" is faded and a press opens nothing; with one it opens the list.
-TEST_F(首页测试, 没有存档时继续游戏半透明且无反应) {
+// Without a slot "继续游戏" is greyed with the reason and a press opens nothing; with one it
+// opens the list.
+TEST_F(首页测试, 没有存档时继续游戏变灰说明原因且无反应) {
   auto* page = 打开首页();
   存入存档({});
   page->初始化();
-  EXPECT_FLOAT_EQ(继续透明度(*page), 首页::无存档透明度);
-  EXPECT_TRUE(驱动.press("继续游戏")) << "it still takes the press";
+  EXPECT_TRUE(继续灰(*page));
+  EXPECT_FALSE(驱动.press("继续游戏")) << "it takes no press";
   驱动.frames(3);
   EXPECT_EQ(存档列表(), nullptr);
   EXPECT_EQ(底层().childCount(), 1);
 
   存入存档({{"2024-05-01 09:00:00", 5}});
   page->初始化();
-  EXPECT_FLOAT_EQ(继续透明度(*page), 1.0f);
+  EXPECT_FALSE(继续灰(*page));
   ASSERT_TRUE(驱动.press("继续游戏"));
   驱动.frames(3);
   ASSERT_NE(存档列表(), nullptr);
@@ -227,9 +233,9 @@ TEST_F(首页测试, 删档先确认取消则保留) {
   ASSERT_TRUE(驱动.press("返回"));
   驱动.frames(1);
   EXPECT_EQ(存档列表(), nullptr);
-  EXPECT_FLOAT_EQ(继续透明度(*page), 1.0f);
+  EXPECT_FALSE(继续灰(*page));
   page->初始化();
-  EXPECT_FLOAT_EQ(继续透明度(*page), 首页::无存档透明度);
+  EXPECT_TRUE(继续灰(*page));
 }
 
 // "继续" makes the row's slot the current one, saves, opens the main screen beside the
@@ -280,7 +286,7 @@ TEST_F(首页测试, 回首页拆掉其余界面并回到最上) {
   EXPECT_EQ(page->rect().anchoredPosition, page->显示位置);
   EXPECT_EQ(page->rect().localScale, (plat::Vec2{1, 1}));
   EXPECT_FALSE(在显示(*page, "开发人员页面"));
-  EXPECT_FLOAT_EQ(继续透明度(*page), 1.0f);
+  EXPECT_FALSE(继续灰(*page));
   EXPECT_TRUE(驱动.press("新建游戏")) << "nothing covers the page any more";
   驱动.frames(3);
   EXPECT_EQ(底层().childCount(), 2);

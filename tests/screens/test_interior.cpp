@@ -190,7 +190,8 @@ TEST_F(据点内测试, 楼层标题与按钮且僵尸锁住楼梯) {
   EXPECT_EQ(楼层提示(), "") << "the top of the building needs no words";
   ASSERT_NE(卡(床->索引), nullptr);
 
-  // Down to the zombies: the list starts over, one card a frame, and the stairs lock.
+  // Down to the zombies: the list starts over, one card a frame, and the way down locks; the
+  // stairs back up stay open.
   按页("去往下层");
   EXPECT_EQ(楼->当前探索层数, 1);
   EXPECT_EQ(楼->已探索层数, 2);
@@ -200,14 +201,14 @@ TEST_F(据点内测试, 楼层标题与按钮且僵尸锁住楼梯) {
   EXPECT_EQ(内->据点字典.size(), 2u);
   EXPECT_EQ(卡(床->索引), nullptr);
   EXPECT_FALSE(可按("去往下层"));
-  EXPECT_FALSE(可按("去往上层"));
+  EXPECT_TRUE(可按("去往上层"));
   EXPECT_TRUE(灰("去往下层"));
-  EXPECT_TRUE(灰("去往上层"));
+  EXPECT_FALSE(灰("去往上层"));
   EXPECT_FALSE(可按("返回据点")) << "only the ground floor has the way out";
   EXPECT_TRUE(灰("返回据点"));
-  EXPECT_EQ(楼层提示(), std::string(据点内页面::僵尸守梯提示) + "\n" + 据点内页面::离开提示);
+  EXPECT_EQ(楼层提示(), std::string(据点内页面::僵尸守下楼提示) + "\n" + 据点内页面::离开提示);
 
-  // The victory over them: their card goes, the stairs open again.
+  // The victory over them: their card goes, the way down opens again.
   行动::移除丧尸卡牌(*p);
   EXPECT_FALSE(楼->据点内卡牌[1].contains(z1->索引));
   EXPECT_EQ(卡(z1->索引), nullptr);

@@ -396,7 +396,27 @@ TEST_F(尸潮胜利测试, 十五种战利品都看得到) {
     const auto 数 = o->find("格子/数量")->rect().worldRect();
     EXPECT_LT(数.x + 数.w, 图.x + 0.62f * 图.w) << o->name() << ": the count ends left of the badge";
   }
+  // The line and the note under it stay clear of the buttons, even when the names run long
+  // (as they do in English): the line takes a smaller hand.
+  auto 说明离按钮 = [&](战斗胜利& w) {
+    return w.获取对象("说明").rect().worldRect().y - w.获取对象("双倍领取").rect().worldRect().yMax();
+  };
+  EXPECT_GT(说明离按钮(*v), 0.0f);
   驱动.screenshot(截图("victory_fifteen_spoils.png"));
+  v->关闭();
+  驱动.frames(1);
+  std::vector<std::string> 原名;
+  for (int32_t k : 键) {
+    auto& 名 = 资源::单例().道具字典.at(k)->名字;
+    原名.push_back(名);
+    名 += "又长又长的名字";
+  }
+  v = dynamic_cast<战斗胜利*>(面板注册表::打开(战斗胜利::模板, UI::单例().层级(2), "2"));
+  ASSERT_NE(v, nullptr);
+  驱动.frames(2);
+  EXPECT_GT(说明离按钮(*v), 0.0f) << "long names";
+  EXPECT_LT(v->获取组件<plat::Text>("收获")->fontSize, 36.0f);
+  for (size_t i = 0; i < 键.size(); ++i) 资源::单例().道具字典.at(键[i])->名字 = 原名[i];
   v->关闭();
   驱动.frames(1);
 

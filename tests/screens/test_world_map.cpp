@@ -7,6 +7,7 @@
 #include "core/panel_registry.h"
 #include "core/placeholder.h"
 #include "data/fixed.h"
+#include "core/disabled_look.h"
 #include "platform/ui/fade_group.h"
 #include "platform/ui/text.h"
 #include "screens/base/expedition.h"
@@ -43,23 +44,27 @@ class 地图测试 : public 存档测试 {
     return n ? n->get<地图脚本>() : nullptr;
   }
   static std::string 文本(地图脚本& m, const char* 名称) { return m.获取组件<plat::Text>(名称)->text; }
-  static float 透明度(地图脚本& m, int c) { return m.获取对象(std::to_string(c)).get<plat::FadeGroup>()->alpha; }
+  static bool 灰(地图脚本& m, int c) { return 显示为禁用(m.获取对象(std::to_string(c))); }
   static bool 详情可见(地图脚本& m) { return m.获取对象("地图详情").rect().anchoredPosition == m.显示位置; }
 };
 
-TEST_F(地图测试, 开放的城市亮_锁住的城市淡且不理点击) {
+TEST_F(地图测试, 开放的城市亮_锁住的城市变灰说明怎样开放且不理点击) {
   ASSERT_NE(打开主页(), nullptr);
   auto* m = 打开地图();
   ASSERT_NE(m, nullptr);
   EXPECT_FALSE(详情可见(*m)) << "the details box starts hidden";
   for (int c = 0; c < 8; ++c) {
-    EXPECT_FLOAT_EQ(透明度(*m, c), c < 2 ? 1.0f : 地图脚本::锁定透明度) << "city " << c;
+    EXPECT_EQ(灰(*m, c), c >= 2) << "city " << c;
+    if (c >= 2)
+      EXPECT_EQ(m->获取对象(std::to_string(c)).find("车程")->get<plat::Text>()->text,
+                c == 2 ? 地图脚本::待击败领主提示 : 地图脚本::待前一城提示)
+          << "city " << c;
     EXPECT_EQ(m->获取对象(std::to_string(c)).find("锁")->activeSelf(), c >= 2) << "city " << c;
   }
   EXPECT_TRUE(m->获取对象("0").find("当前")->activeSelf()) << "the survivor is in city 0";
   驱动.screenshot(截图("world_map.png"));
 
-  EXPECT_TRUE(驱动.press("2"));
+  EXPECT_FALSE(驱动.press("2"));
   EXPECT_FALSE(详情可见(*m));
   EXPECT_EQ(m->地图索引, 0);
   EXPECT_TRUE(驱动.press("1"));
@@ -71,7 +76,7 @@ TEST_F(地图测试, 开放的城市亮_锁住的城市淡且不理点击) {
   // The setting opens every city, whatever the progress.
   plat::Settings::setInt("全地图解锁", 1);
   m->更新地图UI();
-  for (int c = 0; c < 8; ++c) EXPECT_FLOAT_EQ(透明度(*m, c), 1.0f) << "city " << c;
+  for (int c = 0; c < 8; ++c) EXPECT_FALSE(灰(*m, c)) << "city " << c;
   EXPECT_TRUE(驱动.press("7"));
   EXPECT_EQ(m->地图索引, 7);
   EXPECT_TRUE(详情可见(*m));

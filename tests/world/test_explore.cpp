@@ -137,17 +137,20 @@ TEST_F(探索测试, 楼层与僵尸锁) {
   EXPECT_FALSE(行动::返回据点(*p)) << "only the ground floor leads out";
   EXPECT_EQ(p->主页类型, 主页类型::据点内);
 
-  // Zombies on floor 1 lock both stairs there; on the ground floor they never lock the exit.
+  // Zombies on floor 1 lock the way down there, never the way back up: a survivor who went down
+  // too weak climbs out instead of dying on that floor.
   放(*j, 1, 僵尸(0.0f));
   j->当前探索层数 = 1;
   const auto 锁 = 行动::楼层按钮状态(*p);
   EXPECT_FALSE(锁.去往下层);
-  EXPECT_FALSE(锁.去往上层);
+  EXPECT_TRUE(锁.去往上层);
   EXPECT_FALSE(锁.返回据点);
   const auto 前 = 拍();
-  EXPECT_FALSE(行动::去往上层(*p));
   EXPECT_FALSE(行动::去往下层(*p));
   EXPECT_EQ(拍(), 前);
+  ASSERT_TRUE(行动::去往上层(*p));
+  EXPECT_EQ(j->当前探索层数, 0);
+  EXPECT_EQ(j->据点内卡牌[1].size(), 1u) << "the zombies stay where they were";
 
   放(*j, 0, 僵尸(0.0f));
   j->当前探索层数 = 0;

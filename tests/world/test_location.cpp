@@ -120,6 +120,33 @@ TEST_F(据点测试, 尸潮与领主) {
   }
 }
 
+// A lord also has an ordinary level (屠夫 is level 3 here, as city lords are in the shipped
+// tables). Named as a city's lord it leads only its own horde: ordinary hordes and indoor cards
+// of its level draw the other zombies of that level; unnamed, it is drawn like any other.
+TEST_F(据点测试, 领主不混进普通尸潮与室内僵尸) {
+  auto& 表 = 资源::单例();
+  auto 尸 = 卡牌规则("丧尸", 1, 1.0f);
+  尸->数量 = "6-6";
+  尸->僵尸等级 = "3-3";
+  auto r = 据点规则("仓库", "1-1", "0-0");
+  加规则(*r, 尸);
+  auto 抽到 = [&] {
+    std::set<int32_t> 见过;
+    for (int i = 0; i < 40; ++i) {
+      据点 h(3, 表.尸潮字典.at(1));  // two of level 1, one of level 3
+      for (const auto& z : h.僵尸列表) 见过.insert(z->索引);
+      据点 j(r, 据点类型::建筑);
+      for (const auto& [k, c] : j.据点内卡牌.at(0))
+        for (const auto& z : c->僵尸列表) 见过.insert(z->索引);
+    }
+    return 见过;
+  };
+  表.地图字典.at(0)->领主索引列表 = {3, 1001};
+  EXPECT_EQ(抽到(), (std::set<int32_t>{1, 2, 4}));
+  表.地图字典.at(0)->领主索引列表 = {1001};
+  EXPECT_EQ(抽到(), (std::set<int32_t>{1, 2, 3, 4}));
+}
+
 TEST_F(据点测试, 载具据点介绍) {
   新幸存者();
   auto 车 = 深拷贝(资源::单例().道具字典.at(802));

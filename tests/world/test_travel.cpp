@@ -260,21 +260,34 @@ TEST_F(旅行测试, 前进到达与没油) {
 
   p->远行中 = true;
   p->地图状态 = 地图状态::路上;
+  // An empty tank: the car rolls on at speed 1, an hour of road an hour, taking no fuel.
   p->所在地图->剩余路程 = 5;
-  ASSERT_FALSE(行动::可以前进(*p));
-  const auto 前 = 拍();
-  EXPECT_EQ(行动::前进(*p, 1), 行动::前进结果::没油);
-  EXPECT_EQ(拍(), 前);
-  EXPECT_EQ(p->所在地图->剩余路程, 5);
-
+  ASSERT_TRUE(行动::油箱空了(*p));
   记录.清空();
+  EXPECT_EQ(行动::前进(*p, 1), 行动::前进结果::在路上);
+  EXPECT_EQ(p->时间(), 11);
+  EXPECT_EQ(p->所在地图->剩余路程, 4);
+  EXPECT_EQ(记录.弹条, std::vector<std::string>{"油-0"});
+  记录.清空();
+
   行动::油桶空投(*p);
   EXPECT_EQ(持有(固定道具::燃油), 500);
   EXPECT_EQ(记录.弹条, std::vector<std::string>{"油+500"});
+  EXPECT_FALSE(行动::油箱空了(*p));
   EXPECT_EQ(行动::前进(*p, 1), 行动::前进结果::在路上);
-  EXPECT_EQ(p->所在地图->剩余路程, 4);
+  EXPECT_EQ(p->所在地图->剩余路程, 3);
   EXPECT_EQ(持有(固定道具::燃油), 497);
   EXPECT_TRUE(p->远行中);
+
+  // Running dry on the way: 6 fuel lasts two of ten hours at 3 an hour, and the 20 hours left at
+  // speed 2.5 become 50 at speed 1.
+  p->所在地图->剩余路程 = 30;
+  p->背包.at(固定道具::燃油)->数量 = 6;
+  EXPECT_EQ(行动::前进(*p, 10), 行动::前进结果::在路上);
+  EXPECT_EQ(持有(固定道具::燃油), 0);
+  EXPECT_EQ(p->所在地图->剩余路程, 50);
+  EXPECT_EQ(行动::前进(*p, 10), 行动::前进结果::在路上);
+  EXPECT_EQ(p->所在地图->剩余路程, 40) << "planned at speed 1 now: no second slow-down";
 }
 
 // Either flag marks an expedition: a save carrying only 地图状态 1 still drives on and arrives,

@@ -35,6 +35,7 @@ SKIP_LINE = re.compile(r"\bthrow\b|\b错\(|Log::|std::cerr|static_assert|invalid
 ID_BEFORE = re.compile(
     r"(触发事件|触发|监听|移除监听|添加监听|获取组件<[^>]*>|子组件<[^>]*>|find|找|获取|文字|文本|按名|Settings::\w+|设置::\w+"
     r"|get\w*|set(Int|Float|String)|has|remove|加载\w*|打开面板\w*|播放\w*|setSprite)\s*\(\s*(\w+\s*,\s*)*$")
+MSGCTXT = re.compile(r"//\s*msgctxt\s+(\S+)")
 SET_TEXT = re.compile(r'(设文本\([^;()]*"[^"]*"\s*,|setText\()\s*$')
 # A record's field table ({"名字", &道具::名字}) and lookups by key.
 ID_AFTER = re.compile(r"^\s*,\s*&|^\s*\]|^\s*\)\s*(->|\.)")
@@ -191,9 +192,11 @@ def from_code(cat, ids):
                     # A multi-line literal with placeholders is found line by line; one without is
                     # a paragraph and found whole.
                     pieces = text.split("\n") if re.search(r"\{\d+\}", text) else [text.strip("\n")]
+                    # "// msgctxt 厨房" after it: the text goes to a label of that context.
+                    ctx = MSGCTXT.search(after)
                     for piece in pieces:
                         if shown(piece) and (set_on_label or piece not in ids) and piece not in not_shown:
-                            cat.add(piece, "%s:%d" % (rel(p), lineno))
+                            cat.add(piece, "%s:%d" % (rel(p), lineno), ctx.group(1) if ctx else "")
 
 
 def po_quote(s):
