@@ -203,6 +203,15 @@ class 解码器 {
     return s;
   }
 
+  // An object named from several places, already built: the same record for each of them.
+  template <class T>
+  std::shared_ptr<T> 已建(Ref r, const 位置& w, const char* 何物) {
+    auto& c = 缓存_[r];
+    if (!c.p) return nullptr;
+    if (c.标签 != &类型标签<T>) 错(w, std::string("one object of the file stands for two different kinds of ") + 何物);
+    return std::static_pointer_cast<T>(c.p);
+  }
+
   template <存档记录 R>
   std::shared_ptr<R> 共享记录(Value v, const 位置& w) {
     if (v.is_null()) return nullptr;
@@ -210,13 +219,8 @@ class 解码器 {
     if (g_.object(r).kind != nrbf::ObjectKind::Instance || 记录号(r) != int16_t(记录序号<R>))
       错(w, "expected a " + std::string(记录类名<R>) + ", found " + 值描述(g_, v));
     const bool 多处 = 引用数_[r] > 1;
-    if (多处) {
-      auto& c = 缓存_[r];
-      if (c.p) {
-        if (c.标签 != &类型标签<R>) 错(w, "one object of the file stands for two different kinds of value");
-        return std::static_pointer_cast<R>(c.p);
-      }
-    }
+    if (多处)
+      if (auto c = 已建<R>(r, w, "value")) return c;
     auto p = std::make_shared<R>();
     if (多处) 缓存_[r] = {p, &类型标签<R>, 0};
     const auto& 槽 = 槽位<R>(r);
@@ -234,13 +238,8 @@ class 解码器 {
   std::shared_ptr<M> 共享(Value v, const 位置& w) {
     Ref r = 对象(v, w);
     const bool 多处 = 引用数_[r] > 1;
-    if (多处) {
-      auto& c = 缓存_[r];
-      if (c.p) {
-        if (c.标签 != &类型标签<M>) 错(w, "one object of the file stands for two different kinds of collection");
-        return std::static_pointer_cast<M>(c.p);
-      }
-    }
+    if (多处)
+      if (auto c = 已建<M>(r, w, "collection")) return c;
     auto p = std::make_shared<M>();
     if (多处) 缓存_[r] = {p, &类型标签<M>, 0};
     {
